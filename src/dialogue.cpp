@@ -1,0 +1,137 @@
+#include "dialogue.hpp"
+
+#include <cstring>
+#include <string_view>
+
+#include "export.hpp"
+#include "filter.hpp"
+#include "limits.hpp"
+
+namespace {
+
+constexpr std::string_view kFormatQuestion =
+    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
+    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
+constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
+constexpr std::string_view kNameQuestion =
+    "Inserisci il nome della tua squadra e poi premi invio\n";
+constexpr std::string_view kNameTooLong =
+    "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
+constexpr std::string_view kSummaryTail =
+    " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n";
+constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova nel file ";
+constexpr std::string_view kAgain =
+    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
+    "sovrascrive il vecchio file\n";
+
+enum class NameRead { ok, ended, too_long };
+
+struct Name {
+  char nome[NAME];
+  int cont = 0;
+  std::string_view view() const { return {nome, static_cast<size_t>(cont)}; }
+};
+
+// A one-letter answer: its first byte, the second read and dropped. EOF once the input ended.
+int read_answer(TextReader& in) {
+  int answer = in.get();
+  if (answer != EOF) in.get();
+  return answer;
+}
+
+// Asks until a valid letter comes; nullptr when the input ends or the console fails.
+const Format* ask_format(Console& con) {
+  for (;;) {
+    con.out.write(kFormatQuestion);
+    if (!con.out.flush()) return nullptr;
+    int formato = read_answer(con.in);
+    if (formato == EOF) return nullptr;
+    if (const Format* format = find_format(formato)) return format;
+    con.out.write(kBadFormat);
+  }
+}
+
+// The end of the input ends a name begun like a line end; before any byte there is no name.
+NameRead read_name(TextReader& in, Name& name) {
+  for (int i = 0; i < NAME; ++i) {
+    int c = in.get();
+    if (c == EOF && i == 0) return NameRead::ended;
+    if (c == EOF || c == '\n') {
+      name.nome[i] = '\n';
+      name.cont = i;
+      return NameRead::ok;
+    }
+    name.nome[i] = static_cast<char>(c);
+  }
+  return NameRead::too_long;
+}
+
+// Asks until a name of at most NAME - 1 bytes comes; false when there is none to be had.
+bool ask_name(Console& con, Name& name) {
+  for (;;) {
+    con.out.write(kNameQuestion);
+    if (!con.out.flush()) return false;
+    NameRead got = read_name(con.in, name);
+    if (got != NameRead::too_long) return got == NameRead::ok;
+    for (int c = 0; c != '\n' && c != EOF;) c = con.in.get();
+    con.out.write(kNameTooLong);
+  }
+}
+
+void report(TextWriter& err, const Fault& fault) {
+  static constexpr const char* kVerbs[] = {"", "aprire", "leggere", "scrivere"};
+  err.write("Impossibile ");
+  err.write(kVerbs[fault.step]);
+  err.write(" il file ");
+  err.write(fault.file);
+  err.write(": ");
+  err.write(std::strerror(fault.code));
+  err.put('\n');
+  err.flush();
+}
+
+// One pass from the selection to the success message; false when a file step failed.
+bool run_pass(Console& con, const Format& format, std::string_view nome) {
+  int righe = 0;
+  Fault fault = extract(nome, format, righe);
+  if (!fault && format.table != Table::none) fault = export_table(format, righe);
+  if (fault) {
+    report(con.err, fault);
+    return false;
+  }
+  con.out.write(kSummaryHead);
+  con.out.number(righe);
+  con.out.write(kSummaryTail);
+  con.out.write(kSuccess);
+  con.out.write(format.calendar);
+  con.out.put('\n');
+  return true;
+}
+
+}  // namespace
+
+int run_dialogue(Console& con) {
+  bool ok = true;
+  for (int ciclo = 'y'; ciclo == 'y' || ciclo == 'Y';) {
+    const Format* format = ask_format(con);
+    if (format == nullptr) break;
+    Name name;
+    if (!ask_name(con, name)) {
+      ok = false;
+      break;
+    }
+    ok = run_pass(con, *format, name.view()) && ok;
+    con.out.write(kAgain);
+    if (!con.out.flush()) break;
+    ciclo = read_answer(con.in);
+  }
+  if (!con.out.flush()) {
+    con.err.write("Impossibile scrivere sulla console: ");
+    con.err.write(std::strerror(con.out.error()));
+    con.err.put('\n');
+    con.err.flush();
+    return 1;
+  }
+  return ok ? 0 : 1;
+}

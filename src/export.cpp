@@ -1,0 +1,97 @@
+#include "export.hpp"
+
+#include "filter.hpp"
+
+namespace {
+
+// What a table writes around its rows and cells.
+struct Layout {
+  std::string_view head;
+  std::string_view row_open;  // before the row number
+  std::string_view row_number_close;
+  CellStyle cells;
+  std::string_view row_close;
+  bool row_ends_line;  // a row whose cells lack a line end gets one
+  std::string_view tail;
+};
+
+constexpr Layout kSheet = {"", "", "\t", {"\t", false}, "", true, ""};
+
+constexpr Layout kPage = {
+    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n",
+    "<TR>\n\t<TD>",
+    "</TD>\n\t<TD>",
+    {"</TD>\n\t<TD>", true},
+    "\t</TD>\n</TR>\n",
+    false,
+    "\n</TABLE>\n</BODY>\n</HTML>",
+};
+
+void put_text(char c, bool escape, TextWriter& out) {
+  if (!escape) return out.put(c);
+  switch (c) {
+    case '&':
+      return out.write("&amp;");
+    case '<':
+      return out.write("&lt;");
+    case '>':
+      return out.write("&gt;");
+    default:
+      return out.put(c);
+  }
+}
+
+bool ends_line(std::string_view s) {
+  return !s.empty() && s.back() == '\n';
+}
+
+bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
+  for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.write(style.cell_break);
+  size_t riposo = line.find("Ri");
+  if (riposo == std::string_view::npos) return false;
+  for (char c : line.substr(riposo)) put_text(c, style.escape_markup, out);
+  return ends_line(line);
+}
+
+}  // namespace
+
+bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
+  if (line.substr(0, 3) == "Gio") return write_rest_notice(line, style, out);
+  int y = 0;
+  for (char c : line) {
+    if (y < COLONNEEXCEL && c == ' ') {
+      out.write(style.cell_break);
+      ++y;
+    } else {
+      put_text(c, style.escape_markup, out);
+    }
+  }
+  return ends_line(line);
+}
+
+void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
+  const Layout& layout = table == Table::sheet ? kSheet : kPage;
+  char riga[ROW];
+  out.write(layout.head);
+  for (int m = 0; m < righe; ++m) {
+    int len = read_line(in, riga);
+    if (len == 0) break;
+    out.write(layout.row_open);
+    out.number(m + 1);
+    out.write(layout.row_number_close);
+    bool ended = split_row(std::string_view(riga, static_cast<size_t>(len)), layout.cells, out);
+    if (layout.row_ends_line && !ended) out.put('\n');
+    out.write(layout.row_close);
+  }
+  out.write(layout.tail);
+}
+
+Fault export_table(const Format& format, int righe) {
+  InputFile stage;
+  if (Fault f = stage.open(STAGE_FILE)) return f;
+  Replacement calendar;
+  if (Fault f = calendar.open(format.calendar)) return f;
+  write_table(format.table, stage.in(), righe, calendar.out());
+  if (Fault f = stage.close()) return f;
+  return calendar.commit();
+}

@@ -1,0 +1,24 @@
+// Turning the selected lines into the numbered rows of the sheet or the web page.
+#pragma once
+
+#include <string_view>
+
+#include "limits.hpp"
+#include "textfile.hpp"
+
+/// How a table writes the cells of a row.
+struct CellStyle {
+  std::string_view cell_break;  ///< written between two cells
+  bool escape_markup;           ///< &, < and > of the line written as entities
+};
+
+/// Writes the cells of one line: a rest line (one starting "Gio") as COLONNEEXCEL empty cells and
+/// its notice from the first "Ri" on, any other line with its first COLONNEEXCEL spaces as cell
+/// breaks. Returns whether what it wrote ends with the line's own line end.
+bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
+
+/// Writes the sheet or the page of the first righe lines of in.
+void write_table(Table table, TextReader& in, int righe, TextWriter& out);
+
+/// Makes the format's calendar out of the first-stage file, moved into place when whole.
+Fault export_table(const Format& format, int righe);

@@ -1,0 +1,170 @@
+// The text-file layer: byte sources and sinks, CR LF line ends, and files that are written
+// under a temporary name and moved into place only when complete.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+/// A file step that failed: which step, on the file the user knows, and the system's errno.
+struct Fault {
+  enum Step : char { none, open, read, write };
+  Step step = none;
+  const char* file = nullptr;
+  int code = 0;
+  explicit operator bool() const { return step != none; }
+};
+
+/// Where bytes come from: a file, the console, or memory in the tests.
+class Source {
+ public:
+  /// Stores up to cap bytes in buf and returns how many: 0 at the end, -1 on error.
+  virtual long fill(char* buf, long cap) = 0;
+  int code = 0;  ///< errno of the failure
+
+ protected:
+  ~Source() = default;
+};
+
+/// Where bytes go.
+class Sink {
+ public:
+  /// Takes all n bytes, or returns false with errno in code.
+  virtual bool write(const char* p, long n) = 0;
+  int code = 0;
+
+ protected:
+  ~Sink() = default;
+};
+
+/// Reads a source byte by byte, CR LF coming out as one line end; the end is sticky.
+class TextReader {
+ public:
+  explicit TextReader(Source& src) : src_(src) {}
+  /// The next byte (0 to 255), or EOF at the end of the source or after an error.
+  int get() {
+    int c = raw();
+    if (c != '\r') return c;
+    held_ = raw();
+    if (held_ != '\n') return '\r';
+    held_ = kNone;
+    return '\n';
+  }
+  bool failed() const { return err_ != 0; }
+  int error() const { return err_; }
+
+ private:
+  static constexpr int kNone = -2;
+  int raw() {
+    if (held_ != kNone) {
+      int c = held_;
+      held_ = kNone;
+      return c;
+    }
+    if (pos_ == len_ && !refill()) return EOF;
+    return static_cast<unsigned char>(buf_[pos_++]);
+  }
+  bool refill();
+
+  Source& src_;
+  int held_ = kNone;
+  long pos_ = 0;
+  long len_ = 0;
+  bool ended_ = false;
+  int err_ = 0;
+  char buf_[4096];
+};
+
+/// Buffers bytes for a sink, optionally storing each line end as CR LF; remembers the first error.
+class TextWriter {
+ public:
+  TextWriter(Sink& sink, bool crlf) : sink_(sink), crlf_(crlf) {}
+  void put(char c) {
+    if (c == '\n' && crlf_) byte('\r');
+    byte(c);
+  }
+  void write(std::string_view s) {
+    for (char c : s) put(c);
+  }
+  void number(int n);
+  /// Hands the buffered bytes to the sink; false once any write has failed.
+  bool flush();
+  bool failed() const { return err_ != 0; }
+  int error() const { return err_; }
+
+ private:
+  void byte(char c) {
+    if (len_ == sizeof buf_) flush();
+    buf_[len_++] = c;
+  }
+
+  Sink& sink_;
+  bool crlf_;
+  long len_ = 0;
+  int err_ = 0;
+  char buf_[4096];
+};
+
+/// Reads a C stream in blocks; for the console, one byte at a time so no answer waits.
+class StreamSource final : public Source {
+ public:
+  StreamSource(FILE* f, bool bytewise) : f_(f), bytewise_(bytewise) {}
+  void attach(FILE* f) { f_ = f; }
+  long fill(char* buf, long cap) override;
+
+ private:
+  FILE* f_;
+  bool bytewise_;
+};
+
+/// Writes to a C stream and flushes it, so what was written has reached the system.
+class StreamSink final : public Sink {
+ public:
+  explicit StreamSink(FILE* f) : f_(f) {}
+  void attach(FILE* f) { f_ = f; }
+  bool write(const char* p, long n) override;
+
+ private:
+  FILE* f_;
+};
+
+/// A file read through the text layer.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+  Fault open(const char* name);
+  TextReader& in() { return reader_; }
+  /// Closes the file; a fault if any read failed.
+  Fault close();
+
+ private:
+  const char* name_ = nullptr;
+  FILE* f_ = nullptr;
+  StreamSource src_{nullptr, false};
+  TextReader reader_{src_};
+};
+
+/// A file written beside its target under a temporary name and moved over the target on commit,
+/// so a failure at any step leaves the target as it was and no temporary behind.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() { discard(); }
+  Fault open(const char* target);
+  TextWriter& out() { return writer_; }
+  /// Flushes, closes and moves the file into place; on failure the temporary is removed.
+  Fault commit();
+
+ private:
+  void discard();
+
+  const char* target_ = nullptr;
+  FILE* f_ = nullptr;
+  char temp_[64] = {};
+  StreamSink sink_{nullptr};
+  TextWriter writer_{sink_, true};
+};

@@ -1,0 +1,99 @@
+#include "e2e.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spill(const fs::path& p, std::string_view bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The program's command line: CALENDARIO_EMULATOR (such as wine) before the program, if set.
+std::string program() {
+  const char* path = std::getenv("CALENDARIO_PROGRAM");
+  std::string cmd = quoted(path != nullptr ? path : CALENDARIO_PROGRAM);
+  if (const char* emu = std::getenv("CALENDARIO_EMULATOR"); emu != nullptr && *emu != '\0')
+    cmd = std::string(emu) + " " + cmd;
+  return cmd;
+}
+
+Files listing(const fs::path& dir) {
+  Files files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (fs::is_symlink(e.symlink_status()))
+      files[name] = "<link to " + fs::read_symlink(e.path()).string() + ">";
+    else if (fs::is_directory(e.symlink_status()))
+      files[name] = "<folder>";
+    else
+      files[name] = slurp(e.path());
+  }
+  return files;
+}
+
+}  // namespace
+
+Outcome run_program(const Files& before, std::string_view input, std::string_view setup,
+                    std::string_view limits) {
+  std::string tmpl = (fs::temp_directory_path() / "calendario-e2e-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  fs::path root = tmpl, work = root / "work";
+  fs::create_directory(work);
+  for (const auto& [name, bytes] : before) spill(work / name, bytes);
+  spill(root / "stdin", input);
+  std::string cmd = "cd " + quoted(work.string()) + " && { :;" + std::string(setup) + "\n} && (" +
+                    std::string(limits) + " exec timeout -k 5 30 " + program() +
+                    " <../stdin >../stdout 2>../stderr)";
+  int raw = std::system(cmd.c_str());
+  Outcome run;
+  run.status = WIFEXITED(raw) && WEXITSTATUS(raw) != 124 ? WEXITSTATUS(raw) : -1;
+  run.out = slurp(root / "stdout");
+  run.err = slurp(root / "stderr");
+  std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
+  run.files = listing(work);
+  fs::remove_all(root);
+  return run;
+}
+
+std::string crlf(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
+}
+
+std::string lf(std::string_view text) {
+  std::string s;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) s += text[i];
+  return s;
+}
+
+std::string sample_league() {
+  return slurp(CALENDARIO_SAMPLE);
+}

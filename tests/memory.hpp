@@ -1,0 +1,58 @@
+// Byte sources and sinks backed by memory, for the unit tests.
+#pragma once
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "textfile.hpp"
+
+/// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
+class MemorySource final : public Source {
+ public:
+  explicit MemorySource(std::string bytes, long chunk = 4096, int fail_with = 0)
+      : bytes_(std::move(bytes)), chunk_(chunk), fail_with_(fail_with) {}
+  long fill(char* buf, long cap) override {
+    long n = std::min({cap, chunk_, static_cast<long>(bytes_.size() - pos_)});
+    if (n == 0 && fail_with_ != 0) {
+      code = fail_with_;
+      return -1;
+    }
+    std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
+    pos_ += static_cast<size_t>(n);
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+  long chunk_;
+  int fail_with_;
+};
+
+/// Keeps what it is given; refuses with ENOSPC once it holds `room` bytes.
+class MemorySink final : public Sink {
+ public:
+  explicit MemorySink(size_t room = std::string::npos) : room_(room) {}
+  bool write(const char* p, long n) override {
+    size_t take = std::min(room_ - bytes.size(), static_cast<size_t>(n));
+    bytes.append(p, take);
+    if (take == static_cast<size_t>(n)) return true;
+    code = ENOSPC;
+    return false;
+  }
+  std::string bytes;
+
+ private:
+  size_t room_;
+};
+
+/// Everything a reader over `bytes` yields.
+inline std::string read_all(std::string bytes, long chunk = 4096) {
+  MemorySource src(std::move(bytes), chunk);
+  TextReader in(src);
+  std::string out;
+  for (int c = in.get(); c != EOF; c = in.get()) out += static_cast<char>(c);
+  return out;
+}
