@@ -31,12 +31,16 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+bool emulated() {
+  const char* emu = std::getenv("CALENDARIO_EMULATOR");
+  return emu != nullptr && *emu != '\0';
+}
+
 // The program's command line: CALENDARIO_EMULATOR (such as wine) before the program, if set.
 std::string program() {
   const char* path = std::getenv("CALENDARIO_PROGRAM");
   std::string cmd = quoted(path != nullptr ? path : CALENDARIO_PROGRAM);
-  if (const char* emu = std::getenv("CALENDARIO_EMULATOR"); emu != nullptr && *emu != '\0')
-    cmd = std::string(emu) + " " + cmd;
+  if (emulated()) cmd = std::string(std::getenv("CALENDARIO_EMULATOR")) + " " + cmd;
   return cmd;
 }
 
@@ -72,6 +76,10 @@ Outcome run_program(const Files& before, std::string_view input, std::string_vie
   run.status = WIFEXITED(raw) && WEXITSTATUS(raw) != 124 ? WEXITSTATUS(raw) : -1;
   run.out = slurp(root / "stdout");
   run.err = slurp(root / "stderr");
+  if (emulated()) {
+    run.out = lf(run.out);
+    run.err = lf(run.err);
+  }
   std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
   run.files = listing(work);
   fs::remove_all(root);

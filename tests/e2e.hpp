@@ -9,7 +9,7 @@
 using Files = std::map<std::string, std::string>;
 
 struct Outcome {
-  std::string out;  ///< standard output, line ends as the program wrote them
+  std::string out;  ///< standard output; under an emulator (a Windows console) CR LF read as LF
   std::string err;
   int status = -1;  ///< exit status; -1 when the program did not exit normally or timed out
   Files files;      ///< every file in the folder afterwards
