@@ -3,8 +3,14 @@
 #include <cstdio>
 
 #include "dialogue.hpp"
+#ifdef _WIN32
+#include "console_win.hpp"
+#endif
 
 int main() {
+#ifdef _WIN32
+  WindowsConsole console;
+#endif
 #ifdef SIGPIPE
   // A closed console is reported like any other failed write, not by a silent death.
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,0 +1,54 @@
+#include "console_win.hpp"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kWindows1252 = 1252;
+
+// The code pages to put back; 0 while there is nothing to put back. The console's own thread
+// reads them on Ctrl+C, so they live outside the object.
+std::atomic<UINT> saved_input{0};
+std::atomic<UINT> saved_output{0};
+
+void restore_code_pages() {
+  if (saved_input != 0) SetConsoleCP(saved_input);
+  if (saved_output != 0) SetConsoleOutputCP(saved_output);
+}
+
+// Ctrl+C, Ctrl+Break, a closed window: put the code pages back, then let the default handler
+// end the process.
+BOOL WINAPI on_console_event(DWORD) {
+  restore_code_pages();
+  return FALSE;
+}
+
+bool is_console(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+}  // namespace
+
+WindowsConsole::WindowsConsole() {
+  // Text mode would turn CR LF into LF and stop at a 0x1A byte before the dialogue sees them.
+  _setmode(_fileno(stdin), _O_BINARY);
+  if (!is_console(STD_INPUT_HANDLE) && !is_console(STD_OUTPUT_HANDLE)) return;
+  saved_input = GetConsoleCP();
+  saved_output = GetConsoleOutputCP();
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  SetConsoleCP(kWindows1252);
+  SetConsoleOutputCP(kWindows1252);
+}
+
+WindowsConsole::~WindowsConsole() {
+  restore_code_pages();
+  SetConsoleCtrlHandler(on_console_event, FALSE);
+  saved_input = 0;
+  saved_output = 0;
+}
