@@ -1,0 +1,39 @@
+# The end-to-end suites once more, against the Windows program (CALENDARIO_WINDOWS_PROGRAM) under
+# wine: every executable here that links e2e_support gets its cases again as "wine.<target>.*",
+# all sharing a fresh wine prefix that a fixture makes first and removes at the end.
+if(CMAKE_VERSION VERSION_LESS 3.22)
+  message(FATAL_ERROR "The tests under wine need CMake 3.22 (ENVIRONMENT_MODIFICATION)")
+endif()
+find_program(CALENDARIO_WINE wine REQUIRED)
+find_program(CALENDARIO_TMUX tmux REQUIRED)
+
+set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
+set(wine_script ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.cmake)
+add_test(NAME wine.prefix.make
+         COMMAND ${CMAKE_COMMAND} -DMODE=make -DPREFIX=${wine_prefix} -P ${wine_script})
+add_test(NAME wine.prefix.drop
+         COMMAND ${CMAKE_COMMAND} -DMODE=drop -DPREFIX=${wine_prefix} -P ${wine_script})
+set_tests_properties(wine.prefix.make PROPERTIES FIXTURES_SETUP wine_prefix)
+set_tests_properties(wine.prefix.drop PROPERTIES FIXTURES_CLEANUP wine_prefix)
+
+# What the harness puts before the program: a shell fragment, so the paths are quoted.
+set(wine_emulator "env 'WINEPREFIX=${wine_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'")
+# Two properties of one value each: gtest_discover_tests cannot pass a list as one property.
+set(wine_properties
+    ENVIRONMENT "CALENDARIO_PROGRAM=${CALENDARIO_WINDOWS_PROGRAM}"
+    ENVIRONMENT_MODIFICATION "CALENDARIO_EMULATOR=set:${wine_emulator}"
+    FIXTURES_REQUIRED wine_prefix)
+
+# Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
+function(calendario_wine_twins)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if(type STREQUAL "EXECUTABLE" AND "e2e_support" IN_LIST libs)
+      gtest_discover_tests(${target} TEST_PREFIX "wine.${target}." TEST_LIST ${target}_wine
+                           DISCOVERY_TIMEOUT 60 PROPERTIES ${wine_properties})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL calendario_wine_twins)
