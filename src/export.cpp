@@ -27,18 +27,21 @@ constexpr Layout kPage = {
     "\n</TABLE>\n</BODY>\n</HTML>",
 };
 
-void put_text(char c, bool escape, TextWriter& out) {
-  if (!escape) return out.put(c);
-  switch (c) {
-    case '&':
-      return out.write("&amp;");
-    case '<':
-      return out.write("&lt;");
-    case '>':
-      return out.write("&gt;");
-    default:
-      return out.put(c);
+// The line's own bytes; in a page, markup in them is shown as text, never run.
+void put_text(std::string_view s, bool escape, TextWriter& out) {
+  if (!escape) return out.write(s);
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    std::string_view entity = s[i] == '&'   ? "&amp;"
+                              : s[i] == '<' ? "&lt;"
+                              : s[i] == '>' ? "&gt;"
+                                            : "";
+    if (entity.empty()) continue;
+    out.write(s.substr(start, i - start));
+    out.write(entity);
+    start = i + 1;
   }
+  out.write(s.substr(start));
 }
 
 bool ends_line(std::string_view s) {
@@ -49,7 +52,7 @@ bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter
   for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.write(style.cell_break);
   size_t riposo = line.find("Ri");
   if (riposo == std::string_view::npos) return false;
-  for (char c : line.substr(riposo)) put_text(c, style.escape_markup, out);
+  put_text(line.substr(riposo), style.escape_markup, out);
   return ends_line(line);
 }
 
@@ -57,15 +60,15 @@ bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter
 
 bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
   if (line.substr(0, 3) == "Gio") return write_rest_notice(line, style, out);
-  int y = 0;
-  for (char c : line) {
-    if (y < COLONNEEXCEL && c == ' ') {
-      out.write(style.cell_break);
-      ++y;
-    } else {
-      put_text(c, style.escape_markup, out);
-    }
+  size_t start = 0;
+  for (int y = 0; y < COLONNEEXCEL; ++y) {
+    size_t space = line.find(' ', start);
+    if (space == std::string_view::npos) break;
+    put_text(line.substr(start, space - start), style.escape_markup, out);
+    out.write(style.cell_break);
+    start = space + 1;
   }
+  put_text(line.substr(start), style.escape_markup, out);
   return ends_line(line);
 }
 

@@ -1,15 +1,8 @@
 #include "filter.hpp"
 
 int read_line(TextReader& in, char (&riga)[ROW]) {
-  int i = 0;
-  while (i < ROW && (i == 0 || riga[i - 1] != '\n')) {
-    int c = in.get();
-    if (c == EOF) {
-      if (i > 0 && i < ROW) riga[i++] = '\n';
-      break;
-    }
-    riga[i++] = static_cast<char>(c);
-  }
+  int i = in.line(riga, ROW);
+  if (i > 0 && i < ROW && riga[i - 1] != '\n') riga[i++] = '\n';
   return i;
 }
 

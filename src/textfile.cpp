@@ -1,5 +1,6 @@
 #include "textfile.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,11 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+// MSVC's windows.h would otherwise make min and max macros that break std::min.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -67,19 +73,94 @@ int decimal(unsigned n, char* buf) {
   return len;
 }
 
+// Folds each CR LF of buf into LF, in place; returns the new length.
+long fold_crlf(char* buf, long len) {
+  char* end = buf + len;
+  char* r = static_cast<char*>(std::memchr(buf, '\r', static_cast<size_t>(len)));
+  if (r == nullptr) return len;
+  char* w = r;
+  while (r < end) {
+    if (r + 1 < end && r[1] == '\n') ++r;
+    char* next = static_cast<char*>(std::memchr(r + 1, '\r', static_cast<size_t>(end - r - 1)));
+    if (next == nullptr) next = end;
+    std::memmove(w, r, static_cast<size_t>(next - r));
+    w += next - r;
+    r = next;
+  }
+  return w - buf;
+}
+
 }  // namespace
 
-bool TextReader::refill() {
-  if (ended_) return false;
-  long n = src_.fill(buf_, sizeof buf_);
+bool TextReader::fill_once() {
+  long start = 0;
+  if (held_cr_) {
+    buf_[start++] = '\r';
+    held_cr_ = false;
+  }
+  long n = ended_ ? 0 : src_.fill(buf_ + start, static_cast<long>(sizeof buf_) - start);
   if (n <= 0) {
-    ended_ = true;
     if (n < 0) err_ = src_.code != 0 ? src_.code : EIO;
-    return false;
+    ended_ = true;
+    pos_ = 0;
+    len_ = start;
+    return start > 0;
+  }
+  long len = start + n;
+  if (buf_[len - 1] == '\r') {
+    held_cr_ = true;
+    --len;
   }
   pos_ = 0;
-  len_ = n;
+  len_ = fold_crlf(buf_, len);
   return true;
+}
+
+// Every byte is translated once, here, so that reading stays a copy.
+bool TextReader::refill() {
+  while (!(ended_ && !held_cr_)) {
+    if (!fill_once()) return false;
+    if (len_ > 0) return true;
+  }
+  return false;
+}
+
+int TextReader::line(char* dst, int cap) {
+  int n = 0;
+  while (n < cap && (pos_ < len_ || refill())) {
+    const char* p = buf_ + pos_;
+    size_t avail = static_cast<size_t>(std::min<long>(len_ - pos_, cap - n));
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+    size_t take = lf != nullptr ? static_cast<size_t>(lf - p) + 1 : avail;
+    std::memcpy(dst + n, p, take);
+    n += static_cast<int>(take);
+    pos_ += static_cast<long>(take);
+    if (lf != nullptr) break;
+  }
+  return n;
+}
+
+void TextWriter::write(std::string_view s) {
+  while (!s.empty()) {
+    const void* lf = crlf_ ? std::memchr(s.data(), '\n', s.size()) : nullptr;
+    size_t run =
+        lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - s.data()) : s.size();
+    bytes(s.data(), run);
+    if (lf == nullptr) return;
+    bytes("\r\n", 2);
+    s.remove_prefix(run + 1);
+  }
+}
+
+void TextWriter::bytes(const char* p, size_t n) {
+  while (n > 0) {
+    if (len_ == static_cast<long>(sizeof buf_)) flush();
+    size_t take = std::min(n, sizeof buf_ - static_cast<size_t>(len_));
+    std::memcpy(buf_ + len_, p, take);
+    len_ += static_cast<long>(take);
+    p += take;
+    n -= take;
+  }
 }
 
 void TextWriter::number(int n) {

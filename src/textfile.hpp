@@ -36,39 +36,28 @@ class Sink {
   ~Sink() = default;
 };
 
-/// Reads a source byte by byte, CR LF coming out as one line end; the end is sticky.
+/// Reads a source with CR LF taken as one line end; the end is sticky and the first error kept.
 class TextReader {
  public:
   explicit TextReader(Source& src) : src_(src) {}
   /// The next byte (0 to 255), or EOF at the end of the source or after an error.
   int get() {
-    int c = raw();
-    if (c != '\r') return c;
-    held_ = raw();
-    if (held_ != '\n') return '\r';
-    held_ = kNone;
-    return '\n';
+    if (pos_ == len_ && !refill()) return EOF;
+    return static_cast<unsigned char>(buf_[pos_++]);
   }
+  /// Copies bytes through the next line end, at most cap of them; returns how many.
+  int line(char* dst, int cap);
   bool failed() const { return err_ != 0; }
   int error() const { return err_; }
 
  private:
-  static constexpr int kNone = -2;
-  int raw() {
-    if (held_ != kNone) {
-      int c = held_;
-      held_ = kNone;
-      return c;
-    }
-    if (pos_ == len_ && !refill()) return EOF;
-    return static_cast<unsigned char>(buf_[pos_++]);
-  }
   bool refill();
+  bool fill_once();
 
   Source& src_;
-  int held_ = kNone;
   long pos_ = 0;
   long len_ = 0;
+  bool held_cr_ = false;  // a CR that ended the last fill: is an LF next?
   bool ended_ = false;
   int err_ = 0;
   char buf_[4096];
@@ -82,9 +71,7 @@ class TextWriter {
     if (c == '\n' && crlf_) byte('\r');
     byte(c);
   }
-  void write(std::string_view s) {
-    for (char c : s) put(c);
-  }
+  void write(std::string_view s);
   void number(int n);
   /// Hands the buffered bytes to the sink; false once any write has failed.
   bool flush();
@@ -96,6 +83,7 @@ class TextWriter {
     if (len_ == sizeof buf_) flush();
     buf_[len_++] = c;
   }
+  void bytes(const char* p, size_t n);
 
   Sink& sink_;
   bool crlf_;

@@ -1,1 +1,79 @@
+#include "dialogue.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "memory.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Session {
+  int status;
+  std::string out, err;
+};
+
+Session talk(std::string input, size_t console_room = std::string::npos) {
+  MemorySource src(std::move(input), 1);
+  TextReader in(src);
+  MemorySink out_sink(console_room), err_sink;
+  TextWriter out(out_sink, false), err(err_sink, false);
+  Console con{in, out, err};
+  int status = run_dialogue(con);
+  return {status, out_sink.bytes, err_sink.bytes};
+}
+
+// Runs each test in a folder of its own that holds a one-line league.
+class InFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("calendario-dialogue-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    std::FILE* f = std::fopen("originale.txt", "wb");
+    std::fputs("1 Sab 13/10 15:00 Bari - Como\r\n", f);
+    std::fclose(f);
+  }
+  void TearDown() override {
+    fs::current_path(home_);
+    fs::remove_all(dir_);
+  }
+  fs::path home_, dir_;
+};
+
+}  // namespace
+
+TEST_F(InFolder, ConsoleThatCannotBeWrittenEndsTheRunWithStatusOne) {
+  Session none = talk("t\nBari\nn\n", 0);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "Impossibile scrivere sulla console: " + std::string(strerror(ENOSPC)) + "\n");
+  EXPECT_FALSE(fs::exists("calendario.txt")) << "the run ends before asking anything";
+
+  // Room for the two questions: the pass is done, its report cannot be shown.
+  Session late = talk("t\nBari\ny\nt\nBari\n", 200);
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(late.err, none.err);
+  EXPECT_TRUE(fs::exists("calendario.txt"));
+}
+
+TEST_F(InFolder, InputEndingBeforeANameAbandonsTheRun) {
+  Session s = talk("x\n");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.err, "");
+  EXPECT_FALSE(fs::exists("temp.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(InFolder, EveryPassGoodGivesStatusZero) {
+  Session s = talk("x\nBari\ny\nh\nComo\nn\n");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.err, "");
+  EXPECT_TRUE(fs::exists("calendario.xls"));
+  EXPECT_TRUE(fs::exists("calendario.html"));
+}

@@ -1,9 +1,324 @@
+// The built program, run in a fresh folder with scripted answers: console, status and files.
 #include "e2e.hpp"
 
 #include <gtest/gtest.h>
 
-TEST(Pass, WebPageOfTheSampleLeague) {
-  Outcome r = run_program({{"originale.txt", sample_league()}}, "h\nGenova\nn\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.files.count("calendario.html"), 1u);
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Q =
+    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
+    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
+const std::string BAD = "Hai inserito un valore non corretto!\n";
+const std::string NQ = "Inserisci il nome della tua squadra e poi premi invio\n";
+const std::string LONG = "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+const std::string AGAIN =
+    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
+    "sovrascrive il vecchio file\n";
+
+std::string done(int righe, const std::string& file) {
+  return "\nL'espressione cercata \xE8 presente in " + std::to_string(righe) +
+         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
+         "Complimenti! Il tuo calendario si trova nel file " +
+         file + "\n";
+}
+
+// A small league: accented names in Windows-1252, a rest line, markup, a 19-byte team name.
+const std::string LEAGUE = crlf(
+    "1 Sab 13/10 15:00 Genova - Roma\n"
+    "1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n"
+    "Giornata 1 Riposa Lecce\n"
+    "2 Sab 20/10 15:00 Roma - Lecce\n"
+    "2 Sab 20/10 20:45 Forl\xEC - Genova\n"
+    "Giornata 2 Riposa Cant\xF9\n"
+    "3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n"
+    "Giornata 4 turno libero Parma\n");
+
+const std::string HEAD =
+    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+const std::string TAIL = "\n</TABLE>\n</BODY>\n</HTML>";
+
+std::string page_row(int n, const std::vector<std::string>& cells) {
+  std::string row = "<TR>\n\t<TD>" + std::to_string(n) + "</TD>\n\t<TD>";
+  for (size_t i = 0; i < cells.size(); ++i) row += (i ? "</TD>\n\t<TD>" : "") + cells[i];
+  return row + "\t</TD>\n</TR>\n";
+}
+
+struct Case {
+  const char* name;
+  Files before;
+  std::string input, out;
+  int status;
+  Files after;  // besides what was there before, unless a name is given again
+  std::string err = "";
+};
+
+std::vector<Case> cases() {
+  const std::string genova_txt =
+      crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 20:45 Forl\xEC - Genova\n\n");
+  const std::string lecce_temp = crlf(
+      "Giornata 1 Riposa Lecce\n2 Sab 20/10 15:00 Roma - Lecce\n"
+      "3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n");
+  const Files league = {{"originale.txt", LEAGUE}};
+  return {
+      {"TextCalendar",
+       league,
+       "t\nGenova\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"WordCalendarUpperCase",
+       league,
+       "W\nGenova\nN\n",
+       Q + NQ + done(2, "calendario.doc") + AGAIN,
+       0,
+       {{"calendario.doc", genova_txt}}},
+      {"SheetWithRestLine",
+       league,
+       "x\nLecce\nn\n",
+       Q + NQ + done(3, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", lecce_temp},
+        {"calendario.xls",
+         crlf("1\t\t\t\t\tRiposa Lecce\n2\t2\tSab\t20/10\t15:00\tRoma - Lecce\n"
+              "3\t3\tDom\t28/10\t15:00\tPro Vercelli 1892 A - A&B <b>Lecce</b>\n")}}},
+      {"PageWithRestLineAndMarkupShownAsText",
+       league,
+       "h\nLecce\nn\n",
+       Q + NQ + done(3, "calendario.html") + AGAIN,
+       0,
+       {{"temp.txt", lecce_temp},
+        {"calendario.html",
+         crlf(HEAD + page_row(1, {"", "", "", "", "Riposa Lecce\n"}) +
+              page_row(2, {"2", "Sab", "20/10", "15:00", "Roma - Lecce\n"}) +
+              page_row(3, {"3", "Dom", "28/10", "15:00",
+                           "Pro Vercelli 1892 A - A&amp;B &lt;b&gt;Lecce&lt;/b&gt;\n"}) +
+              TAIL)}}},
+      {"RestLineWithoutNoticeEndsItsSheetRow",
+       league,
+       "x\nParma\nn\n",
+       Q + NQ + done(1, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", crlf("Giornata 4 turno libero Parma\n")},
+        {"calendario.xls", crlf("1\t\t\t\t\t\n")}}},
+      {"InvalidLetterAskedAgain",
+       league,
+       "q\nZ\nt\nRoma\nn\n",
+       Q + BAD + Q + BAD + Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt",
+         crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 15:00 Roma - Lecce\n\n")}}},
+      {"TwoLetterAnswerLeavesAnEmptyName",
+       league,
+       "tw\nn\n",
+       Q + NQ + done(0, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", ""}}},
+      {"EmptyNameGivesAnEmptyPage",
+       league,
+       "h\n\nn\n",
+       Q + NQ + done(0, "calendario.html") + AGAIN,
+       0,
+       {{"temp.txt", ""}, {"calendario.html", crlf(HEAD + TAIL)}}},
+      {"NineteenByteNameWithSpaces",
+       league,
+       "t\nPro Vercelli 1892 A\nn\n",
+       Q + NQ + done(1, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", crlf("3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n\n")}}},
+      {"TooLongNameAskedAgain",
+       league,
+       "t\nPro Vercelli 1892 AB rest\nCant\xF9\nn\n",
+       Q + NQ + LONG + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt",
+         crlf("1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n\nGiornata 2 Riposa Cant\xF9\n\n")}}},
+      {"NameIsCaseSensitive",
+       league,
+       "t\ngenova\nn\n",
+       Q + NQ + done(0, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", ""}}},
+      {"YesAtTheOfferStartsAgainOutOfStep",
+       league,
+       "t\nGenova\nyes\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN + Q + BAD + Q,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"EnterAloneAtTheFormatQuestion",
+       league,
+       "\nt\ntt\nGenova\nn\n",
+       Q + BAD + Q + BAD + Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"EnterAloneAtTheOfferEndsEvenBeforeY",
+       league,
+       "t\nGenova\n\ny\nt\nRoma\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"SameFormatAgainOverwrites",
+       league,
+       "t\nRoma\nY\nt\nGenova\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN + Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"TextLeavesAnEarlierTempAlone",
+       {{"originale.txt", LEAGUE}, {"temp.txt", "earlier\r\n"}},
+       "t\nGenova\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"CrLfAnswersAreOneLineEnd",
+       league,
+       "t\r\nGenova\r\nn\r\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"ShortListWithoutFinalLineEnd",
+       {{"originale.txt", "1 Sab Bari - Como\r\n2 Sab Como - Bari"}},
+       "t\nBari\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", crlf("1 Sab Bari - Como\n\n2 Sab Como - Bari\n\n")}}},
+      {"LfOnlyListStillGivesCrLfFiles",
+       {{"originale.txt", "1 Sab Bari - Como\n"}},
+       "x\nComo\nn\n",
+       Q + NQ + done(1, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", crlf("1 Sab Bari - Como\n")},
+        {"calendario.xls", crlf("1\t1\tSab\tBari\t-\tComo\n")}}},
+      {"NoInputAtAll", league, "", Q, 0, {}},
+      {"InputEndsAtTheOffer",
+       league,
+       "t\nGenova\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"InputEndsInsideTheName",
+       league,
+       "t\nGenova",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"InputEndsBeforeTheNameAbandonsThePass",
+       {{"originale.txt", LEAGUE}, {"calendario.txt", "old\r\n"}},
+       "t\n",
+       Q + NQ,
+       1,
+       {}},
+      {"MissingListFailsThePassAndKeepsTheCalendar",
+       {{"calendario.html", "old page"}},
+       "h\nGenova\nn\n",
+       Q + NQ + AGAIN,
+       1,
+       {},
+       "Impossibile aprire il file originale.txt: No such file or directory\n"},
+  };
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Dialogue : public testing::TestWithParam<Case> {};
+
+TEST_P(Dialogue, ConsoleStatusAndEveryFile) {
+  const Case& c = GetParam();
+  Outcome r = run_program(c.before, c.input);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+  Files expected = c.before;
+  for (const auto& [name, bytes] : c.after) expected[name] = bytes;
+  EXPECT_EQ(r.files, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pass, Dialogue, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The sample's lines that hold the name, as an independent reading of the list.
+std::vector<std::string> sample_lines_with(const std::string& name) {
+  std::string sample = sample_league();
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; start < sample.size(); start = end + 2) {
+    end = sample.find("\r\n", start);
+    std::string line = sample.substr(start, end - start);
+    if (line.find(name) != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(Sample, EveryTeamHasFifteenLinesInEachFormat) {
+  const std::string teams[] = {"Ancona",   "Bari",   "Cant\xF9", "Cesena",    "Como",
+                               "Forl\xEC", "Genova", "Lecce",    "Modena",    "Napoli",
+                               "Padova",   "Parma",  "Pescara",  "Cefal\xF9", "Vicenza"};
+  for (const std::string& team : teams) {
+    std::vector<std::string> lines = sample_lines_with(team);
+    ASSERT_EQ(lines.size(), 15u) << team;
+    std::string txt, temp;
+    for (const std::string& l : lines) {
+      txt += l + "\r\n\r\n";
+      temp += l + "\r\n";
+    }
+    Outcome r = run_program({{"originale.txt", sample_league()}},
+                            "t\n" + team + "\ny\nx\n" + team + "\ny\nh\n" + team + "\nn\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Q + NQ + done(15, "calendario.txt") + AGAIN + Q + NQ +
+                         done(15, "calendario.xls") + AGAIN + Q + NQ + done(15, "calendario.html") +
+                         AGAIN);
+    EXPECT_EQ(r.files["calendario.txt"], txt) << team;
+    EXPECT_EQ(r.files["temp.txt"], temp) << team;
+    EXPECT_EQ(r.files.size(), 5u);
+    const std::string& xls = r.files["calendario.xls"];
+    EXPECT_EQ(std::count(xls.begin(), xls.end(), '\n'), 15) << team;
+    EXPECT_NE(xls.find("\t\t\t\t\tRiposa " + team + "\r\n"), std::string::npos) << team;
+    const std::string& html = r.files["calendario.html"];
+    EXPECT_EQ(html.find("<TR>\r\n\t<TD>16</TD>"), std::string::npos);
+    EXPECT_NE(html.find("<TR>\r\n\t<TD>15</TD>"), std::string::npos);
+  }
+}
+
+TEST(Letters, UpperCaseGivesTheSameFilesAndMessages) {
+  for (std::string lower : {"t", "w", "x", "h"}) {
+    std::string upper(1, static_cast<char>(lower[0] - 'a' + 'A'));
+    Outcome a = run_program({{"originale.txt", LEAGUE}}, lower + "\nRoma\nn\n");
+    Outcome b = run_program({{"originale.txt", LEAGUE}}, upper + "\nRoma\nn\n");
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out) << upper;
+    EXPECT_EQ(a.files, b.files) << upper;
+    EXPECT_EQ(a.files.size(), lower == "t" || lower == "w" ? 2u : 3u) << lower;
+  }
+}
+
+TEST(Failures, FailedPassThenGoodPassEndsWithStatusOne) {
+  Outcome r = run_program({{"originale.txt", LEAGUE}, {"calendario.xls", "old sheet"}},
+                          "t\nGenova\ny\nx\nGenova\ny\nh\nRoma\nn\n", "mkdir calendario.txt");
+  EXPECT_EQ(r.out, Q + NQ + AGAIN + Q + NQ + done(2, "calendario.xls") + AGAIN + Q + NQ +
+                       done(2, "calendario.html") + AGAIN);
+  EXPECT_EQ(r.err.rfind("Impossibile scrivere il file calendario.txt: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.files["calendario.txt"], "<folder>");
+  EXPECT_EQ(r.files["calendario.xls"],
+            crlf("1\t1\tSab\t13/10\t15:00\tGenova - Roma\n2\t2\tSab\t20/10\t20:45\tForl\xEC - "
+                 "Genova\n"));
+  EXPECT_EQ(r.files.size(), 5u) << "no temporary file is left";
+}
+
+TEST(Failures, OnlyTheFirstHundredTwentyLinesAreRead) {
+  std::string list;
+  for (int i = 1; i <= 125; ++i) list += std::to_string(i) + " Sab Bari - Como\r\n";
+  Outcome r = run_program({{"originale.txt", list}}, "x\nBari\nn\n");
+  EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + AGAIN);
+  EXPECT_EQ(r.files["temp.txt"], list.substr(0, list.find("121 Sab")));
 }

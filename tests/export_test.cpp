@@ -1,1 +1,108 @@
+#include "export.hpp"
 
+#include <gtest/gtest.h>
+
+#include "memory.hpp"
+
+namespace {
+
+constexpr CellStyle kTab = {"\t", false};
+constexpr CellStyle kPageCells = {"</TD>\n\t<TD>", true};
+
+struct Split {
+  std::string written;
+  bool ended;
+};
+
+Split split(std::string_view line, const CellStyle& style) {
+  MemorySink sink;
+  TextWriter out(sink, false);
+  bool ended = split_row(line, style, out);
+  out.flush();
+  return {sink.bytes, ended};
+}
+
+std::string table(Table t, std::string stage, int righe) {
+  MemorySource src(std::move(stage));
+  TextReader in(src);
+  MemorySink sink;
+  TextWriter out(sink, false);
+  write_table(t, in, righe, out);
+  out.flush();
+  return sink.bytes;
+}
+
+const std::string kHead =
+    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+const std::string kTail = "\n</TABLE>\n</BODY>\n</HTML>";
+
+}  // namespace
+
+TEST(SplitRow, RestLinesKeepTheirNoticeAndMatchLinesSplitAtFourSpaces) {
+  struct Case {
+    std::string_view line, written;
+    bool ended;
+  } cases[] = {
+      {"Giornata 3 Riposa Squadra03\n", "\t\t\t\tRiposa Squadra03\n", true},
+      {"1 Sab 13/10 15:00 Squadra03 - Squadra15\n", "1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n",
+       true},
+      {"Genova 2 Sab 13/10 Squadra03 - Squadra07\n",
+       "Genova\t2\tSab\t13/10\tSquadra03 - Squadra07\n", true},
+      {"GIORNATA 3 Riposa Squadra03\n", "GIORNATA\t3\tRiposa\tSquadra03\n", true},
+      {"Giornata 9 Rieti Squadra03 Riposa\n", "\t\t\t\tRieti Squadra03 Riposa\n", true},
+      {"Giornata 9 senza turno\n", "\t\t\t\t", false},
+      {"Giornata 9 senza tuRno R\n", "\t\t\t\t", false},
+      {"Gio", "\t\t\t\t", false},
+      {"Gi 1 Riposa\n", "Gi\t1\tRiposa\n", true},
+      {"  a\tb c\n", "\t\ta\tb\tc\n", true},
+      {"1 Sab\n", "1\tSab\n", true},
+      {"1 Sab 13/10 15:00 Bari", "1\tSab\t13/10\t15:00\tBari", false},
+  };
+  for (const Case& c : cases) {
+    Split s = split(c.line, kTab);
+    EXPECT_EQ(s.written, c.written) << c.line;
+    EXPECT_EQ(s.ended, c.ended) << c.line;
+  }
+}
+
+TEST(SplitRow, PageCellsEscapeMarkupOfTheLineOnly) {
+  EXPECT_EQ(
+      split("1 Sab <b>A&B</b> - C\n", kPageCells).written,
+      "1</TD>\n\t<TD>Sab</TD>\n\t<TD>&lt;b&gt;A&amp;B&lt;/b&gt;</TD>\n\t<TD>-</TD>\n\t<TD>C\n");
+  EXPECT_EQ(split("Giornata 1 Riposa A&B\n", kPageCells).written,
+            "</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>Riposa A&amp;B\n");
+  EXPECT_EQ(split("1 Sab <b>A&B</b> - C\n", kTab).written, "1\tSab\t<b>A&B</b>\t-\tC\n");
+}
+
+TEST(WriteTable, SheetNumbersRowsAndEndsEachRowWithALineEnd) {
+  const std::string piece = std::string(ROW - 4, 'x') + "Bari";
+  const std::string stage =
+      "1 Sab 13/10 15:00 Squadra03 - Squadra15\n"
+      "Giornata 3 Riposa Squadra03\n"
+      "Giornata 9 senza turno Squadra03\n" +
+      piece + "1 Sab 1 2 Bari\n";
+  EXPECT_EQ(table(Table::sheet, stage, 5),
+            "1\t1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n"
+            "2\t\t\t\t\tRiposa Squadra03\n"
+            "3\t\t\t\t\t\n"
+            "4\t" +
+                piece +
+                "\n"
+                "5\t1\tSab\t1\t2\tBari\n");
+  EXPECT_EQ(table(Table::sheet, "", 0), "");
+}
+
+TEST(WriteTable, PageHoldsOneTableRowPerLine) {
+  const std::string stage =
+      "1 Sab 13/10 15:00 Squadra03 - Squadra15\nGiornata 3 Riposa Squadra03\nGiornata 9\n";
+  EXPECT_EQ(table(Table::page, stage, 3),
+            kHead +
+                "<TR>\n\t<TD>1</TD>\n\t<TD>1</TD>\n\t<TD>Sab</TD>\n\t<TD>13/10</TD>\n\t<TD>15:00"
+                "</TD>\n\t<TD>Squadra03 - Squadra15\n\t</TD>\n</TR>\n"
+                "<TR>\n\t<TD>2</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
+                "Riposa Squadra03\n\t</TD>\n</TR>\n"
+                "<TR>\n\t<TD>3</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
+                "\t</TD>\n</TR>\n" +
+                kTail);
+  EXPECT_EQ(table(Table::page, "", 0), kHead + kTail);
+}

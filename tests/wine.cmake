@@ -24,13 +24,17 @@ set(wine_properties
     ENVIRONMENT_MODIFICATION "CALENDARIO_EMULATOR=set:${wine_emulator}"
     FIXTURES_REQUIRED wine_prefix)
 
+# Not twinned: the consumer tests open the calendars in LibreOffice and Chromium, and the suites
+# that do run here already compare every file of the Windows program byte for byte.
+set(wine_skip consumer_tests)
+
 # Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
 function(calendario_wine_twins)
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(libs ${target} LINK_LIBRARIES)
-    if(type STREQUAL "EXECUTABLE" AND "e2e_support" IN_LIST libs)
+    if(type STREQUAL "EXECUTABLE" AND "e2e_support" IN_LIST libs AND NOT target IN_LIST wine_skip)
       gtest_discover_tests(${target} TEST_PREFIX "wine.${target}." TEST_LIST ${target}_wine
                            DISCOVERY_TIMEOUT 60 PROPERTIES ${wine_properties})
     endif()

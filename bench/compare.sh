@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A whole web-page pass over the sample league next to grep -F on the same file: instructions
+# (valgrind's callgrind, steady on a busy machine) and peak memory. A benchmark, not a test.
+# Usage: bench/compare.sh [path to calendario]   (default: the build of scripts/check)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+prog=$(realpath "${1:-$top/build/native/calendario}")
+team=Genova
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$top/examples/originale.txt" "$work/"
+printf 'h\n%s\nn\n' "$team" >"$work/answers"
+cd "$work"
+
+instructions() { # input command...
+  local input=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null <"$input" |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+peak_kb() { # input command...
+  local input=$1
+  shift
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
+}
+
+# grep in the C locale: in a UTF-8 one it spends millions on the list's Windows-1252 bytes.
+export LC_ALL=C
+p_ins=$(instructions answers "$prog")
+g_ins=$(instructions /dev/null grep -F "$team" originale.txt)
+p_mem=$(peak_kb answers "$prog")
+g_mem=$(peak_kb /dev/null grep -F "$team" originale.txt)
+
+printf '%-22s %14s %12s\n' "" instructions "peak KiB"
+printf '%-22s %14s %12s\n' "calendario (h pass)" "$p_ins" "$p_mem" "grep -F" "$g_ins" "$g_mem"
+awk -v a="$p_ins" -v b="$g_ins" -v c="$p_mem" -v d="$g_mem" \
+  'BEGIN { printf "%-22s %14.2f %12.2f   (target: at most 0.50 and 1.00)\n", "ratio", a / b, c / d }'
