@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -198,6 +199,11 @@ std::vector<FileFault> file_faults() {
                      with(stage, {{f.calendar, "<folder>"}})});
   }
   return cases;
+}
+
+// Keeps ctest's names of the cases short.
+void PrintTo(const FileFault& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class FileFaults : public testing::TestWithParam<FileFault> {};
