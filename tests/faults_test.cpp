@@ -242,6 +242,7 @@ TEST(Recovery, ReadFaultThenGoodPassGivesTheCleanCalendarAndStatusOne) {
 }
 
 TEST(Recovery, TemporaryNameTakenByAFolderIsPassedOver) {
+  if (emulated()) GTEST_SKIP() << "Windows may refuse a name held by a folder as access denied";
   const Files before = earlier_pass();
   Outcome r = run_wired(before, "h\nBari\nn\n", {"mkdir calendario.html.tmp"});
   EXPECT_EQ(r.err, "");
