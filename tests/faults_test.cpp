@@ -106,72 +106,42 @@ struct FileFault {
   bool posix_only = true;
 };
 
-std::vector<FileFault> file_faults() {
-  const std::string list = long_list();
-  const Files new_stage = {{"temp.txt", list}};
+const Files kNewStage = {{"temp.txt", long_list()}};
+
+// The fixture list missing, a folder, or failing part way; the disk full or a folder at temp.txt.
+std::vector<FileFault> list_and_stage_faults() {
   const std::string no_list = "rm originale.txt";
   const std::string list_folder = "rm originale.txt && mkdir originale.txt";
   const std::string read_fault = inject("originale.txt", "read", 3000, EIO);
-  std::vector<FileFault> cases = {
-      {"ListMissingText",
-       't',
-       {no_list},
-       message("aprire", "originale.txt", ENOENT),
-       {{"originale.txt", NONE}},
-       false},
-      {"ListMissingPage",
-       'h',
-       {no_list},
-       message("aprire", "originale.txt", ENOENT),
-       {{"originale.txt", NONE}},
-       false},
-      {"ListIsAFolderText",
-       't',
-       {list_folder},
-       message("leggere", "originale.txt", EISDIR),
-       {{"originale.txt", "<folder>"}}},
-      {"ListIsAFolderSheet",
-       'x',
-       {list_folder},
-       message("leggere", "originale.txt", EISDIR),
-       {{"originale.txt", "<folder>"}}},
-      {"ListUnreadableMidwayWord",
-       'w',
-       {"", "", read_fault},
-       message("leggere", "originale.txt", EIO),
+  const std::string html_full = inject("calendario.html.tmp", "write", 6000, ENOSPC);
+  const std::string stage_folder = "rm temp.txt && mkdir temp.txt";
+  const std::string list = "originale.txt";
+  // clang-format off
+  return {
+      {"ListMissingText", 't', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
+      {"ListMissingPage", 'h', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
+      {"ListIsAFolderText", 't', {list_folder}, message("leggere", list, EISDIR),
+       {{list, "<folder>"}}},
+      {"ListIsAFolderSheet", 'x', {list_folder}, message("leggere", list, EISDIR),
+       {{list, "<folder>"}}},
+      {"ListUnreadableMidwayWord", 'w', {"", "", read_fault}, message("leggere", list, EIO), {}},
+      {"ListUnreadableMidwayPage", 'h', {"", "", read_fault}, message("leggere", list, EIO), {}},
+      {"DiskFullMidwayInjectedPage", 'h', {"", "", html_full},
+       message("scrivere", "calendario.html", ENOSPC), kNewStage},
+      {"StageFillsMidwaySheet", 'x', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
-      {"ListUnreadableMidwayPage",
-       'h',
-       {"", "", read_fault},
-       message("leggere", "originale.txt", EIO),
+      {"StageFillsMidwayPage", 'h', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
-      {"DiskFullMidwayInjectedPage",
-       'h',
-       {"", "", inject("calendario.html.tmp", "write", 6000, ENOSPC)},
-       message("scrivere", "calendario.html", ENOSPC),
-       new_stage},
-      {"StageFillsMidwaySheet",
-       'x',
-       {"", limit_blocks(9)},
-       message("scrivere", "temp.txt", EFBIG),
-       {}},
-      {"StageFillsMidwayPage",
-       'h',
-       {"", limit_blocks(9)},
-       message("scrivere", "temp.txt", EFBIG),
-       {}},
-      {"FolderAtStageSheet",
-       'x',
-       {"rm temp.txt && mkdir temp.txt"},
-       message("scrivere", "temp.txt", EISDIR),
+      {"FolderAtStageSheet", 'x', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
-      {"FolderAtStagePage",
-       'h',
-       {"rm temp.txt && mkdir temp.txt"},
-       message("scrivere", "temp.txt", EISDIR),
+      {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
   };
-  // Every format: no room at all, a disk that fills midway, a folder where the calendar goes.
+  // clang-format on
+}
+
+// Every format: no room at all, a disk that fills midway, a folder where the calendar goes.
+std::vector<FileFault> format_faults() {
   const struct {
     char format;
     const char* letter_name;
@@ -180,8 +150,10 @@ std::vector<FileFault> file_faults() {
                  {'w', "Word", "calendario.doc", "calendario.doc"},
                  {'x', "Sheet", "calendario.xls", "temp.txt"},
                  {'h', "Page", "calendario.html", "temp.txt"}};
+  std::vector<FileFault> cases;
   for (const auto& f : formats) {
-    Files stage = f.first_file == "temp.txt" ? new_stage : Files{};
+    Files stage = f.first_file == "temp.txt" ? kNewStage : Files{};
+    std::string folder = "rm " + f.calendar + " && mkdir " + f.calendar;
     cases.push_back({std::string("NoRoom") + f.letter_name,
                      f.format,
                      {"", limit_blocks(0)},
@@ -194,10 +166,16 @@ std::vector<FileFault> file_faults() {
                      stage});
     cases.push_back({std::string("FolderAtCalendar") + f.letter_name,
                      f.format,
-                     {"rm " + f.calendar + " && mkdir " + f.calendar},
+                     {folder},
                      message("scrivere", f.calendar, EISDIR),
                      with(stage, {{f.calendar, "<folder>"}})});
   }
+  return cases;
+}
+
+std::vector<FileFault> file_faults() {
+  std::vector<FileFault> cases = list_and_stage_faults(), more = format_faults();
+  cases.insert(cases.end(), more.begin(), more.end());
   return cases;
 }
 
