@@ -184,7 +184,7 @@ long StreamSource::fill(char* buf, long cap) {
   } else {
     n = std::fread(buf, 1, static_cast<size_t>(cap), f_);
   }
-  if (n == 0 && std::ferror(f_)) {
+  if (n == 0 && std::ferror(f_) != 0) {
     code = errno != 0 ? errno : EIO;
     return -1;
   }

@@ -1,6 +1,7 @@
 #include "dialogue.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +32,10 @@ class InFolder : public testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("calendario-dialogue-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    // The process id too: ctest runs each test in a process of its own, in parallel, and a
+    // sanitizer's allocator gives every one of them the same addresses.
+    dir_ = fs::temp_directory_path() / ("calendario-dialogue-" + std::to_string(getpid()) + "-" +
+                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::create_directories(dir_);
     fs::current_path(dir_);
     std::FILE* f = std::fopen("originale.txt", "wb");

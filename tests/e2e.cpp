@@ -105,3 +105,50 @@ std::string lf(std::string_view text) {
 std::string sample_league() {
   return slurp(CALENDARIO_SAMPLE);
 }
+
+namespace {
+
+// A fresh folder work/ holding `before`, beside the scripted standard input; returns its parent.
+fs::path make_folder(const Files& before, std::string_view input) {
+  std::string tmpl = (fs::temp_directory_path() / "calendario-e2e-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  fs::path root = tmpl;
+  fs::create_directory(root / "work");
+  for (const auto& [name, bytes] : before) spill(root / "work" / name, bytes);
+  spill(root / "stdin", input);
+  return root;
+}
+
+// What the run left: console, status and every file; the folder is removed.
+Outcome collect(const fs::path& root, int status) {
+  Outcome run;
+  run.status = status;
+  run.out = slurp(root / "stdout");
+  run.err = slurp(root / "stderr");
+  if (emulated()) {
+    run.out = lf(run.out);
+    run.err = lf(run.err);
+  }
+  fs::path work = root / "work";
+  std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
+  run.files = listing(work);
+  fs::remove_all(root);
+  return run;
+}
+
+}  // namespace
+
+// The program's status is kept in a file, as the shell's own is that of the last pipe stage.
+Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring) {
+  fs::path root = make_folder(before, input);
+  std::string run = "(" + wiring.limits + " exec timeout -k 5 30 " + wiring.wrapper + " " +
+                    program() + (wiring.closed_stdin ? " <&-" : " <../stdin") + ")";
+  std::string out = wiring.stdout_to.empty() ? "&3" : wiring.stdout_to;
+  std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + wiring.setup +
+                    "\n} && { { (" + run + "; echo $? >../status) 2>&1 >" + out +
+                    " 3>&- | cat >../stderr; } 3>&1 | cat >../stdout; }";
+  std::system(cmd.c_str());
+  std::string status = slurp(root / "status");
+  int code = status.empty() ? -1 : std::atoi(status.c_str());
+  return collect(root, code == 124 || code > 128 ? -1 : code);
+}

@@ -21,6 +21,19 @@ struct Outcome {
 Outcome run_program(const Files& before, std::string_view input, std::string_view setup = "",
                     std::string_view limits = "");
 
+/// What a run changes about the program's start and console, to inject faults of its own.
+struct Wiring {
+  std::string setup;    ///< shell fragment run in the folder first
+  std::string limits;   ///< shell fragment run right before the program, such as "ulimit -f 0;"
+  std::string wrapper;  ///< command line the program runs under, such as a fault injector
+  bool closed_stdin = false;  ///< standard input closed instead of the scripted answers
+  std::string stdout_to;      ///< where standard output goes if not read back: "/dev/full", "&-"
+};
+
+/// Runs the program like run_program, with standard output and error reaching their files
+/// through pipes, so that a file-size limit binds only the files the program writes.
+Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring);
+
 /// The text with every LF turned into CR LF, as the program stores line ends in files.
 std::string crlf(std::string_view text);
 

@@ -1,6 +1,7 @@
 // Byte sources and sinks backed by memory, for the unit tests.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>

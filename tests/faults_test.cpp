@@ -1,0 +1,425 @@
+// Faults injected into the built program, run in a folder that holds the calendars of an earlier
+// pass: a missing or failing fixture list, a full disk, folders in the way, a console that ends or
+// cannot be written, and hostile bytes. The user is told, and nothing that was there is lost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "e2e.hpp"
+
+namespace {
+
+const std::string Q =
+    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
+    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
+const std::string BAD = "Hai inserito un valore non corretto!\n";
+const std::string NQ = "Inserisci il nome della tua squadra e poi premi invio\n";
+const std::string LONG = "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+const std::string AGAIN =
+    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
+    "sovrascrive il vecchio file\n";
+const std::string NONE = "<none>";  // in a table of files: the file is not there
+
+std::string done(size_t righe, const std::string& file) {
+  return "\nL'espressione cercata \xE8 presente in " + std::to_string(righe) +
+         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
+         "Complimenti! Il tuo calendario si trova nel file " +
+         file + "\n";
+}
+
+bool emulated() {
+  const char* emu = std::getenv("CALENDARIO_EMULATOR");
+  return emu != nullptr && *emu != '\0';
+}
+
+std::string message(const char* verb, const std::string& file, int code) {
+  return std::string("Impossibile ") + verb + " il file " + file + ": " + std::strerror(code) +
+         "\n";
+}
+
+// The injector: the first opening of file gets `bytes` bytes of `op`, then fails with code.
+std::string inject(const std::string& file, const char* op, int bytes, int code) {
+  return std::string(FAULTEXEC) + " " + file + " " + op + " " + std::to_string(bytes) + " " +
+         std::to_string(code);
+}
+
+std::string limit_blocks(int blocks) {
+  return "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + ";";  // blocks of 512 bytes
+}
+
+// 120 lines of 40 bytes, all holding Genova: 5040 bytes, more than one block of the program's
+// buffers. Under a limit of 10 blocks (5120 bytes) temp.txt fits and every calendar does not;
+// under 9 blocks temp.txt does not either.
+std::string long_list() {
+  std::string list;
+  for (int n = 1; n <= 120; ++n) {
+    std::string line = std::to_string(n) + " Sab 15:00 Genova - Roma ";
+    line.resize(40, '.');
+    list += line + "\r\n";
+  }
+  return list;
+}
+
+// The files of an earlier pass in every format over the sample league.
+const Files& earlier_pass() {
+  static const Files files = [] {
+    Outcome r = run_program({{"originale.txt", sample_league()}},
+                            "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
+    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
+    return r.files;
+  }();
+  return files;
+}
+
+Files with(Files files, const Files& changes) {
+  for (const auto& [name, bytes] : changes) {
+    if (bytes == NONE)
+      files.erase(name);
+    else
+      files[name] = bytes;
+  }
+  return files;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A file step that fails: one line on stderr, no summary, every earlier calendar as it was.
+
+namespace {
+
+struct FileFault {
+  std::string name;
+  char format;
+  Wiring wiring;
+  std::string err;
+  Files changes;  // what differs afterwards from the earlier pass over the long list
+  bool posix_only = true;
+};
+
+const Files kNewStage = {{"temp.txt", long_list()}};
+
+// The fixture list missing, a folder, or failing part way; the disk full or a folder at temp.txt.
+std::vector<FileFault> list_and_stage_faults() {
+  const std::string no_list = "rm originale.txt";
+  const std::string list_folder = "rm originale.txt && mkdir originale.txt";
+  const std::string read_fault = inject("originale.txt", "read", 3000, EIO);
+  const std::string html_full = inject("calendario.html.tmp", "write", 6000, ENOSPC);
+  const std::string stage_folder = "rm temp.txt && mkdir temp.txt";
+  const std::string list = "originale.txt";
+  // clang-format off
+  return {
+      {"ListMissingText", 't', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
+      {"ListMissingPage", 'h', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
+      {"ListIsAFolderText", 't', {list_folder}, message("leggere", list, EISDIR),
+       {{list, "<folder>"}}},
+      {"ListIsAFolderSheet", 'x', {list_folder}, message("leggere", list, EISDIR),
+       {{list, "<folder>"}}},
+      {"ListUnreadableMidwayWord", 'w', {"", "", read_fault}, message("leggere", list, EIO), {}},
+      {"ListUnreadableMidwayPage", 'h', {"", "", read_fault}, message("leggere", list, EIO), {}},
+      {"DiskFullMidwayInjectedPage", 'h', {"", "", html_full},
+       message("scrivere", "calendario.html", ENOSPC), kNewStage},
+      {"StageFillsMidwaySheet", 'x', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
+       {}},
+      {"StageFillsMidwayPage", 'h', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
+       {}},
+      {"FolderAtStageSheet", 'x', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
+       {{"temp.txt", "<folder>"}}},
+      {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
+       {{"temp.txt", "<folder>"}}},
+  };
+  // clang-format on
+}
+
+// Every format: no room at all, a disk that fills midway, a folder where the calendar goes.
+std::vector<FileFault> format_faults() {
+  const struct {
+    char format;
+    const char* letter_name;
+    std::string calendar, first_file;
+  } formats[] = {{'t', "Text", "calendario.txt", "calendario.txt"},
+                 {'w', "Word", "calendario.doc", "calendario.doc"},
+                 {'x', "Sheet", "calendario.xls", "temp.txt"},
+                 {'h', "Page", "calendario.html", "temp.txt"}};
+  std::vector<FileFault> cases;
+  for (const auto& f : formats) {
+    Files stage = f.first_file == "temp.txt" ? kNewStage : Files{};
+    std::string folder = "rm " + f.calendar + " && mkdir " + f.calendar;
+    cases.push_back({std::string("NoRoom") + f.letter_name,
+                     f.format,
+                     {"", limit_blocks(0)},
+                     message("scrivere", f.first_file, EFBIG),
+                     {}});
+    cases.push_back({std::string("DiskFillsMidway") + f.letter_name,
+                     f.format,
+                     {"", limit_blocks(10)},
+                     message("scrivere", f.calendar, EFBIG),
+                     stage});
+    cases.push_back({std::string("FolderAtCalendar") + f.letter_name,
+                     f.format,
+                     {folder},
+                     message("scrivere", f.calendar, EISDIR),
+                     with(stage, {{f.calendar, "<folder>"}})});
+  }
+  return cases;
+}
+
+std::vector<FileFault> file_faults() {
+  std::vector<FileFault> cases = list_and_stage_faults(), more = format_faults();
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+
+// Keeps ctest's names of the cases short.
+void PrintTo(const FileFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FileFaults : public testing::TestWithParam<FileFault> {};
+
+TEST_P(FileFaults, ReportedWithNoSuccessAndNothingLost) {
+  const FileFault& c = GetParam();
+  if (c.posix_only && emulated()) GTEST_SKIP() << "needs POSIX files, limits or ptrace";
+  if (!c.wiring.wrapper.empty() && std::string(FAULTEXEC).empty())
+    GTEST_SKIP() << "no fault injector on this platform";
+  const Files before = with(earlier_pass(), {{"originale.txt", long_list()}});
+  Outcome r = run_wired(before, std::string(1, c.format) + "\nGenova\nn\n", c.wiring);
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.out, Q + NQ + AGAIN) << "neither the summary nor the success message";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.files, with(before, c.changes)) << "earlier calendars kept, no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FileFaults, testing::ValuesIn(file_faults()),
+                         [](const testing::TestParamInfo<FileFault>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+
+TEST(Recovery, ReadFaultThenGoodPassGivesTheCleanCalendarAndStatusOne) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const Files before = with(earlier_pass(), {{"originale.txt", long_list()}});
+  Wiring once{"", "", inject("originale.txt", "read", 3000, EIO)};
+  Outcome r = run_wired(before, "h\nGenova\ny\nh\nGenova\nn\n", once);
+  Outcome clean = run_wired(before, "h\nGenova\nn\n", {});
+  EXPECT_EQ(r.err, message("leggere", "originale.txt", EIO));
+  EXPECT_EQ(r.out, Q + NQ + AGAIN + Q + NQ + done(120, "calendario.html") + AGAIN);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(r.files, clean.files);
+}
+
+TEST(Recovery, TemporaryNameTakenByAFolderIsPassedOver) {
+  if (emulated()) GTEST_SKIP() << "Windows may refuse a name held by a folder as access denied";
+  const Files before = earlier_pass();
+  Outcome r = run_wired(before, "h\nBari\nn\n", {"mkdir calendario.html.tmp"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files, with(before, {{"calendario.html.tmp", "<folder>"}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The console: standard input closed, empty or cut anywhere; standard output that fails.
+
+namespace {
+
+Outcome timed(const Files& before, const std::string& input, const Wiring& wiring, double& secs) {
+  auto start = std::chrono::steady_clock::now();
+  Outcome r = run_wired(before, input, wiring);
+  secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
+  for (bool closed : {true, false}) {
+    if (closed && emulated()) continue;  // wine gives a closed handle a console of its own
+    Wiring wiring;
+    wiring.closed_stdin = closed;
+    double secs = 0;
+    Outcome r = timed(earlier_pass(), "", wiring, secs);
+    EXPECT_EQ(r.out, Q) << closed;
+    EXPECT_EQ(r.err, "") << closed;
+    EXPECT_EQ(r.status, 0) << closed;
+    EXPECT_EQ(r.files, earlier_pass()) << closed;
+    if (!emulated()) EXPECT_LT(secs, 1.0) << closed;
+  }
+}
+
+// Every prefix of a two-pass dialogue: the end of the input at the name question before any byte
+// abandons the pass (status 1); anywhere else it ends the run after the passes that were done.
+TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
+  const struct {
+    std::string script, statuses, passes;  // status and passes done after each prefix length
+  } dialogues[] = {
+      {"x\nBari\ny\nh\nComo\nn\n", "0110000000110000000", "0001111111112222222"},
+      {"x\r\nBari\r\ny\r\nh\r\nComo\r\nn\r\n", "0111000000000111000000000",
+       "0000111111111111222222222"},
+  };
+  const Files before = earlier_pass();
+  for (const auto& d : dialogues) {
+    ASSERT_EQ(d.statuses.size(), d.script.size() + 1);
+    for (size_t k = 0; k <= d.script.size(); ++k) {
+      double secs = 0;
+      Outcome r = timed(before, d.script.substr(0, k), {}, secs);
+      std::string at = "after " + std::to_string(k) + " bytes of " + crlf(d.script);
+      EXPECT_EQ(r.status, d.statuses[k] - '0') << at;
+      EXPECT_EQ(count(r.out, "Complimenti!"), static_cast<size_t>(d.passes[k] - '0')) << at;
+      EXPECT_EQ(r.err, "") << at;
+      EXPECT_EQ(r.files.size(), before.size()) << at << ": no temporary left";
+      if (d.passes[k] < '2') EXPECT_EQ(r.files["calendario.html"], before.at("calendario.html"));
+      if (!emulated()) EXPECT_LT(secs, 1.0) << at;
+    }
+  }
+}
+
+TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
+  if (emulated()) GTEST_SKIP() << "needs /dev/full and closed descriptors";
+  const struct {
+    std::string to;
+    int code;
+  } consoles[] = {{"/dev/full", ENOSPC}, {"&-", EBADF}};
+  for (const auto& c : consoles) {
+    Wiring wiring;
+    wiring.stdout_to = c.to;
+    Outcome r = run_wired(earlier_pass(), "t\nBari\nn\n", wiring);
+    EXPECT_EQ(r.err,
+              std::string("Impossibile scrivere sulla console: ") + std::strerror(c.code) + "\n")
+        << c.to;
+    EXPECT_EQ(r.status, 1) << c.to;
+    EXPECT_EQ(r.files, earlier_pass()) << c.to;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile bytes in the fixture list and in the answers.
+
+namespace {
+
+std::string random_bytes(size_t n, unsigned seed, const std::string& banned = "") {
+  std::mt19937 gen(seed);
+  std::string s;
+  s.reserve(n);
+  while (s.size() < n) {
+    char c = static_cast<char>(gen() & 0xFF);
+    if (banned.find(c) == std::string::npos) s += c;
+  }
+  return s;
+}
+
+// The list's first 120 lines as the rules read them: CR LF is one line end, a line is cut after
+// 200 bytes, and a last line without a line end gets one.
+std::vector<std::string> rule_lines(const std::string& list) {
+  std::string folded;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n')) folded += list[i];
+  std::vector<std::string> lines;
+  for (size_t at = 0; lines.size() < 120 && at < folded.size();) {
+    size_t lf = folded.find('\n', at);
+    size_t len = std::min<size_t>(lf == std::string::npos ? folded.size() - at : lf - at + 1, 200);
+    std::string line = folded.substr(at, len);
+    at += len;
+    if (line.back() != '\n' && line.size() < 200) line += '\n';
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool rule_holds(const std::string& line, const std::string& name) {
+  std::string body = line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
+  return body.find(name) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Hostile, MegabyteOfRandomBytesAsTheList) {
+  const std::string list = random_bytes(1 << 20, 7);
+  std::string txt, temp;
+  size_t righe = 0;
+  for (const std::string& line : rule_lines(list)) {
+    if (!rule_holds(line, "A")) continue;
+    txt += crlf(line) + "\r\n";
+    temp += crlf(line);
+    ++righe;
+  }
+  ASSERT_GT(righe, 0u);
+  Outcome r = run_wired({{"originale.txt", list}}, "t\nA\ny\nh\nA\nn\n", {});
+  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + AGAIN + Q + NQ +
+                       done(righe, "calendario.html") + AGAIN);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files["calendario.txt"], txt);
+  EXPECT_EQ(r.files["temp.txt"], temp);
+  EXPECT_EQ(r.files.size(), 4u);
+}
+
+TEST(Hostile, OddBytesAndHugeLinesInTheList) {
+  const std::string x(1 << 20, 'x');
+  const struct {
+    const char* what;
+    std::string list, calendar;
+    size_t righe;
+  } lists[] = {
+      {"NUL, 0xFF and 0xE8", std::string("\0Genova\xff\xe8\r\nRoma\0\r\nGen\0ova\r\n", 27),
+       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1},
+      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2},
+      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n", "Genova" + x.substr(0, 194) + "\r\n", 1},
+      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0},
+      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n", "", 0},
+  };
+  for (const auto& c : lists) {
+    Outcome r = run_wired({{"originale.txt", c.list}}, "t\nGenova\nn\n", {});
+    EXPECT_EQ(r.out, Q + NQ + done(c.righe, "calendario.txt") + AGAIN) << c.what;
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.files["calendario.txt"], c.calendar) << c.what;
+    EXPECT_EQ(r.files.size(), 2u) << c.what;
+  }
+}
+
+TEST(Hostile, MegabyteOfRandomAnswers) {
+  // No format letter among them: every two bytes (CR LF being one) are a wrong answer.
+  std::string junk = random_bytes(1 << 20, 11, "tTwWxXhH");
+  size_t folded = junk.size() - count(junk, "\r\n");
+  Outcome r = run_wired(earlier_pass(), junk, {});
+  std::string expected = Q;
+  for (size_t i = 0; i < (folded + 1) / 2; ++i) expected += BAD + Q;
+  EXPECT_TRUE(r.out == expected) << "a wrong answer is not one message and one question";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files, earlier_pass());
+  // A megabyte-long name: the whole line is dropped, the question comes again, the input ends.
+  r = run_wired(earlier_pass(), "h\n" + random_bytes(1 << 20, 12, "\n"), {});
+  EXPECT_EQ(r.out, Q + NQ + LONG + NQ);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.files, earlier_pass());
+}
+
+TEST(Hostile, UnconstrainedRandomAnswersEndCleanly) {
+  const std::string known[] = {"originale.txt",  "temp.txt",       "calendario.txt",
+                               "calendario.doc", "calendario.xls", "calendario.html"};
+  for (unsigned seed = 20; seed < 24; ++seed) {
+    double secs = 0;
+    Outcome r = timed({{"originale.txt", sample_league()}}, random_bytes(1 << 20, seed), {}, secs);
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << seed << ": " << r.status;
+    EXPECT_EQ(r.err, "") << seed;
+    EXPECT_EQ(r.out.rfind(Q, 0), 0u) << seed;
+    for (const auto& [name, bytes] : r.files)
+      EXPECT_NE(std::find(std::begin(known), std::end(known), name), std::end(known)) << name;
+    if (!emulated()) EXPECT_LT(secs, 1.0) << seed;
+  }
+}
