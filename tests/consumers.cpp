@@ -11,24 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "e2e.hpp"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spill(const fs::path& p, std::string_view bytes) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f.flush()) throw std::runtime_error("cannot write " + p.string());
-}
 
 // The first of the names found on PATH, or an empty path.
 fs::path on_path(std::initializer_list<const char*> names) {

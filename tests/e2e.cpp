@@ -13,24 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spill(const fs::path& p, std::string_view bytes) {
-  std::ofstream f(p, std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 bool emulated() {
   const char* emu = std::getenv("CALENDARIO_EMULATOR");
   return emu != nullptr && *emu != '\0';
@@ -59,32 +41,6 @@ Files listing(const fs::path& dir) {
 }
 
 }  // namespace
-
-Outcome run_program(const Files& before, std::string_view input, std::string_view setup,
-                    std::string_view limits) {
-  std::string tmpl = (fs::temp_directory_path() / "calendario-e2e-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  fs::path root = tmpl, work = root / "work";
-  fs::create_directory(work);
-  for (const auto& [name, bytes] : before) spill(work / name, bytes);
-  spill(root / "stdin", input);
-  std::string cmd = "cd " + quoted(work.string()) + " && { :;" + std::string(setup) + "\n} && (" +
-                    std::string(limits) + " exec timeout -k 5 30 " + program() +
-                    " <../stdin >../stdout 2>../stderr)";
-  int raw = std::system(cmd.c_str());
-  Outcome run;
-  run.status = WIFEXITED(raw) && WEXITSTATUS(raw) != 124 ? WEXITSTATUS(raw) : -1;
-  run.out = slurp(root / "stdout");
-  run.err = slurp(root / "stderr");
-  if (emulated()) {
-    run.out = lf(run.out);
-    run.err = lf(run.err);
-  }
-  std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
-  run.files = listing(work);
-  fs::remove_all(root);
-  return run;
-}
 
 std::string crlf(std::string_view text) {
   std::string s;
@@ -151,4 +107,40 @@ Outcome run_wired(const Files& before, std::string_view input, const Wiring& wir
   std::string status = slurp(root / "status");
   int code = status.empty() ? -1 : std::atoi(status.c_str());
   return collect(root, code == 124 || code > 128 ? -1 : code);
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spill(const fs::path& p, std::string_view bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f.flush()) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+Outcome run_program(const Files& before, std::string_view input, std::string_view setup,
+                    std::string_view limits) {
+  fs::path root = make_folder(before, input);
+  std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + std::string(setup) +
+                    "\n} && (" + std::string(limits) + " exec timeout -k 5 30 " + program() +
+                    " <../stdin >../stdout 2>../stderr)";
+  int raw = std::system(cmd.c_str());
+  return collect(root, WIFEXITED(raw) && WEXITSTATUS(raw) != 124 ? WEXITSTATUS(raw) : -1);
+}
+
+std::string done(size_t righe, const std::string& file) {
+  return "\nL'espressione cercata \xE8 presente in " + std::to_string(righe) +
+         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
+         "Complimenti! Il tuo calendario si trova nel file " +
+         file + "\n";
 }

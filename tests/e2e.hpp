@@ -1,6 +1,7 @@
 // Running the built program in a fresh folder, as a user would, and reading back what it left.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,3 +43,26 @@ std::string lf(std::string_view text);
 
 /// The bundled sample league.
 std::string sample_league();
+
+/// The bytes of a file; empty when it cannot be read.
+std::string slurp(const std::filesystem::path& p);
+
+/// Writes bytes to a file, throwing when they cannot be written.
+void spill(const std::filesystem::path& p, std::string_view bytes);
+
+/// The text quoted for the POSIX shell.
+std::string quoted(const std::string& s);
+
+// The program's console texts, to build the expected dialogue from.
+inline const std::string Q =
+    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
+    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
+inline const std::string BAD = "Hai inserito un valore non corretto!\n";
+inline const std::string NQ = "Inserisci il nome della tua squadra e poi premi invio\n";
+inline const std::string LONG = "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+inline const std::string AGAIN =
+    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
+    "sovrascrive il vecchio file\n";
+
+/// The summary and the success message of a good pass.
+std::string done(size_t righe, const std::string& file);

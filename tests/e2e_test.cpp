@@ -9,23 +9,6 @@
 
 namespace {
 
-const std::string Q =
-    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
-    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
-const std::string BAD = "Hai inserito un valore non corretto!\n";
-const std::string NQ = "Inserisci il nome della tua squadra e poi premi invio\n";
-const std::string LONG = "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
-const std::string AGAIN =
-    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
-    "sovrascrive il vecchio file\n";
-
-std::string done(int righe, const std::string& file) {
-  return "\nL'espressione cercata \xE8 presente in " + std::to_string(righe) +
-         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
-         "Complimenti! Il tuo calendario si trova nel file " +
-         file + "\n";
-}
-
 // A small league: accented names in Windows-1252, a rest line, markup, a 19-byte team name.
 const std::string LEAGUE = crlf(
     "1 Sab 13/10 15:00 Genova - Roma\n"

@@ -18,23 +18,7 @@
 
 namespace {
 
-const std::string Q =
-    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
-    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
-const std::string BAD = "Hai inserito un valore non corretto!\n";
-const std::string NQ = "Inserisci il nome della tua squadra e poi premi invio\n";
-const std::string LONG = "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
-const std::string AGAIN =
-    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
-    "sovrascrive il vecchio file\n";
 const std::string NONE = "<none>";  // in a table of files: the file is not there
-
-std::string done(size_t righe, const std::string& file) {
-  return "\nL'espressione cercata \xE8 presente in " + std::to_string(righe) +
-         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
-         "Complimenti! Il tuo calendario si trova nel file " +
-         file + "\n";
-}
 
 bool emulated() {
   const char* emu = std::getenv("CALENDARIO_EMULATOR");

@@ -24,9 +24,10 @@ set(wine_properties
     ENVIRONMENT_MODIFICATION "CALENDARIO_EMULATOR=set:${wine_emulator}"
     FIXTURES_REQUIRED wine_prefix)
 
-# Not twinned: the consumer tests open the calendars in LibreOffice and Chromium, and the suites
-# that do run here already compare every file of the Windows program byte for byte.
-set(wine_skip consumer_tests)
+# Not twinned: the console tests below run on wine already; the consumer tests open the calendars
+# in LibreOffice and Chromium, and the suites that do run here already compare every file of the
+# Windows program byte for byte.
+set(wine_skip consumer_tests console_tests)
 
 # Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
 function(calendario_wine_twins)
@@ -44,6 +45,6 @@ cmake_language(DEFER CALL calendario_wine_twins)
 
 # The program on a real console: wine's, in a tmux terminal.
 add_executable(console_tests console_test.cpp)
-target_link_libraries(console_tests PRIVATE GTest::gtest_main)
+target_link_libraries(console_tests PRIVATE e2e_support GTest::gtest_main)
 gtest_discover_tests(console_tests TEST_PREFIX "wine." DISCOVERY_TIMEOUT 60
                      PROPERTIES ${wine_properties})
