@@ -72,8 +72,7 @@ std::string getenv_or_empty(const char* name) {
 class WindowsConsole : public testing::Test {
  protected:
   void SetUp() override {
-    if (getenv_or_empty("CALENDARIO_EMULATOR").empty())
-      GTEST_SKIP() << "for the Windows program under an emulator";
+    if (!emulated()) GTEST_SKIP() << "for the Windows program under an emulator";
     std::string tmpl = (fs::temp_directory_path() / "calendario-console-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
@@ -87,8 +86,7 @@ class WindowsConsole : public testing::Test {
   }
   // cmd sets the console to 850, runs the program, then shows the code page it left.
   std::string command(const std::string& program) {
-    return getenv_or_empty("CALENDARIO_EMULATOR") + " cmd /c " +
-           quoted("chcp 850 & " + program + " & chcp");
+    return emulator() + " cmd /c " + quoted("chcp 850 & " + program + " & chcp");
   }
 
   fs::path dir_;

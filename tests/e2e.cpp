@@ -13,16 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool emulated() {
-  const char* emu = std::getenv("CALENDARIO_EMULATOR");
-  return emu != nullptr && *emu != '\0';
-}
-
 // The program's command line: CALENDARIO_EMULATOR (such as wine) before the program, if set.
 std::string program() {
   const char* path = std::getenv("CALENDARIO_PROGRAM");
   std::string cmd = quoted(path != nullptr ? path : CALENDARIO_PROGRAM);
-  if (emulated()) cmd = std::string(std::getenv("CALENDARIO_EMULATOR")) + " " + cmd;
+  if (emulated()) cmd = emulator() + " " + cmd;
   return cmd;
 }
 
@@ -143,4 +138,13 @@ std::string done(size_t righe, const std::string& file) {
          " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
          "Complimenti! Il tuo calendario si trova nel file " +
          file + "\n";
+}
+
+std::string emulator() {
+  const char* emu = std::getenv("CALENDARIO_EMULATOR");
+  return emu != nullptr ? emu : "";
+}
+
+bool emulated() {
+  return !emulator().empty();
 }

@@ -44,6 +44,12 @@ std::string lf(std::string_view text);
 /// The bundled sample league.
 std::string sample_league();
 
+/// The command the program runs under (CALENDARIO_EMULATOR, such as wine); empty for none.
+std::string emulator();
+
+/// Whether the program runs under an emulator, as the Windows build under wine.
+bool emulated();
+
 /// The bytes of a file; empty when it cannot be read.
 std::string slurp(const std::filesystem::path& p);
 

@@ -20,11 +20,6 @@ namespace {
 
 const std::string NONE = "<none>";  // in a table of files: the file is not there
 
-bool emulated() {
-  const char* emu = std::getenv("CALENDARIO_EMULATOR");
-  return emu != nullptr && *emu != '\0';
-}
-
 std::string message(const char* verb, const std::string& file, int code) {
   return std::string("Impossibile ") + verb + " il file " + file + ": " + std::strerror(code) +
          "\n";
