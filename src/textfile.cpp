@@ -118,11 +118,10 @@ bool TextReader::fill_once() {
 
 // Every byte is translated once, here, so that reading stays a copy.
 bool TextReader::refill() {
-  while (!(ended_ && !held_cr_)) {
+  do {
     if (!fill_once()) return false;
-    if (len_ > 0) return true;
-  }
-  return false;
+  } while (len_ == 0);  // the fill was one CR, held back to see what follows
+  return true;
 }
 
 int TextReader::line(char* dst, int cap) {
