@@ -5,19 +5,6 @@
 
 #include "e2e.hpp"
 
-namespace {
-
-const std::string kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
-
-std::string summary(int righe, const char* calendar) {
-  return kSummaryHead + std::to_string(righe) +
-         " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n"
-         "Complimenti! Il tuo calendario si trova nel file " +
-         calendar + "\n";
-}
-
-}  // namespace
-
 TEST(Bytes, ListLinesReachTheCalendarUnchanged) {
   struct Case {
     const char* what;
@@ -37,7 +24,7 @@ TEST(Bytes, ListLinesReachTheCalendarUnchanged) {
     Outcome r = run_program({{"originale.txt", c.list}}, "t\nGenova\nn\n");
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.files["calendario.txt"], c.calendar) << c.what;
-    EXPECT_NE(r.out.find(summary(c.righe, "calendario.txt")), std::string::npos) << c.what;
+    EXPECT_NE(r.out.find(done(c.righe, "calendario.txt")), std::string::npos) << c.what;
     EXPECT_EQ(r.files.size(), 2u) << c.what;
   }
 }
