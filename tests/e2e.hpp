@@ -24,11 +24,11 @@ Outcome run_program(const Files& before, std::string_view input, std::string_vie
 
 /// What a run changes about the program's start and console, to inject faults of its own.
 struct Wiring {
-  std::string setup;    ///< shell fragment run in the folder first
-  std::string limits;   ///< shell fragment run right before the program, such as "ulimit -f 0;"
-  std::string wrapper;  ///< command line the program runs under, such as a fault injector
-  bool closed_stdin = false;  ///< standard input closed instead of the scripted answers
-  std::string stdout_to;      ///< where standard output goes if not read back: "/dev/full", "&-"
+  std::string setup = {};   ///< shell fragment run in the folder first
+  std::string limits = {};  ///< shell fragment run right before the program, such as "ulimit -f 0;"
+  std::string wrapper = {};    ///< command line the program runs under, such as a fault injector
+  bool closed_stdin = false;   ///< standard input closed instead of the scripted answers
+  std::string stdout_to = {};  ///< where standard output goes if not read back: "/dev/full", "&-"
 };
 
 /// Runs the program like run_program, with standard output and error reaching their files

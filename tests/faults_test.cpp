@@ -238,7 +238,9 @@ TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
     EXPECT_EQ(r.err, "") << closed;
     EXPECT_EQ(r.status, 0) << closed;
     EXPECT_EQ(r.files, earlier_pass()) << closed;
-    if (!emulated()) EXPECT_LT(secs, 1.0) << closed;
+    if (!emulated()) {
+      EXPECT_LT(secs, 1.0) << closed;
+    }
   }
 }
 
@@ -263,8 +265,12 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
       EXPECT_EQ(count(r.out, "Complimenti!"), static_cast<size_t>(d.passes[k] - '0')) << at;
       EXPECT_EQ(r.err, "") << at;
       EXPECT_EQ(r.files.size(), before.size()) << at << ": no temporary left";
-      if (d.passes[k] < '2') EXPECT_EQ(r.files["calendario.html"], before.at("calendario.html"));
-      if (!emulated()) EXPECT_LT(secs, 1.0) << at;
+      if (d.passes[k] < '2') {
+        EXPECT_EQ(r.files["calendario.html"], before.at("calendario.html"));
+      }
+      if (!emulated()) {
+        EXPECT_LT(secs, 1.0) << at;
+      }
     }
   }
 }
@@ -399,6 +405,8 @@ TEST(Hostile, UnconstrainedRandomAnswersEndCleanly) {
     EXPECT_EQ(r.out.rfind(Q, 0), 0u) << seed;
     for (const auto& [name, bytes] : r.files)
       EXPECT_NE(std::find(std::begin(known), std::end(known), name), std::end(known)) << name;
-    if (!emulated()) EXPECT_LT(secs, 1.0) << seed;
+    if (!emulated()) {
+      EXPECT_LT(secs, 1.0) << seed;
+    }
   }
 }
