@@ -382,3 +382,42 @@ TEST(Failures, OnlyTheFirstHundredTwentyLinesAreRead) {
   EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + AGAIN);
   EXPECT_EQ(r.files["temp.txt"], list.substr(0, list.find("121 Sab")));
 }
+
+// Over an open pipe, each answer typed only once its question is on the screen: a question held
+// in a buffer, or a console read in blocks, leaves the conversation stuck.
+TEST(Conversation, EachAnswerFollowsItsQuestion) {
+  const std::string genova_txt =
+      crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 20:45 Forl\xEC - Genova\n\n");
+  const struct {
+    const char* what;
+    std::vector<Turn> turns;
+    Files after;
+  } talks[] = {
+      {"one letter and a name at a time",
+       {{Q, "t\n"}, {NQ, "Genova\n"}, {done(2, "calendario.txt") + AGAIN, "n\n"}},
+       {{"calendario.txt", genova_txt}}},
+      {"stray keys at every question; Enter alone at the offer ends at once",
+       {{Q, "\n"},
+        {BAD + Q, "wx\n"},
+        {NQ, "\n"},
+        {NQ, "Pro Vercelli 1892 AB\n"},
+        {LONG + NQ, "Genova\n"},
+        {done(2, "calendario.doc") + AGAIN, "yes\n"},
+        {Q, "T\n"},
+        {NQ, "Genova\n"},
+        {done(2, "calendario.txt") + AGAIN, "\n"}},
+       {{"calendario.doc", genova_txt}, {"calendario.txt", genova_txt}}},
+  };
+  for (const auto& talk : talks) {
+    Conversation c = converse({{"originale.txt", LEAGUE}}, talk.turns);
+    std::string shown;
+    for (const Turn& turn : talk.turns) shown += turn.prompt;
+    EXPECT_EQ(c.heard, talk.turns.size()) << talk.what << "\n" << c.run.out;
+    EXPECT_EQ(c.run.out, shown) << talk.what;
+    EXPECT_EQ(c.run.err, "") << talk.what;
+    EXPECT_EQ(c.run.status, 0) << talk.what;
+    Files expected = talk.after;
+    expected["originale.txt"] = LEAGUE;
+    EXPECT_EQ(c.run.files, expected) << talk.what;
+  }
+}
