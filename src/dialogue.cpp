@@ -1,7 +1,9 @@
 #include "dialogue.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "export.hpp"
@@ -119,9 +121,10 @@ const char* reason(int code) {
       {ENAMETOOLONG, "nome troppo lungo"},
       {ENOMEM, "memoria insufficiente"},
   };
-  for (const Reason& r : kReasons)
-    if (r.code == code) return r.text;
-  return std::strerror(code);
+  const Reason* end = std::end(kReasons);
+  const Reason* r =
+      std::find_if(std::begin(kReasons), end, [code](const Reason& x) { return x.code == code; });
+  return r != end ? r->text : std::strerror(code);
 }
 
 void report(TextWriter& err, const Fault& fault) {
