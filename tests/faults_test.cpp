@@ -1,6 +1,7 @@
 // Faults injected into the built program, run in a folder that holds the calendars of an earlier
-// pass: a missing or failing fixture list, a full disk, folders in the way, a console that ends or
-// cannot be written, and hostile bytes. The user is told, and nothing that was there is lost.
+// pass: a missing or failing fixture list, a full disk, a failing close, folders in the way, a
+// console that ends or cannot be written, and hostile bytes. The user is told, and nothing that
+// was there is lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
