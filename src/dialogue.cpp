@@ -1,6 +1,9 @@
 #include "dialogue.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "export.hpp"
@@ -25,7 +28,7 @@ constexpr std::string_view kAgain =
     "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
     "sovrascrive il vecchio file\n";
 
-enum class NameRead { ok, ended, too_long };
+enum class NameRead { ok, empty, ended, too_long };
 
 struct Name {
   char nome[NAME];
@@ -33,10 +36,16 @@ struct Name {
   std::string_view view() const { return {nome, static_cast<size_t>(cont)}; }
 };
 
-// A one-letter answer: its first byte, the second read and dropped. EOF once the input ended.
+// Drops the rest of the line through its line end; the end of the input ends it too.
+void drop_line(TextReader& in) {
+  for (int c = 0; c != '\n' && c != EOF;) c = in.get();
+}
+
+// A one-letter answer: the first byte of its line, the rest of the line dropped, so that a
+// stray key never throws the next question out of step. EOF once the input ended.
 int read_answer(TextReader& in) {
   int answer = in.get();
-  if (answer != EOF) in.get();
+  if (answer != '\n' && answer != EOF) drop_line(in);
   return answer;
 }
 
@@ -57,6 +66,7 @@ NameRead read_name(TextReader& in, Name& name) {
   for (int i = 0; i < NAME; ++i) {
     int c = in.get();
     if (c == EOF && i == 0) return NameRead::ended;
+    if (c == '\n' && i == 0) return NameRead::empty;
     if (c == EOF || c == '\n') {
       name.nome[i] = '\n';
       name.cont = i;
@@ -67,16 +77,54 @@ NameRead read_name(TextReader& in, Name& name) {
   return NameRead::too_long;
 }
 
-// Asks until a name of at most NAME - 1 bytes comes; false when there is none to be had.
+// Asks until a name of 1 to NAME - 1 bytes comes; false when there is none to be had. Enter
+// alone asks again: an empty name would only empty the calendar the user had.
 bool ask_name(Console& con, Name& name) {
   for (;;) {
     con.out.write(kNameQuestion);
     if (!con.out.flush()) return false;
     NameRead got = read_name(con.in, name);
-    if (got != NameRead::too_long) return got == NameRead::ok;
-    for (int c = 0; c != '\n' && c != EOF;) c = con.in.get();
-    con.out.write(kNameTooLong);
+    if (got == NameRead::ok) return true;
+    if (got == NameRead::ended) return false;
+    if (got == NameRead::too_long) {
+      drop_line(con.in);
+      con.out.write(kNameTooLong);
+    }
   }
+}
+
+// Why a file step or the console failed, in the user's language; the C library's text for an
+// error a user is not expected to meet.
+const char* reason(int code) {
+  struct Reason {
+    int code;
+    const char* text;
+  };
+  static constexpr Reason kReasons[] = {
+      {ENOENT, "file o cartella inesistente"},
+      {EACCES, "permesso negato"},
+      {EPERM, "permesso negato"},
+      {EISDIR, "al suo posto c'\xE8 una cartella"},
+      {ENOSPC, "spazio su disco esaurito"},
+#ifdef EDQUOT
+      {EDQUOT, "quota del disco superata"},
+#endif
+      {EROFS, "disco protetto da scrittura"},
+      {EIO, "errore del disco"},
+      {EFBIG, "file troppo grande"},
+      {EMFILE, "troppi file aperti"},
+      {ENFILE, "troppi file aperti"},
+      {EBUSY, "file in uso da un altro programma"},
+#ifdef ETXTBSY
+      {ETXTBSY, "file in uso da un altro programma"},
+#endif
+      {ENAMETOOLONG, "nome troppo lungo"},
+      {ENOMEM, "memoria insufficiente"},
+  };
+  const Reason* end = std::end(kReasons);
+  const Reason* r =
+      std::find_if(std::begin(kReasons), end, [code](const Reason& x) { return x.code == code; });
+  return r != end ? r->text : std::strerror(code);
 }
 
 void report(TextWriter& err, const Fault& fault) {
@@ -86,7 +134,7 @@ void report(TextWriter& err, const Fault& fault) {
   err.write(" il file ");
   err.write(fault.file);
   err.write(": ");
-  err.write(std::strerror(fault.code));
+  err.write(reason(fault.code));
   err.put('\n');
   err.flush();
 }
@@ -128,7 +176,7 @@ int run_dialogue(Console& con) {
   }
   if (!con.out.flush()) {
     con.err.write("Impossibile scrivere sulla console: ");
-    con.err.write(std::strerror(con.out.error()));
+    con.err.write(reason(con.out.error()));
     con.err.put('\n');
     con.err.flush();
     return 1;

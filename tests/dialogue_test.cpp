@@ -12,6 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A console that refuses every write with the given errno.
+class FailingSink final : public Sink {
+ public:
+  explicit FailingSink(int fail_with) { code = fail_with; }
+  bool write(const char*, long) override { return false; }
+};
+
 struct Session {
   int status;
   std::string out, err;
@@ -54,8 +61,7 @@ class InFolder : public testing::Test {
 TEST_F(InFolder, ConsoleThatCannotBeWrittenEndsTheRunWithStatusOne) {
   Session none = talk("t\nBari\nn\n", 0);
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err,
-            "Impossibile scrivere sulla console: " + std::string(strerror(ENOSPC)) + "\n");
+  EXPECT_EQ(none.err, "Impossibile scrivere sulla console: spazio su disco esaurito\n");
   EXPECT_FALSE(fs::exists("calendario.txt")) << "the run ends before asking anything";
 
   // Room for the two questions: the pass is done, its report cannot be shown.
@@ -79,4 +85,43 @@ TEST_F(InFolder, EveryPassGoodGivesStatusZero) {
   EXPECT_EQ(s.err, "");
   EXPECT_TRUE(fs::exists("calendario.xls"));
   EXPECT_TRUE(fs::exists("calendario.html"));
+}
+
+TEST(Reasons, ConsoleFaultIsToldInItalianOrInTheLibrarysWords) {
+  const struct {
+    int code;
+    std::string reason;
+  } reasons[] = {
+      {ENOENT, "file o cartella inesistente"},
+      {EACCES, "permesso negato"},
+      {EPERM, "permesso negato"},
+      {EISDIR, "al suo posto c'\xE8 una cartella"},
+      {ENOSPC, "spazio su disco esaurito"},
+#ifdef EDQUOT
+      {EDQUOT, "quota del disco superata"},
+#endif
+      {EROFS, "disco protetto da scrittura"},
+      {EIO, "errore del disco"},
+      {EFBIG, "file troppo grande"},
+      {EMFILE, "troppi file aperti"},
+      {ENFILE, "troppi file aperti"},
+      {EBUSY, "file in uso da un altro programma"},
+#ifdef ETXTBSY
+      {ETXTBSY, "file in uso da un altro programma"},
+#endif
+      {ENAMETOOLONG, "nome troppo lungo"},
+      {ENOMEM, "memoria insufficiente"},
+      {EBADF, strerror(EBADF)},
+      {EPIPE, strerror(EPIPE)},
+  };
+  for (const auto& r : reasons) {
+    MemorySource src("t\nBari\nn\n");
+    TextReader in(src);
+    FailingSink out_sink(r.code);
+    MemorySink err_sink;
+    TextWriter out(out_sink, false), err(err_sink, false);
+    Console con{in, out, err};
+    EXPECT_EQ(run_dialogue(con), 1) << r.code;
+    EXPECT_EQ(err_sink.bytes, "Impossibile scrivere sulla console: " + r.reason + "\n") << r.code;
+  }
 }

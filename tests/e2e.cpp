@@ -1,13 +1,19 @@
 #include "e2e.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -147,4 +153,115 @@ std::string emulator() {
 
 bool emulated() {
   return !emulator().empty();
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The program's side of a conversation: its three pipes and its process group.
+struct Talker {
+  pid_t pid = -1;
+  int in = -1, out = -1, err = -1;
+  std::string said, complained;
+};
+
+// Starts the program in work/ with its console on pipes, in a process group of its own.
+Talker start_talker(const fs::path& work) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  const std::string cmd = "exec " + program();
+  Talker t;
+  t.pid = fork();
+  if (t.pid < 0) throw std::runtime_error("fork failed");
+  if (t.pid == 0) {
+    setpgid(0, 0);
+    if (dup2(in[0], 0) >= 0 && dup2(out[1], 1) >= 0 && dup2(err[1], 2) >= 0 &&
+        chdir(work.c_str()) == 0)
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(t.pid, t.pid);
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  t.in = in[1];
+  t.out = out[0];
+  t.err = err[0];
+  return t;
+}
+
+// Reads what the program has written, waiting until the deadline for some of it; false when
+// nothing came in time or standard output has ended.
+bool hear_more(Talker& t, Clock::time_point deadline) {
+  while (t.out >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fds[2] = {{t.out, POLLIN, 0}, {t.err, POLLIN, 0}};
+    int ready = poll(fds, t.err >= 0 ? 2 : 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buf[4096];
+    if (fds[1].revents != 0 && t.err >= 0) {
+      ssize_t n = read(t.err, buf, sizeof buf);
+      if (n > 0) t.complained.append(buf, static_cast<size_t>(n));
+      if (n == 0) t.err = (close(t.err), -1);
+    }
+    if (fds[0].revents != 0) {
+      ssize_t n = read(t.out, buf, sizeof buf);
+      if (n > 0) return t.said.append(buf, static_cast<size_t>(n)), true;
+      if (n == 0) t.out = (close(t.out), -1);
+    }
+  }
+  return false;
+}
+
+// Waits for the program's end until the deadline, then stops it; its status, -1 when stopped.
+int finish(Talker& t, Clock::time_point deadline) {
+  while (hear_more(t, deadline)) {
+  }
+  if (t.in >= 0) close(t.in);
+  int raw = 0;
+  pid_t got = 0;
+  while ((got = waitpid(t.pid, &raw, WNOHANG)) == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (got != t.pid) {
+    kill(-t.pid, SIGKILL);
+    waitpid(t.pid, &raw, 0);
+  }
+  for (char buf[4096]; t.err >= 0;) {
+    ssize_t n = read(t.err, buf, sizeof buf);
+    if (n <= 0) t.err = (close(t.err), -1);
+    if (n > 0) t.complained.append(buf, static_cast<size_t>(n));
+  }
+  if (t.out >= 0) close(t.out);
+  return got == t.pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
+Conversation converse(const Files& before, const std::vector<Turn>& turns, double patience) {
+  std::signal(SIGPIPE, SIG_IGN);  // an answer to a program that ended is not the test's death
+  if (emulated()) patience *= 6;  // wine starts slowly
+  auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(patience));
+  fs::path root = make_folder(before, "");
+  Talker t = start_talker(root / "work");
+  Conversation c;
+  for (size_t mark = 0; c.heard < turns.size(); mark = t.said.size()) {
+    const Turn& turn = turns[c.heard];
+    auto shown = [&] { return emulated() ? lf(t.said.substr(mark)) : t.said.substr(mark); };
+    Clock::time_point deadline = Clock::now() + wait;
+    while (shown().size() < turn.prompt.size() && hear_more(t, deadline)) {
+    }
+    if (shown() != turn.prompt) break;
+    ++c.heard;
+    if (write(t.in, turn.answer.data(), turn.answer.size()) < 0) break;
+  }
+  // A conversation cut short stops the program at once; a whole one waits for its end.
+  int status = finish(t, Clock::now() + (c.heard == turns.size() ? wait : Clock::duration{}));
+  spill(root / "stdout", t.said);
+  spill(root / "stderr", t.complained);
+  c.run = collect(root, status);
+  return c;
 }

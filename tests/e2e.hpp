@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// File name to bytes.
 using Files = std::map<std::string, std::string>;
@@ -72,3 +73,20 @@ inline const std::string AGAIN =
 
 /// The summary and the success message of a good pass.
 std::string done(size_t righe, const std::string& file);
+
+/// One turn of a conversation: all the program shows after the last answer, then the next answer.
+struct Turn {
+  std::string prompt;
+  std::string answer;
+};
+
+struct Conversation {
+  Outcome run;       ///< stdout holds every prompt the program showed, and what followed
+  size_t heard = 0;  ///< turns whose prompt came in time and alone, so their answer was typed
+};
+
+/// Runs the program in a fresh folder holding `before`, its standard input an open pipe: each
+/// answer is written only once its whole prompt has arrived, and the pipe stays open after the
+/// last one, so the program must end of itself. A prompt or an end that does not come within
+/// `patience` seconds stops the program (status -1) instead of hanging the test.
+Conversation converse(const Files& before, const std::vector<Turn>& turns, double patience = 10);

@@ -9,7 +9,8 @@
 
 namespace {
 
-// A small league: accented names in Windows-1252, a rest line, markup, a 19-byte team name.
+// A small league: accented names in Windows-1252, a rest line, markup, a 19-byte team name, and
+// a match line with "Gio" inside it, as real leagues have (Giovinazzo, Gioiese).
 const std::string LEAGUE = crlf(
     "1 Sab 13/10 15:00 Genova - Roma\n"
     "1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n"
@@ -18,7 +19,8 @@ const std::string LEAGUE = crlf(
     "2 Sab 20/10 20:45 Forl\xEC - Genova\n"
     "Giornata 2 Riposa Cant\xF9\n"
     "3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n"
-    "Giornata 4 turno libero Parma\n");
+    "Giornata 4 turno libero Parma\n"
+    "5 Sab 03/11 15:00 Giovinazzo - Gioiese\n");
 
 const std::string HEAD =
     "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
@@ -45,6 +47,15 @@ std::vector<Case> cases() {
   const std::string lecce_temp = crlf(
       "Giornata 1 Riposa Lecce\n2 Sab 20/10 15:00 Roma - Lecce\n"
       "3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n");
+  const std::string lecce_xls = crlf(
+      "1\t\t\t\t\tRiposa Lecce\n2\t2\tSab\t20/10\t15:00\tRoma - Lecce\n"
+      "3\t3\tDom\t28/10\t15:00\tPro Vercelli 1892 A - A&B <b>Lecce</b>\n");
+  const std::string lecce_html =
+      crlf(HEAD + page_row(1, {"", "", "", "", "Riposa Lecce\n"}) +
+           page_row(2, {"2", "Sab", "20/10", "15:00", "Roma - Lecce\n"}) +
+           page_row(3, {"3", "Dom", "28/10", "15:00",
+                        "Pro Vercelli 1892 A - A&amp;B &lt;b&gt;Lecce&lt;/b&gt;\n"}) +
+           TAIL);
   const Files league = {{"originale.txt", LEAGUE}};
   return {
       {"TextCalendar",
@@ -64,22 +75,13 @@ std::vector<Case> cases() {
        "x\nLecce\nn\n",
        Q + NQ + done(3, "calendario.xls") + AGAIN,
        0,
-       {{"temp.txt", lecce_temp},
-        {"calendario.xls",
-         crlf("1\t\t\t\t\tRiposa Lecce\n2\t2\tSab\t20/10\t15:00\tRoma - Lecce\n"
-              "3\t3\tDom\t28/10\t15:00\tPro Vercelli 1892 A - A&B <b>Lecce</b>\n")}}},
+       {{"temp.txt", lecce_temp}, {"calendario.xls", lecce_xls}}},
       {"PageWithRestLineAndMarkupShownAsText",
        league,
        "h\nLecce\nn\n",
        Q + NQ + done(3, "calendario.html") + AGAIN,
        0,
-       {{"temp.txt", lecce_temp},
-        {"calendario.html",
-         crlf(HEAD + page_row(1, {"", "", "", "", "Riposa Lecce\n"}) +
-              page_row(2, {"2", "Sab", "20/10", "15:00", "Roma - Lecce\n"}) +
-              page_row(3, {"3", "Dom", "28/10", "15:00",
-                           "Pro Vercelli 1892 A - A&amp;B &lt;b&gt;Lecce&lt;/b&gt;\n"}) +
-              TAIL)}}},
+       {{"temp.txt", lecce_temp}, {"calendario.html", lecce_html}}},
       {"RestLineWithoutNoticeEndsItsSheetRow",
        league,
        "x\nParma\nn\n",
@@ -87,6 +89,25 @@ std::vector<Case> cases() {
        0,
        {{"temp.txt", crlf("Giornata 4 turno libero Parma\n")},
         {"calendario.xls", crlf("1\t\t\t\t\t\n")}}},
+      {"MatchWithGioInsideAmongRestLinesKeepsItsSheetCells",
+       league,
+       "x\nGio\nn\n",
+       Q + NQ + done(4, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt",
+         crlf("Giornata 1 Riposa Lecce\nGiornata 2 Riposa Cant\xF9\n"
+              "Giornata 4 turno libero Parma\n5 Sab 03/11 15:00 Giovinazzo - Gioiese\n")},
+        {"calendario.xls", crlf("1\t\t\t\t\tRiposa Lecce\n2\t\t\t\t\tRiposa Cant\xF9\n3\t\t\t\t\t\n"
+                                "4\t5\tSab\t03/11\t15:00\tGiovinazzo - Gioiese\n")}}},
+      {"MatchWithGioInsideKeepsItsPageCells",
+       league,
+       "h\nGiovinazzo\nn\n",
+       Q + NQ + done(1, "calendario.html") + AGAIN,
+       0,
+       {{"temp.txt", crlf("5 Sab 03/11 15:00 Giovinazzo - Gioiese\n")},
+        {"calendario.html",
+         crlf(HEAD + page_row(1, {"5", "Sab", "03/11", "15:00", "Giovinazzo - Gioiese\n"}) +
+              TAIL)}}},
       {"InvalidLetterAskedAgain",
        league,
        "q\nZ\nt\nRoma\nn\n",
@@ -94,24 +115,61 @@ std::vector<Case> cases() {
        0,
        {{"calendario.txt",
          crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 15:00 Roma - Lecce\n\n")}}},
-      {"TwoLetterAnswerLeavesAnEmptyName",
+      {"TwoLetterAnswerIsItsFirstLetter",
        league,
-       "tw\nn\n",
-       Q + NQ + done(0, "calendario.txt") + AGAIN,
+       "tw\nGenova\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
        0,
-       {{"calendario.txt", ""}}},
-      {"EmptyNameGivesAnEmptyPage",
+       {{"calendario.txt", genova_txt}}},
+      {"WholeWordAnswerIsItsFirstLetter",
        league,
-       "h\n\nn\n",
-       Q + NQ + done(0, "calendario.html") + AGAIN,
+       "testo\nGenova\nno\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
        0,
-       {{"temp.txt", ""}, {"calendario.html", crlf(HEAD + TAIL)}}},
+       {{"calendario.txt", genova_txt}}},
+      {"TwoLettersStartingWrongAreOneWrongAnswer",
+       league,
+       "qt\nx\nLecce\nn\n",
+       Q + BAD + Q + NQ + done(3, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", lecce_temp}, {"calendario.xls", lecce_xls}}},
+      {"EnterAloneAtTheNameAsksAgain",
+       {{"originale.txt", LEAGUE}, {"calendario.html", "old page"}},
+       "h\n\n\nLecce\nn\n",
+       Q + NQ + NQ + NQ + done(3, "calendario.html") + AGAIN,
+       0,
+       {{"temp.txt", lecce_temp}, {"calendario.html", lecce_html}}},
+      {"EnterAloneAtTheNameThenTheEndKeepsTheOldCalendar",
+       {{"originale.txt", LEAGUE}, {"calendario.html", "old page"}},
+       "h\n\n",
+       Q + NQ + NQ,
+       1,
+       {}},
+      {"TwoLetterNameIsMatchedAnywhere",
+       league,
+       "t\nGe\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"NameOfSpacesIsAName",
+       {{"originale.txt", "1 Sab Bari - Como\r\n2 Sab  Como - Bari\r\n"}},
+       "t\n  \nn\n",
+       Q + NQ + done(1, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", "2 Sab  Como - Bari\r\n\r\n"}}},
       {"NineteenByteNameWithSpaces",
        league,
        "t\nPro Vercelli 1892 A\nn\n",
        Q + NQ + done(1, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", crlf("3 Dom 28/10 15:00 Pro Vercelli 1892 A - A&B <b>Lecce</b>\n\n")}}},
+      {"TwentyByteNameAskedAgain",
+       league,
+       "t\nPro Vercelli 1892 AB\nRoma\nn\n",
+       Q + NQ + LONG + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt",
+         crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 15:00 Roma - Lecce\n\n")}}},
       {"TooLongNameAskedAgain",
        league,
        "t\nPro Vercelli 1892 AB rest\nCant\xF9\nn\n",
@@ -125,19 +183,19 @@ std::vector<Case> cases() {
        Q + NQ + done(0, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", ""}}},
-      {"YesAtTheOfferStartsAgainOutOfStep",
+      {"YesAtTheOfferStartsAgainAndNoEnds",
        league,
-       "t\nGenova\nyes\n",
-       Q + NQ + done(2, "calendario.txt") + AGAIN + Q + BAD + Q,
+       "t\nGenova\nyes\nx\nLecce\nno\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN + Q + NQ + done(3, "calendario.xls") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}, {"temp.txt", lecce_temp}, {"calendario.xls", lecce_xls}}},
+      {"EnterAloneAtTheFormatQuestionIsAWrongAnswer",
+       league,
+       "\nt\nGenova\nn\n",
+       Q + BAD + Q + NQ + done(2, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", genova_txt}}},
-      {"EnterAloneAtTheFormatQuestion",
-       league,
-       "\nt\ntt\nGenova\nn\n",
-       Q + BAD + Q + BAD + Q + NQ + done(2, "calendario.txt") + AGAIN,
-       0,
-       {{"calendario.txt", genova_txt}}},
-      {"EnterAloneAtTheOfferEndsEvenBeforeY",
+      {"EnterAloneAtTheOfferEndsAtOnce",
        league,
        "t\nGenova\n\ny\nt\nRoma\n",
        Q + NQ + done(2, "calendario.txt") + AGAIN,
@@ -187,6 +245,25 @@ std::vector<Case> cases() {
        Q + NQ + done(2, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", genova_txt}}},
+      {"InputEndsAfterAWrongAnswer", league, "q\n", Q + BAD + Q, 0, {}},
+      {"InputEndsRightAfterTheLetter",
+       {{"originale.txt", LEAGUE}, {"calendario.txt", "old\r\n"}},
+       "t",
+       Q + NQ,
+       1,
+       {}},
+      {"InputEndsInTheRestOfTheAnswer",
+       {{"originale.txt", LEAGUE}, {"calendario.txt", "old\r\n"}},
+       "testo",
+       Q + NQ,
+       1,
+       {}},
+      {"InputEndsInTheRestOfYes",
+       league,
+       "t\nGenova\nye",
+       Q + NQ + done(2, "calendario.txt") + AGAIN + Q,
+       0,
+       {{"calendario.txt", genova_txt}}},
       {"InputEndsBeforeTheNameAbandonsThePass",
        {{"originale.txt", LEAGUE}, {"calendario.txt", "old\r\n"}},
        "t\n",
@@ -199,7 +276,7 @@ std::vector<Case> cases() {
        Q + NQ + AGAIN,
        1,
        {},
-       "Impossibile aprire il file originale.txt: No such file or directory\n"},
+       "Impossibile aprire il file originale.txt: file o cartella inesistente\n"},
   };
 }
 
@@ -304,4 +381,43 @@ TEST(Failures, OnlyTheFirstHundredTwentyLinesAreRead) {
   Outcome r = run_program({{"originale.txt", list}}, "x\nBari\nn\n");
   EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + AGAIN);
   EXPECT_EQ(r.files["temp.txt"], list.substr(0, list.find("121 Sab")));
+}
+
+// Over an open pipe, each answer typed only once its question is on the screen: a question held
+// in a buffer, or a console read in blocks, leaves the conversation stuck.
+TEST(Conversation, EachAnswerFollowsItsQuestion) {
+  const std::string genova_txt =
+      crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 20:45 Forl\xEC - Genova\n\n");
+  const struct {
+    const char* what;
+    std::vector<Turn> turns;
+    Files after;
+  } talks[] = {
+      {"one letter and a name at a time",
+       {{Q, "t\n"}, {NQ, "Genova\n"}, {done(2, "calendario.txt") + AGAIN, "n\n"}},
+       {{"calendario.txt", genova_txt}}},
+      {"stray keys at every question; Enter alone at the offer ends at once",
+       {{Q, "\n"},
+        {BAD + Q, "wx\n"},
+        {NQ, "\n"},
+        {NQ, "Pro Vercelli 1892 AB\n"},
+        {LONG + NQ, "Genova\n"},
+        {done(2, "calendario.doc") + AGAIN, "yes\n"},
+        {Q, "T\n"},
+        {NQ, "Genova\n"},
+        {done(2, "calendario.txt") + AGAIN, "\n"}},
+       {{"calendario.doc", genova_txt}, {"calendario.txt", genova_txt}}},
+  };
+  for (const auto& talk : talks) {
+    Conversation c = converse({{"originale.txt", LEAGUE}}, talk.turns);
+    std::string shown;
+    for (const Turn& turn : talk.turns) shown += turn.prompt;
+    EXPECT_EQ(c.heard, talk.turns.size()) << talk.what << "\n" << c.run.out;
+    EXPECT_EQ(c.run.out, shown) << talk.what;
+    EXPECT_EQ(c.run.err, "") << talk.what;
+    EXPECT_EQ(c.run.status, 0) << talk.what;
+    Files expected = talk.after;
+    expected["originale.txt"] = LEAGUE;
+    EXPECT_EQ(c.run.files, expected) << talk.what;
+  }
 }

@@ -54,6 +54,7 @@ TEST(SplitRow, RestLinesKeepTheirNoticeAndMatchLinesSplitAtFourSpaces) {
       {"Giornata 9 senza tuRno R\n", "\t\t\t\t", false},
       {"Gio", "\t\t\t\t", false},
       {"Gi 1 Riposa\n", "Gi\t1\tRiposa\n", true},
+      {"5 Sab 01/11 15:00 Giovinazzo - Bari\n", "5\tSab\t01/11\t15:00\tGiovinazzo - Bari\n", true},
       {"  a\tb c\n", "\t\ta\tb\tc\n", true},
       {"1 Sab\n", "1\tSab\n", true},
       {"1 Sab 13/10 15:00 Bari", "1\tSab\t13/10\t15:00\tBari", false},

@@ -7,6 +7,13 @@
 // The first time the program opens FILE (matched by its last path component), BYTES bytes of
 // reads (or writes) on it go through, the call that crosses that mark is shortened to it, and every
 // later one fails with ERRNO. Later openings of FILE are left alone. Linux on x86-64 only.
+//
+//   faultexec PATTERN close ERRNO PROGRAM [ARGS...]
+//
+// The first file the program opens whose last path component matches the shell PATTERN (such as
+// 'calendario.txt*.tmp') is not closed: its close returns ERRNO instead, as a disk that failed
+// to store the last blocks would. The descriptor stays open until the program ends.
+#include <fnmatch.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
@@ -128,9 +135,86 @@ void start(char** argv) {
   _exit(127);
 }
 
+// The close mode: the descriptor of the first file that matches, and its pending close.
+struct CloseFault {
+  std::string pattern;
+  long code;
+  pid_t pid;
+  bool in_call = false;
+  bool opening = false;
+  bool used = false;
+  long fd = -1;
+  bool failing = false;
+};
+
+bool matches(const std::string& path, const std::string& pattern) {
+  size_t slash = path.rfind('/');
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  return fnmatch(pattern.c_str(), last.c_str(), 0) == 0;
+}
+
+void on_call(CloseFault& t, user_regs_struct& r) {
+  long nr = static_cast<long>(r.orig_rax);
+  if (!t.in_call) {
+    if (nr == SYS_openat || nr == SYS_open) {
+      unsigned long long path = nr == SYS_openat ? r.rsi : r.rdi;
+      t.opening = !t.used && matches(peek_string(t.pid, path), t.pattern);
+    } else if (nr == SYS_close && t.fd >= 0 && static_cast<long>(r.rdi) == t.fd) {
+      r.orig_rax = static_cast<unsigned long long>(-1);  // the kernel skips the call
+      ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
+      t.failing = true;
+      t.fd = -1;
+    }
+  } else if (t.failing) {
+    t.failing = false;
+    r.rax = static_cast<unsigned long long>(-t.code);
+    ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
+  } else if (t.opening) {
+    t.opening = false;
+    if (static_cast<long>(r.rax) >= 0) {
+      t.fd = static_cast<long>(r.rax);
+      t.used = true;
+    }
+  }
+  t.in_call = !t.in_call;
+}
+
+// Follows the tracee to its end like follow(), failing the close of the matching file.
+int follow_close(CloseFault& t) {
+  for (int sig = 0;;) {
+    ptrace(PTRACE_SYSCALL, t.pid, nullptr, sig);
+    sig = 0;
+    int st = 0;
+    if (waitpid(t.pid, &st, 0) < 0) return 127;
+    if (WIFEXITED(st)) return WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+    if (WSTOPSIG(st) == (SIGTRAP | 0x80)) {
+      user_regs_struct r{};
+      ptrace(PTRACE_GETREGS, t.pid, nullptr, &r);
+      on_call(t, r);
+    } else if ((st >> 16) == 0) {
+      sig = WSTOPSIG(st);
+    }
+  }
+}
+
+// faultexec PATTERN close ERRNO PROGRAM [ARGS...]
+int run_close(char** argv) {
+  pid_t pid = fork();
+  if (pid < 0) return 127;
+  if (pid == 0) start(argv + 4);
+  int st = 0;
+  if (waitpid(pid, &st, 0) < 0 || !WIFSTOPPED(st)) return 127;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  CloseFault t{argv[1], std::atol(argv[3]), pid};
+  return follow_close(t);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 5 && std::string(argv[2]) == "close") return run_close(argv);
   if (argc < 6) {
     std::fprintf(stderr, "usage: faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]\n");
     return 127;

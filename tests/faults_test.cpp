@@ -1,6 +1,7 @@
 // Faults injected into the built program, run in a folder that holds the calendars of an earlier
-// pass: a missing or failing fixture list, a full disk, folders in the way, a console that ends or
-// cannot be written, and hostile bytes. The user is told, and nothing that was there is lost.
+// pass: a missing or failing fixture list, a full disk, a failing close, folders in the way, a
+// console that ends or cannot be written, and hostile bytes. The user is told, and nothing that
+// was there is lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -20,15 +22,35 @@ namespace {
 
 const std::string NONE = "<none>";  // in a table of files: the file is not there
 
+// The reason as the user reads it: in Italian for the errors a user meets, on every platform;
+// any other in the C library's words.
+std::string reason(int code) {
+  static const std::map<int, std::string> italian = {
+      {ENOENT, "file o cartella inesistente"},
+      {EACCES, "permesso negato"},
+      {EISDIR, "al suo posto c'\xE8 una cartella"},
+      {ENOSPC, "spazio su disco esaurito"},
+      {EDQUOT, "quota del disco superata"},
+      {EIO, "errore del disco"},
+      {EFBIG, "file troppo grande"},
+  };
+  auto it = italian.find(code);
+  return it != italian.end() ? it->second : std::strerror(code);
+}
+
 std::string message(const char* verb, const std::string& file, int code) {
-  return std::string("Impossibile ") + verb + " il file " + file + ": " + std::strerror(code) +
-         "\n";
+  return std::string("Impossibile ") + verb + " il file " + file + ": " + reason(code) + "\n";
 }
 
 // The injector: the first opening of file gets `bytes` bytes of `op`, then fails with code.
 std::string inject(const std::string& file, const char* op, int bytes, int code) {
   return std::string(FAULTEXEC) + " " + file + " " + op + " " + std::to_string(bytes) + " " +
          std::to_string(code);
+}
+
+// The injector: closing the first temporary of target fails with code.
+std::string fail_close(const std::string& target, int code) {
+  return std::string(FAULTEXEC) + " " + quoted(target + "*.tmp") + " close " + std::to_string(code);
 }
 
 std::string limit_blocks(int blocks) {
@@ -97,8 +119,12 @@ std::vector<FileFault> list_and_stage_faults() {
   const std::string list = "originale.txt";
   // clang-format off
   return {
-      {"ListMissingText", 't', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
-      {"ListMissingPage", 'h', {no_list}, message("aprire", list, ENOENT), {{list, NONE}}, false},
+      {"ListMissingText", 't', {no_list},
+       "Impossibile aprire il file originale.txt: file o cartella inesistente\n", {{list, NONE}},
+       false},
+      {"ListMissingPage", 'h', {no_list},
+       "Impossibile aprire il file originale.txt: file o cartella inesistente\n", {{list, NONE}},
+       false},
       {"ListIsAFolderText", 't', {list_folder}, message("leggere", list, EISDIR),
        {{list, "<folder>"}}},
       {"ListIsAFolderSheet", 'x', {list_folder}, message("leggere", list, EISDIR),
@@ -106,29 +132,36 @@ std::vector<FileFault> list_and_stage_faults() {
       {"ListUnreadableMidwayWord", 'w', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"ListUnreadableMidwayPage", 'h', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"DiskFullMidwayInjectedPage", 'h', {"", "", html_full},
-       message("scrivere", "calendario.html", ENOSPC), kNewStage},
+       "Impossibile scrivere il file calendario.html: spazio su disco esaurito\n", kNewStage},
       {"StageFillsMidwaySheet", 'x', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
       {"StageFillsMidwayPage", 'h', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
-      {"FolderAtStageSheet", 'x', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
+      {"FolderAtStageSheet", 'x', {stage_folder},
+       "Impossibile scrivere il file temp.txt: al suo posto c'\xE8 una cartella\n",
        {{"temp.txt", "<folder>"}}},
+      {"StageCloseFailsSheet", 'x', {"", "", fail_close("temp.txt", EIO)},
+       "Impossibile scrivere il file temp.txt: errore del disco\n", {}},
       {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
   };
   // clang-format on
 }
 
-// Every format: no room at all, a disk that fills midway, a folder where the calendar goes.
+// Every format: no room at all, a disk that fills midway, a folder where the calendar goes, and
+// a disk that fails only when the calendar's temporary is closed.
 std::vector<FileFault> format_faults() {
   const struct {
     char format;
     const char* letter_name;
     std::string calendar, first_file;
-  } formats[] = {{'t', "Text", "calendario.txt", "calendario.txt"},
-                 {'w', "Word", "calendario.doc", "calendario.doc"},
-                 {'x', "Sheet", "calendario.xls", "temp.txt"},
-                 {'h', "Page", "calendario.html", "temp.txt"}};
+    int close_code;
+    std::string close_reason;
+  } formats[] = {
+      {'t', "Text", "calendario.txt", "calendario.txt", EIO, "errore del disco"},
+      {'w', "Word", "calendario.doc", "calendario.doc", ENOSPC, "spazio su disco esaurito"},
+      {'x', "Sheet", "calendario.xls", "temp.txt", EDQUOT, "quota del disco superata"},
+      {'h', "Page", "calendario.html", "temp.txt", EIO, "errore del disco"}};
   std::vector<FileFault> cases;
   for (const auto& f : formats) {
     Files stage = f.first_file == "temp.txt" ? kNewStage : Files{};
@@ -148,6 +181,11 @@ std::vector<FileFault> format_faults() {
                      {folder},
                      message("scrivere", f.calendar, EISDIR),
                      with(stage, {{f.calendar, "<folder>"}})});
+    cases.push_back({std::string("CloseFails") + f.letter_name,
+                     f.format,
+                     {"", "", fail_close(f.calendar, f.close_code)},
+                     "Impossibile scrivere il file " + f.calendar + ": " + f.close_reason + "\n",
+                     stage});
   }
   return cases;
 }
@@ -253,6 +291,8 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
       {"x\nBari\ny\nh\nComo\nn\n", "0110000000110000000", "0001111111112222222"},
       {"x\r\nBari\r\ny\r\nh\r\nComo\r\nn\r\n", "0111000000000111000000000",
        "0000111111111111222222222"},
+      // Two letters, Enter alone at the name, yes, and Enter alone at the offer.
+      {"tw\n\nBari\nyes\nh\nComo\n\n", "0111100000000011000000", "0000011111111111222222"},
   };
   const Files before = earlier_pass();
   for (const auto& d : dialogues) {
@@ -285,9 +325,7 @@ TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
     Wiring wiring;
     wiring.stdout_to = c.to;
     Outcome r = run_wired(earlier_pass(), "t\nBari\nn\n", wiring);
-    EXPECT_EQ(r.err,
-              std::string("Impossibile scrivere sulla console: ") + std::strerror(c.code) + "\n")
-        << c.to;
+    EXPECT_EQ(r.err, "Impossibile scrivere sulla console: " + reason(c.code) + "\n") << c.to;
     EXPECT_EQ(r.status, 1) << c.to;
     EXPECT_EQ(r.files, earlier_pass()) << c.to;
   }
@@ -378,12 +416,13 @@ TEST(Hostile, OddBytesAndHugeLinesInTheList) {
 }
 
 TEST(Hostile, MegabyteOfRandomAnswers) {
-  // No format letter among them: every two bytes (CR LF being one) are a wrong answer.
+  // No format letter among them: every line (CR LF being one line end) is a wrong answer.
   std::string junk = random_bytes(1 << 20, 11, "tTwWxXhH");
-  size_t folded = junk.size() - count(junk, "\r\n");
+  std::string folded = lf(junk);
+  size_t lines = count(folded, "\n") + (folded.back() != '\n' ? 1 : 0);
   Outcome r = run_wired(earlier_pass(), junk, {});
   std::string expected = Q;
-  for (size_t i = 0; i < (folded + 1) / 2; ++i) expected += BAD + Q;
+  for (size_t i = 0; i < lines; ++i) expected += BAD + Q;
   EXPECT_TRUE(r.out == expected) << "a wrong answer is not one message and one question";
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files, earlier_pass());
