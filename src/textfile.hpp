@@ -124,6 +124,8 @@ class InputFile {
   ~InputFile();
   Fault open(const char* name);
   TextReader& in() { return reader_; }
+  /// The file's bytes as they are, for a reader of another layer.
+  Source& source() { return src_; }
   /// Closes the file; a fault if any read failed.
   Fault close();
 
