@@ -180,7 +180,7 @@ long DecodingSource::decode(char* buf, long cap) {
 long DecodingSource::decode_utf8(char* buf, long cap) {
   long out = 0;
   while (out < cap && pos_ < len_) {
-    size_t run = std::min(ascii_run(bytes_ + pos_, len_ - pos_), static_cast<size_t>(cap - out));
+    size_t run = ascii_run(bytes_ + pos_, std::min(len_ - pos_, static_cast<size_t>(cap - out)));
     std::memcpy(buf + out, bytes_ + pos_, run);
     out += static_cast<long>(run);
     pos_ += run;
