@@ -72,3 +72,9 @@ inline const std::string AGAIN =
 
 /// The summary and the success message of a good pass.
 std::string done(size_t righe, const std::string& file);
+
+/// Windows-1252 text as an editor saves it in UTF-8, with or without a byte-order mark.
+std::string saved_as_utf8(std::string_view text, bool bom);
+
+/// Windows-1252 text as Excel's "Testo Unicode" saves it: UTF-16 LE after a byte-order mark.
+std::string saved_as_utf16le(std::string_view text);
