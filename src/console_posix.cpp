@@ -50,17 +50,6 @@ PosixConsole::PosixConsole() {
   if (tty_err) err_ = &err_utf8_;
 }
 
-long PosixConsole::FdSource::fill(char* buf, long cap) {
-  for (;;) {
-    ssize_t n = ::read(fd_, buf, static_cast<size_t>(cap));
-    if (n >= 0) return static_cast<long>(n);
-    if (errno != EINTR) {
-      code = errno;
-      return -1;
-    }
-  }
-}
-
 bool PosixConsole::FdSink::write(const char* p, long n) {
   while (n > 0) {
     ssize_t done = ::write(fd_, p, static_cast<size_t>(n));

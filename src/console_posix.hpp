@@ -22,15 +22,6 @@ class PosixConsole {
   Sink& err() { return *err_; }
 
  private:
-  /// A descriptor read as the system gives its bytes: a read waits for no more than is there.
-  class FdSource final : public Source {
-   public:
-    explicit FdSource(int fd) : fd_(fd) {}
-    long fill(char* buf, long cap) override;
-
-   private:
-    int fd_;
-  };
   /// A descriptor written straight through, without a C stream's buffer in between.
   class FdSink final : public Sink {
    public:
