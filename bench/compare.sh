@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A whole web-page pass over the sample league next to grep -F on the same file: instructions
-# (valgrind's callgrind, steady on a busy machine) and peak memory. A benchmark, not a test.
+# (valgrind's callgrind, steady on a busy machine) and peak memory; once with the list as it is
+# bundled (Windows-1252) and once with it saved as UTF-8, as Notepad saves it. A benchmark, not
+# a test.
 # Usage: bench/compare.sh [path to calendario]   (default: the build of scripts/check)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,9 +10,10 @@ prog=$(realpath "${1:-$top/build/native/calendario}")
 team=Genova
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$top/examples/originale.txt" "$work/"
+mkdir "$work/cp1252" "$work/utf8"
+cp "$top/examples/originale.txt" "$work/cp1252/"
+iconv -f WINDOWS-1252 -t UTF-8 "$top/examples/originale.txt" >"$work/utf8/originale.txt"
 printf 'h\n%s\nn\n' "$team" >"$work/answers"
-cd "$work"
 
 instructions() { # input command...
   local input=$1
@@ -26,12 +29,16 @@ peak_kb() { # input command...
 
 # grep in the C locale: in a UTF-8 one it spends millions on the list's Windows-1252 bytes.
 export LC_ALL=C
-p_ins=$(instructions answers "$prog")
-g_ins=$(instructions /dev/null grep -F "$team" originale.txt)
-p_mem=$(peak_kb answers "$prog")
-g_mem=$(peak_kb /dev/null grep -F "$team" originale.txt)
-
-printf '%-22s %14s %12s\n' "" instructions "peak KiB"
-printf '%-22s %14s %12s\n' "calendario (h pass)" "$p_ins" "$p_mem" "grep -F" "$g_ins" "$g_mem"
-awk -v a="$p_ins" -v b="$g_ins" -v c="$p_mem" -v d="$g_mem" \
-  'BEGIN { printf "%-22s %14.2f %12.2f   (target: at most 0.50 and 1.00)\n", "ratio", a / b, c / d }'
+printf '%-28s %14s %12s\n' "" instructions "peak KiB"
+for list in cp1252 utf8; do
+  cd "$work/$list"
+  p_ins=$(instructions ../answers "$prog")
+  g_ins=$(instructions /dev/null grep -F "$team" originale.txt)
+  p_mem=$(peak_kb ../answers "$prog")
+  g_mem=$(peak_kb /dev/null grep -F "$team" originale.txt)
+  target=$([ $list = cp1252 ] && echo 0.30 || echo 0.40)
+  printf '%-28s %14s %12s\n' "calendario, $list list" "$p_ins" "$p_mem" \
+    "grep -F, $list list" "$g_ins" "$g_mem"
+  awk -v a="$p_ins" -v b="$g_ins" -v c="$p_mem" -v d="$g_mem" -v t="$target" -v l="$list" \
+    'BEGIN { printf "%-28s %14.2f %12.2f   (target: at most %s and 0.50)\n", "ratio, " l, a / b, c / d, t }'
+done

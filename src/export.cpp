@@ -27,18 +27,22 @@ constexpr Layout kPage = {
     "\n</TABLE>\n</BODY>\n</HTML>",
 };
 
+// The bytes that are markup in a page, as bits of one word: one test a byte.
+constexpr unsigned long long kMarkup = 1ULL << '&' | 1ULL << '<' | 1ULL << '>';
+
+bool is_markup(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return b < 64 && ((kMarkup >> b) & 1) != 0;
+}
+
 // The line's own bytes; in a page, markup in them is shown as text, never run.
 void put_text(std::string_view s, bool escape, TextWriter& out) {
   if (!escape) return out.write(s);
   size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    std::string_view entity = s[i] == '&'   ? "&amp;"
-                              : s[i] == '<' ? "&lt;"
-                              : s[i] == '>' ? "&gt;"
-                                            : "";
-    if (entity.empty()) continue;
+    if (!is_markup(s[i])) continue;
     out.write(s.substr(start, i - start));
-    out.write(entity);
+    out.write(s[i] == '&' ? "&amp;" : s[i] == '<' ? "&lt;" : "&gt;");
     start = i + 1;
   }
   out.write(s.substr(start));

@@ -1,5 +1,7 @@
 #include "filter.hpp"
 
+#include "encoding.hpp"
+
 int read_line(TextReader& in, char (&riga)[ROW]) {
   int i = in.line(riga, ROW);
   if (i > 0 && i < ROW && riga[i - 1] != '\n') riga[i++] = '\n';
@@ -27,7 +29,7 @@ int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWri
 }
 
 Fault extract(std::string_view nome, const Format& format, int& righe) {
-  InputFile list;
+  ListFile list;
   if (Fault f = list.open(LIST_FILE)) return f;
   Replacement stage;
   if (Fault f = stage.open(format.stage)) return f;

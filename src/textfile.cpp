@@ -37,6 +37,31 @@ FILE* create_new(const char* name) {
   return f;
 }
 
+// Plain descriptors for the files read: a C stream would only add its buffer and its allocation.
+int open_to_read(const char* name) {
+#ifdef _WIN32
+  return _open(name, _O_RDONLY | _O_BINARY);
+#else
+  return ::open(name, O_RDONLY);
+#endif
+}
+
+long read_some(int fd, char* buf, long cap) {
+#ifdef _WIN32
+  return _read(fd, buf, static_cast<unsigned>(cap));
+#else
+  return static_cast<long>(::read(fd, buf, static_cast<size_t>(cap)));
+#endif
+}
+
+void close_descriptor(int fd) {
+#ifdef _WIN32
+  _close(fd);
+#else
+  ::close(fd);
+#endif
+}
+
 // Replaces to with from in one step; returns 0 or errno.
 int move_into_place(const char* from, const char* to) {
 #ifdef _WIN32
@@ -139,7 +164,21 @@ int TextReader::line(char* dst, int cap) {
   return n;
 }
 
+// Most of what is written is a few bytes (a cell, a tag): copied byte by byte, that costs less
+// than a search and a copy for each piece.
 void TextWriter::write(std::string_view s) {
+  constexpr size_t kShort = 32;
+  if (s.size() <= kShort) {
+    if (static_cast<size_t>(len_) + 2 * s.size() > sizeof buf_) flush();
+    const bool crlf = crlf_;
+    char* w = buf_ + len_;
+    for (char c : s) {
+      if (c == '\n' && crlf) *w++ = '\r';
+      *w++ = c;
+    }
+    len_ = w - buf_;
+    return;
+  }
   while (!s.empty()) {
     const void* lf = crlf_ ? std::memchr(s.data(), '\n', s.size()) : nullptr;
     size_t run =
@@ -199,21 +238,32 @@ bool StreamSink::write(const char* p, long n) {
   return false;
 }
 
+long FdSource::fill(char* buf, long cap) {
+  for (;;) {
+    long n = read_some(fd_, buf, cap);
+    if (n >= 0) return n;
+    if (errno != EINTR) {
+      code = errno;
+      return -1;
+    }
+  }
+}
+
 InputFile::~InputFile() {
-  if (f_ != nullptr) std::fclose(f_);
+  if (fd_ >= 0) close_descriptor(fd_);
 }
 
 Fault InputFile::open(const char* name) {
   name_ = name;
-  f_ = std::fopen(name, "rb");
-  if (f_ == nullptr) return {Fault::open, name, errno};
-  src_.attach(f_);
+  fd_ = open_to_read(name);
+  if (fd_ < 0) return {Fault::open, name, errno};
+  src_.attach(fd_);
   return {};
 }
 
 Fault InputFile::close() {
-  std::fclose(f_);
-  f_ = nullptr;
+  close_descriptor(fd_);
+  fd_ = -1;
   if (reader_.failed()) return {Fault::read, name_, reader_.error()};
   return {};
 }

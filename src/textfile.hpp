@@ -104,6 +104,18 @@ class StreamSource final : public Source {
   bool bytewise_;
 };
 
+/// Reads a file descriptor as the system gives its bytes: no C stream's buffer in between, and a
+/// read waits for no more than is there.
+class FdSource final : public Source {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  void attach(int fd) { fd_ = fd; }
+  long fill(char* buf, long cap) override;
+
+ private:
+  int fd_;
+};
+
 /// Writes to a C stream and flushes it, so what was written has reached the system.
 class StreamSink final : public Sink {
  public:
@@ -124,13 +136,15 @@ class InputFile {
   ~InputFile();
   Fault open(const char* name);
   TextReader& in() { return reader_; }
+  /// The file's bytes as they are, for a reader of another layer.
+  Source& source() { return src_; }
   /// Closes the file; a fault if any read failed.
   Fault close();
 
  private:
   const char* name_ = nullptr;
-  FILE* f_ = nullptr;
-  StreamSource src_{nullptr, false};
+  int fd_ = -1;
+  FdSource src_{-1};
   TextReader reader_{src_};
 };
 

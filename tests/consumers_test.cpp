@@ -1,7 +1,8 @@
 // The calendars opened where club secretaries open them, compared with what they should see
 // there: the sheet in Calc and the page in Chromium cell by cell, the Word text in Writer line by
 // line. The fixture list is Windows-1252 with CR LF line ends; the team's lines hold accented
-// names, a Windows-only character (the dash), a team with "&", a rest line and markup.
+// names, a Windows-only character (the dash), a team with "&", a rest line and markup. Saved as
+// UTF-8 or UTF-16 LE, it must give the same.
 #include "consumers.hpp"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,11 @@ std::string league() {
   return s.str();
 }
 
-// One successful pass of the program on the fixture list; the calendar it made.
-std::string calendar(char letter, const std::string& name) {
+// One successful pass of the program on the fixture list, or on that list saved otherwise; the
+// calendar it made.
+std::string calendar(char letter, const std::string& name, const std::string& list = league()) {
   Outcome r =
-      run_program({{"originale.txt", league()}}, std::string(1, letter) + "\n" + kTeam + "\nn\n");
+      run_program({{"originale.txt", list}}, std::string(1, letter) + "\n" + kTeam + "\nn\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("presente in 5 righe\n"), std::string::npos) << r.out;
@@ -90,6 +92,36 @@ TEST(Consumers, ChromiumShowsThePageAsATableOfText) {
   // html, head, meta, body, table and the tbody the parser adds, then a row and its six cells
   // per line: markup shown as text adds nothing.
   EXPECT_EQ(page.elements, 6 + 7 * static_cast<int>(kRows.size()));
+}
+
+// The list as Notepad saves it (UTF-8) and as Excel's "Testo Unicode" does (UTF-16 LE).
+struct Saved {
+  const char* what;
+  std::string list;
+};
+
+std::vector<Saved> saved_lists() {
+  return {{"UTF-8", saved_as_utf8(league(), false)}, {"UTF-16 LE", saved_as_utf16le(league())}};
+}
+
+TEST(Consumers, CalcShowsTheSheetOfAListSavedAsUnicode) {
+  USE_CONSUMER(Consumer::calc);
+  for (const Saved& s : saved_lists()) {
+    std::string xls = calendar('x', "calendario.xls", s.list);
+    ASSERT_FALSE(xls.empty()) << s.what;
+    EXPECT_EQ(open_sheet_in_calc(xls), kRows) << s.what;
+  }
+}
+
+TEST(Consumers, ChromiumShowsThePageOfAListSavedAsUnicode) {
+  USE_CONSUMER(Consumer::chromium);
+  for (const Saved& s : saved_lists()) {
+    std::string html = calendar('h', "calendario.html", s.list);
+    ASSERT_FALSE(html.empty()) << s.what;
+    Page page = open_page_in_chromium(html);
+    EXPECT_EQ(page.charset, "windows-1252") << s.what;
+    EXPECT_EQ(page.rows, kRows) << s.what;
+  }
 }
 
 }  // namespace

@@ -239,6 +239,16 @@ int finish(Talker& t, Clock::time_point deadline) {
   return got == t.pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The characters of the bytes 0x80 to 0x9F as the Windows code page has them; the rest are
+// Latin-1.
+char32_t character(unsigned char b) {
+  static const char32_t high[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  return b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b;
+}
+
 }  // namespace
 
 Conversation converse(const Files& before, const std::vector<Turn>& turns, double patience) {
@@ -264,4 +274,32 @@ Conversation converse(const Files& before, const std::vector<Turn>& turns, doubl
   spill(root / "stderr", t.complained);
   c.run = collect(root, status);
   return c;
+}
+
+std::string saved_as_utf8(std::string_view text, bool bom) {
+  std::string s = bom ? "\xEF\xBB\xBF" : "";
+  for (char byte : text) {
+    char32_t c = character(static_cast<unsigned char>(byte));
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+std::string saved_as_utf16le(std::string_view text) {
+  std::string s = "\xFF\xFE";
+  for (char byte : text) {
+    char32_t c = character(static_cast<unsigned char>(byte));
+    s += static_cast<char>(c & 0xFF);
+    s += static_cast<char>(c >> 8);
+  }
+  return s;
 }

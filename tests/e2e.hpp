@@ -90,3 +90,8 @@ struct Conversation {
 /// last one, so the program must end of itself. A prompt or an end that does not come within
 /// `patience` seconds stops the program (status -1) instead of hanging the test.
 Conversation converse(const Files& before, const std::vector<Turn>& turns, double patience = 10);
+/// Windows-1252 text as an editor saves it in UTF-8, with or without a byte-order mark.
+std::string saved_as_utf8(std::string_view text, bool bom);
+
+/// Windows-1252 text as Excel's "Testo Unicode" saves it: UTF-16 LE after a byte-order mark.
+std::string saved_as_utf16le(std::string_view text);

@@ -1,0 +1,274 @@
+#include "encoding.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The characters of the bytes 0x80 to 0x9F; every other byte is the character of its own value.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// How many bytes at p, up to n, are ASCII; eight at a time, as lists are mostly ASCII.
+size_t ascii_run(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+// Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII; a sequence
+// cut by the end of a full window counts as well-formed, as the rest of it follows.
+bool is_utf8(const unsigned char* p, size_t n) {
+  bool high = false;
+  for (size_t i = ascii_run(p, n); i < n; i += ascii_run(p + i, n - i)) {
+    high = true;
+    char32_t c = 0;
+    int len = utf8_sequence(p + i, n - i, c);
+    if (len == 0 && n == kDetectWindow) return true;
+    if (len <= 0) return false;
+    i += static_cast<size_t>(len);
+  }
+  return high;
+}
+
+}  // namespace
+
+char32_t from_cp1252(unsigned char b) {
+  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
+}
+
+char to_cp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (unsigned i = 0; i < 32; ++i)
+    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+int utf8_of_cp1252(unsigned char b, char* out) {
+  char32_t c = from_cp1252(b);
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+// The well-formed sequences of the Unicode standard: the lead byte gives the length and the
+// range of the second byte, which rules out overlong forms, surrogates and what lies past
+// U+10FFFF.
+int utf8_sequence(const unsigned char* p, size_t n, char32_t& c) {
+  unsigned char b = p[0];
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  int len = 0;
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    lo = b == 0xE0 ? 0xA0 : 0x80;
+    hi = b == 0xED ? 0x9F : 0xBF;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    lo = b == 0xF0 ? 0x90 : 0x80;
+    hi = b == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return -1;
+  }
+  c = b & (0x7FU >> len);
+  for (int i = 1; i < len; ++i) {
+    if (static_cast<size_t>(i) == n) return 0;
+    if (p[i] < lo || p[i] > hi) return -1;
+    lo = 0x80;
+    hi = 0xBF;
+    c = (c << 6) | (p[i] & 0x3FU);
+  }
+  return len;
+}
+
+Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
+  bom = 0;
+  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    bom = 2;
+    return Encoding::utf16le;
+  }
+  if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+    bom = 2;
+    return Encoding::utf16be;
+  }
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+    bom = 3;
+    return Encoding::utf8;
+  }
+  return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
+}
+
+// The first call reads the whole window before anything is decided.
+long DecodingSource::fill(char* buf, long cap) {
+  if (!started_) {
+    started_ = true;
+    while (!ended_ && len_ < kDetectWindow)
+      if (!load()) return -1;
+    enc_ = detect_encoding(bytes_, len_, pos_);
+  }
+  for (;;) {
+    if (enc_ == Encoding::cp1252 && pos_ == len_) {
+      long n = ended_ ? 0 : raw_.fill(buf, cap);  // nothing to translate: straight through
+      if (n < 0) code = raw_.code;
+      return n;
+    }
+    long n = decode(buf, cap);
+    if (n > 0 || (ended_ && pos_ == len_)) return n;
+    if (!load()) return -1;
+  }
+}
+
+// Moves the bytes not yet decoded (a sequence begun) to the front and reads more after them.
+bool DecodingSource::load() {
+  size_t rest = len_ - pos_;
+  if (pos_ > 0) std::memmove(bytes_, bytes_ + pos_, rest);
+  pos_ = 0;
+  len_ = rest;
+  long n =
+      raw_.fill(reinterpret_cast<char*>(bytes_ + len_), static_cast<long>(kDetectWindow - len_));
+  if (n < 0) {
+    code = raw_.code;
+    return false;
+  }
+  if (n == 0) ended_ = true;
+  len_ += static_cast<size_t>(n);
+  return true;
+}
+
+long DecodingSource::decode(char* buf, long cap) {
+  switch (enc_) {
+    case Encoding::utf8:
+      return decode_utf8(buf, cap);
+    case Encoding::utf16le:
+    case Encoding::utf16be:
+      return decode_utf16(buf, cap);
+    case Encoding::cp1252:
+      break;
+  }
+  long n = std::min(cap, static_cast<long>(len_ - pos_));
+  std::memcpy(buf, bytes_ + pos_, static_cast<size_t>(n));
+  pos_ += static_cast<size_t>(n);
+  return n;
+}
+
+// One byte out per character; a sequence that the bytes at hand leave open waits for more.
+long DecodingSource::decode_utf8(char* buf, long cap) {
+  long out = 0;
+  while (out < cap && pos_ < len_) {
+    size_t run = ascii_run(bytes_ + pos_, std::min(len_ - pos_, static_cast<size_t>(cap - out)));
+    std::memcpy(buf + out, bytes_ + pos_, run);
+    out += static_cast<long>(run);
+    pos_ += run;
+    if (out == cap || pos_ == len_) break;
+    char32_t c = 0;
+    int len = utf8_sequence(bytes_ + pos_, len_ - pos_, c);
+    if (len == 0 && !ended_) break;
+    buf[out++] = len > 0 ? to_cp1252(c) : static_cast<char>(bytes_[pos_]);
+    pos_ += len > 0 ? static_cast<size_t>(len) : 1;
+  }
+  return out;
+}
+
+// Every unit, or pair of surrogates, is one byte out; an unpaired surrogate and an odd last byte
+// are '?'.
+long DecodingSource::decode_utf16(char* buf, long cap) {
+  bool le = enc_ == Encoding::utf16le;
+  auto unit = [&](size_t at) -> char32_t {
+    return le ? bytes_[at] | (bytes_[at + 1] << 8) : (bytes_[at] << 8) | bytes_[at + 1];
+  };
+  long out = 0;
+  while (out < cap && len_ - pos_ >= 2) {
+    char32_t u = unit(pos_);
+    size_t take = 2;
+    if (u >= 0xD800 && u < 0xDC00) {
+      if (len_ - pos_ < 4 && !ended_) break;
+      if (len_ - pos_ >= 4 && unit(pos_ + 2) >= 0xDC00 && unit(pos_ + 2) < 0xE000) take = 4;
+    }
+    buf[out++] = u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u);
+    pos_ += take;
+  }
+  if (out < cap && ended_ && len_ - pos_ == 1) {
+    buf[out++] = '?';
+    ++pos_;
+  }
+  return out;
+}
+
+bool Utf8Source::undecided() const {
+  char32_t c = 0;
+  return held_ > 0 && utf8_sequence(bytes_, static_cast<size_t>(held_), c) == 0;
+}
+
+// Reads one byte at a time, and only while the character is not yet whole.
+long Utf8Source::fill(char* buf, long) {
+  while (!ended_ && (held_ == 0 || undecided())) {
+    long n = raw_.fill(reinterpret_cast<char*>(bytes_ + held_), 1);
+    if (n < 0) {
+      code = raw_.code;
+      return -1;
+    }
+    if (n == 0) ended_ = true;
+    held_ += static_cast<int>(n);
+  }
+  if (held_ == 0) return 0;
+  char32_t c = 0;
+  int len = utf8_sequence(bytes_, static_cast<size_t>(held_), c);
+  buf[0] = len > 0 ? to_cp1252(c) : static_cast<char>(bytes_[0]);
+  if (len <= 0) len = 1;
+  held_ -= len;
+  std::memmove(bytes_, bytes_ + len, static_cast<size_t>(held_));
+  return 1;
+}
+
+bool Utf8Sink::write(const char* p, long n) {
+  char out[3 * 512];
+  while (n > 0) {
+    long take = std::min(n, 512L);
+    int len = 0;
+    for (long i = 0; i < take; ++i)
+      len += utf8_of_cp1252(static_cast<unsigned char>(p[i]), out + len);
+    if (!raw_.write(out, len)) {
+      code = raw_.code;
+      return false;
+    }
+    p += take;
+    n -= take;
+  }
+  return true;
+}
+
+Fault ListFile::open(const char* name) {
+  name_ = name;
+  return file_.open(name);
+}
+
+Fault ListFile::close() {
+  Fault f = file_.close();
+  if (!f && reader_.failed()) f = {Fault::read, name_, reader_.error()};
+  return f;
+}

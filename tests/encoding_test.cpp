@@ -1,0 +1,201 @@
+#include "encoding.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "memory.hpp"
+
+namespace {
+
+// The UTF-8 form of every Windows-1252 byte of text, as an editor saves it.
+std::string utf8(const std::string& text) {
+  std::string s;
+  char buf[3];
+  for (char c : text) s.append(buf, utf8_of_cp1252(static_cast<unsigned char>(c), buf));
+  return s;
+}
+
+// Characters as UTF-16 units, little- or big-endian.
+std::string utf16(std::u16string units, bool le) {
+  std::string s;
+  for (char16_t u : units) {
+    char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    s += le ? lo : hi;
+    s += le ? hi : lo;
+  }
+  return s;
+}
+
+// Everything the decoder yields over bytes that arrive in chunks, asked for cap bytes at a time.
+std::string decoded(const std::string& bytes, long chunk, long cap) {
+  MemorySource raw(bytes, chunk);
+  DecodingSource src(raw);
+  std::string out;
+  char buf[4096];
+  for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));
+  return out;
+}
+
+const std::string kWindow(kDetectWindow, 'a');
+
+struct Case {
+  const char* what;
+  std::string in, out;
+};
+
+const Case kCases[] = {
+    {"empty file", "", ""},
+    {"ASCII only", "Genova - Roma\r\n", "Genova - Roma\r\n"},
+    {"Windows-1252 accents", "Cant\xF9 - Citt\xE0\r\n", "Cant\xF9 - Citt\xE0\r\n"},
+    {"Windows-1252 that starts like UTF-8 and is not", "Citt\xC3\xA0 Cant\xF9",
+     "Citt\xC3\xA0 Cant\xF9"},
+    {"UTF-8 accents", "Cant\xC3\xB9 - Citt\xC3\xA0\r\n", "Cant\xF9 - Citt\xE0\r\n"},
+    {"UTF-8 with BOM",
+     "\xEF\xBB\xBF"
+     "Cant\xC3\xB9",
+     "Cant\xF9"},
+    {"UTF-8 BOM, ASCII only", "\xEF\xBB\xBFRoma\r\n", "Roma\r\n"},
+    {"UTF-8 BOM and nothing else", "\xEF\xBB\xBF", ""},
+    {"UTF-16 LE accents", "\xFF\xFE" + utf16(u"Cant\u00F9\r\n", true), "Cant\xF9\r\n"},
+    {"UTF-16 BE accents", "\xFE\xFF" + utf16(u"Citt\u00E0", false), "Citt\xE0"},
+    {"UTF-16 LE, ASCII only", "\xFF\xFE" + utf16(u"Roma", true), "Roma"},
+    {"UTF-16 LE BOM and nothing else", "\xFF\xFE", ""},
+    {"UTF-16 BE BOM and nothing else", "\xFE\xFF", ""},
+    {"the five undefined bytes", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D",
+     "\x81\x8D\x8F\x90\x9D"},
+    {"C1 controls Windows-1252 lacks", "\xC2\x80\xC2\x9F", "??"},
+    {"Windows-1252 characters of 0x80-0x9F", "\xE2\x82\xAC\xE2\x80\x93\xC5\xB8\xE2\x84\xA2",
+     "\x80\x96\x9F\x99"},
+    {"characters outside Windows-1252, one '?' each", "\xC5\x81\xC3\xB3\xD0\x96\xF0\x9F\x98\x80.",
+     "?\xF3??."},
+    {"U+FEFF inside the text",
+     "a\xEF\xBB\xBF"
+     "b\xC3\xA0",
+     "a?b\xE0"},
+    {"UTF-16 characters outside, a pair included",
+     "\xFF\xFE" + utf16(u"\u0141\U0001F600\uFEFFx", true), "???x"},
+    {"UTF-16 lone surrogates", "\xFE\xFF" + utf16({0xD83D, 'a', 0xDE00, 'b', 0xDBFF}, false),
+     "?a?b?"},
+    {"UTF-16 odd last byte",
+     std::string("\xFF\xFE"
+                 "a\0b",
+                 5),
+     "a?"},
+    {"UTF-16 high surrogate, then an odd byte", "\xFF\xFE\x3D\xD8x", "??"},
+    {"ill-formed UTF-8 after a BOM, each byte kept",
+     "\xEF\xBB\xBF\xF9 \xC3( \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xC3\xA0\xE2\x82",
+     "\xF9 \xC3( \xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xE0\xE2\x82"},
+    {"overlong form without BOM: Windows-1252", "\xC0\xAF\xC3\xA0", "\xC0\xAF\xC3\xA0"},
+    {"surrogate in UTF-8 without BOM: Windows-1252", "\xED\xA0\x80", "\xED\xA0\x80"},
+    {"past U+10FFFF without BOM: Windows-1252", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
+    {"a sequence cut by the end of a short file: Windows-1252", "Citt\xC3", "Citt\xC3"},
+    {"a sequence cut by the boundary",
+     kWindow.substr(1) + "\xC3\xA0"
+                         "Cant\xC3\xB9",
+     kWindow.substr(1) + "\xE0"
+                         "Cant\xF9"},
+    {"a four-byte sequence cut by the boundary", kWindow.substr(2) + "\xF0\x9F\x98\x80\xC3\xB9",
+     kWindow.substr(2) + "?\xF9"},
+    {"first non-ASCII byte past the boundary", kWindow + "Cant\xC3\xB9", kWindow + "Cant\xC3\xB9"},
+    {"UTF-8 past the boundary, ill-formed there", "\xC3\xA0" + kWindow + "\xF9\xC3\xB9",
+     "\xE0" + kWindow + "\xF9\xF9"},
+};
+
+TEST(DecodingSource, TurnsEachEncodingIntoWindows1252) {
+  for (const Case& c : kCases)
+    for (long chunk : {4096L, 1L, 3L})
+      for (long cap : {4096L, 1L}) {
+        EXPECT_EQ(decoded(c.in, chunk, cap), c.out)
+            << c.what << ", chunks of " << chunk << ", " << cap << " bytes asked";
+      }
+}
+
+TEST(DecodingSource, EveryByteComesBackFromUtf8AndUtf16) {
+  std::string all;
+  std::u16string units;
+  for (int b = 1; b < 256; ++b) {
+    all += static_cast<char>(b);
+    units += static_cast<char16_t>(from_cp1252(static_cast<unsigned char>(b)));
+  }
+  EXPECT_EQ(decoded(utf8(all), 4096, 4096), all);
+  EXPECT_EQ(decoded("\xEF\xBB\xBF" + utf8(all), 1, 4096), all);
+  EXPECT_EQ(decoded("\xFF\xFE" + utf16(units, true), 4096, 7), all);
+  EXPECT_EQ(decoded("\xFE\xFF" + utf16(units, false), 1, 4096), all);
+}
+
+TEST(DecodingSource, ReadErrorsAreKept) {
+  for (const std::string& bytes : {std::string("Cant\xC3\xB9"), kWindow + "x"}) {
+    MemorySource raw(bytes, 4096, EIO);
+    DecodingSource src(raw);
+    TextReader in(src);
+    while (in.get() != EOF) {
+    }
+    EXPECT_EQ(in.error(), EIO) << bytes.size();
+  }
+}
+
+// Serves one byte at a time and counts them, to see how far ahead the reader asked.
+class Typed final : public Source {
+ public:
+  explicit Typed(std::string bytes) : bytes_(std::move(bytes)) {}
+  long fill(char* buf, long) override {
+    if (served == bytes_.size()) return 0;
+    buf[0] = bytes_[served++];
+    return 1;
+  }
+  size_t served = 0;
+
+ private:
+  std::string bytes_;
+};
+
+TEST(Utf8Source, ReadsTypedCharactersAsWindows1252WithoutReadingAhead) {
+  const struct {
+    std::string typed, read;
+    std::vector<size_t> served;  // bytes taken from the terminal once each byte is read
+  } cases[] = {
+      {"Cant\xC3\xB9\n", "Cant\xF9\n", {1, 2, 3, 4, 6, 7}},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80\xC5\x81", "\x80??", {3, 7, 9}},
+      {"\xC3(\xF9\xC3", "\xC3(\xF9\xC3", {2, 2, 3, 4}},
+      {"\xE2\x82x", "\xE2\x82x", {3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    Typed raw(c.typed);
+    Utf8Source src(raw);
+    std::string read;
+    std::vector<size_t> served;
+    char buf[4096];
+    for (long n; (n = src.fill(buf, sizeof buf)) > 0;) {
+      read.append(buf, static_cast<size_t>(n));
+      served.push_back(raw.served);
+    }
+    EXPECT_EQ(read, c.read) << c.typed;
+    EXPECT_EQ(served, c.served) << c.typed;
+  }
+}
+
+TEST(Utf8Sink, WritesEveryByteAsUtf8AndKeepsErrors) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  MemorySink terminal;
+  Utf8Sink sink(terminal);
+  std::string text = all + std::string(1000, '\xE8');
+  ASSERT_TRUE(sink.write(text.data(), static_cast<long>(text.size())));
+  EXPECT_EQ(terminal.bytes.substr(0x7F, 6), "\x7F\xE2\x82\xAC\xC2\x81") << "euro sign, U+0081";
+  EXPECT_EQ(terminal.bytes.substr(terminal.bytes.size() - 4), "\xC3\xA8\xC3\xA8");
+  Typed back(terminal.bytes);
+  Utf8Source src(back);
+  std::string read;
+  char buf[1];
+  while (src.fill(buf, 1) > 0) read += buf[0];
+  EXPECT_EQ(read, text) << "every byte comes back";
+
+  MemorySink full(3);
+  Utf8Sink failing(full);
+  EXPECT_FALSE(failing.write("\xE8\xE8", 2));
+  EXPECT_EQ(failing.code, ENOSPC);
+}
+
+}  // namespace
