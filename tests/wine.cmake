@@ -26,8 +26,8 @@ set(wine_properties
 
 # Not twinned: the console tests below run on wine already; the consumer tests open the calendars
 # in LibreOffice and Chromium, and the suites that do run here already compare every file of the
-# Windows program byte for byte.
-set(wine_skip consumer_tests console_tests)
+# Windows program byte for byte; the package tests run the zip's program under wine themselves.
+set(wine_skip consumer_tests console_tests package_tests)
 
 # Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
 function(calendario_wine_twins)
