@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: `need CHECK PACKAGE WHY` notes a tool a script needs, and
 # `need_with_recommends` one whose Debian package comes with its recommends; `provide` then
 # installs what is missing with apt-get on Debian and Ubuntu (through sudo when not root), saying
