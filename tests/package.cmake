@@ -1,0 +1,27 @@
+# The archives scripts/package leaves in CALENDARIO_PACKAGES, tested as a user gets them; label
+# "package". The zip's program runs under wine in a fresh prefix of these tests' own.
+find_program(CALENDARIO_WINE wine REQUIRED)
+find_program(CALENDARIO_DPKG_DEB dpkg-deb REQUIRED)
+
+set(package_prefix ${CMAKE_CURRENT_BINARY_DIR}/package-wine)
+set(prefix_script ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.cmake)
+add_test(NAME package.wine.prefix.make
+         COMMAND ${CMAKE_COMMAND} -DMODE=make -DPREFIX=${package_prefix} -P ${prefix_script})
+add_test(NAME package.wine.prefix.drop
+         COMMAND ${CMAKE_COMMAND} -DMODE=drop -DPREFIX=${package_prefix} -P ${prefix_script})
+set_tests_properties(package.wine.prefix.make PROPERTIES FIXTURES_SETUP package_wine LABELS package)
+set_tests_properties(package.wine.prefix.drop PROPERTIES FIXTURES_CLEANUP package_wine
+                     LABELS package)
+
+add_executable(package_tests package_test.cpp)
+target_link_libraries(package_tests PRIVATE e2e_support GTest::gtest_main)
+target_compile_definitions(package_tests PRIVATE
+  CALENDARIO_VERSION="${PROJECT_VERSION}"
+  CALENDARIO_PACKAGES="${CALENDARIO_PACKAGES}"
+  CALENDARIO_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt"
+  CALENDARIO_README="${PROJECT_SOURCE_DIR}/README.md"
+  CALENDARIO_CMAKE="${CMAKE_COMMAND}"
+  CALENDARIO_PE_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/pe-report.py"
+  CALENDARIO_PACKAGE_WINE="env 'WINEPREFIX=${package_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'")
+gtest_discover_tests(package_tests TEST_PREFIX "package." DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS package FIXTURES_REQUIRED package_wine TIMEOUT 300)
