@@ -1,12 +1,23 @@
 // Runs a program under ptrace and makes the reads or the writes of one file fail part way, as a
-// failing disk would. It works on a statically linked program too, where no library can be
-// slipped in, and it injects at the system call, below every buffer of the program.
+// failing disk would, or follows its system calls one by one. It works on a statically linked
+// program too, where no library can be slipped in, and it acts at the system call, below every
+// buffer of the program. Linux on x86-64 only.
 //
 //   faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]
 //
-// The first time the program opens FILE (matched by its last path component), BYTES bytes of
-// reads (or writes) on it go through, the call that crosses that mark is shortened to it, and every
-// later one fails with ERRNO. Later openings of FILE are left alone. Linux on x86-64 only.
+// The first time the program opens FILE (its last path component matched against FILE as a shell
+// pattern, such as 'calendario.html.*.tmp'), BYTES bytes of reads (or writes) on it go through,
+// the call that crosses that mark is shortened to it, and every later one fails with ERRNO. Later
+// openings of FILE are left alone.
+//
+//   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
+//   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
+//   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call
+//   faultexec hold FILE COMMAND PROGRAM [...]  once the program has closed FILE (the first
+//                                              opening), it waits while sh runs COMMAND
+//
+// They exit with the program's status, 128 + the signal that ended it.
+#include <fnmatch.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
@@ -56,7 +67,8 @@ std::string peek_string(pid_t pid, unsigned long long addr) {
 
 bool names_file(const std::string& path, const std::string& file) {
   size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? path : path.substr(slash + 1)) == file;
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return fnmatch(file.c_str(), base.c_str(), 0) == 0;
 }
 
 void entering(Tracee& t, const Plan& plan, user_regs_struct& r) {
@@ -128,13 +140,144 @@ void start(char** argv) {
   _exit(127);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The modes that follow every system call.
+
+// Runs argv under ptrace, calling on_call(pid, regs, entering) at every entry to and exit from a
+// system call; when it returns false the program is killed there. Returns the exit status.
+template <typename OnCall>
+int trace_calls(char** argv, OnCall on_call) {
+  pid_t pid = fork();
+  if (pid < 0) return 127;
+  if (pid == 0) start(argv);
+  int st = 0;
+  if (waitpid(pid, &st, 0) < 0 || !WIFSTOPPED(st)) return 127;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  bool entering = false;
+  for (int sig = 0;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, sig);
+    sig = 0;
+    if (waitpid(pid, &st, 0) < 0) return 127;
+    if (WIFEXITED(st)) return WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+    if (WSTOPSIG(st) == (SIGTRAP | 0x80)) {
+      user_regs_struct r{};
+      ptrace(PTRACE_GETREGS, pid, nullptr, &r);
+      entering = !entering;
+      if (!on_call(pid, r, entering)) {
+        kill(pid, SIGKILL);  // before the call runs: the kernel never starts it
+        while (waitpid(pid, &st, 0) >= 0 && !WIFSIGNALED(st) && !WIFEXITED(st)) {
+        }
+        return 128 + SIGKILL;
+      }
+    } else if ((st >> 16) == 0) {
+      sig = WSTOPSIG(st);
+    }
+  }
+}
+
+int count_calls(char** argv) {
+  long calls = 0;
+  int status = trace_calls(argv, [&](pid_t, const user_regs_struct&, bool entering) {
+    calls += entering ? 1 : 0;
+    return true;
+  });
+  std::fprintf(stderr, "calls %ld\n", calls);
+  return status;
+}
+
+int kill_at(long k, char** argv) {
+  long calls = 0;
+  return trace_calls(argv, [&](pid_t, const user_regs_struct&, bool entering) {
+    return !entering || ++calls < k;
+  });
+}
+
+// One line at the exit of each call: its name, the files or descriptors it acts on, its result.
+void record_call(pid_t pid, const user_regs_struct& r) {
+  long nr = static_cast<long>(r.orig_rax);
+  long result = static_cast<long>(r.rax);
+  auto path = [pid](unsigned long long at) { return peek_string(pid, at); };
+  if (nr == SYS_openat || nr == SYS_open) {
+    std::string name = path(nr == SYS_openat ? r.rsi : r.rdi);
+    std::fprintf(stderr, "open %s %ld\n", name.c_str(), result);
+  } else if (nr == SYS_read || nr == SYS_write || nr == SYS_fsync || nr == SYS_fdatasync ||
+             nr == SYS_close) {
+    const char* name = nr == SYS_read    ? "read"
+                       : nr == SYS_write ? "write"
+                       : nr == SYS_close ? "close"
+                                         : "fsync";
+    std::fprintf(stderr, "%s %lld %ld\n", name, static_cast<long long>(r.rdi), result);
+  } else if (nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2) {
+    std::string from = path(nr == SYS_rename ? r.rdi : r.rsi);
+    std::string to = path(nr == SYS_rename ? r.rsi : r.r10);
+    std::fprintf(stderr, "rename %s %s %ld\n", from.c_str(), to.c_str(), result);
+  } else if (nr == SYS_unlink || nr == SYS_unlinkat) {
+    std::string name = path(nr == SYS_unlink ? r.rdi : r.rsi);
+    std::fprintf(stderr, "unlink %s %ld\n", name.c_str(), result);
+  } else {
+    std::fprintf(stderr, "call %ld %ld\n", nr, result);
+  }
+}
+
+int record(char** argv) {
+  return trace_calls(argv, [](pid_t pid, const user_regs_struct& r, bool entering) {
+    if (!entering) record_call(pid, r);
+    return true;
+  });
+}
+
+// The first descriptor the program gets for file; once it is closed, command runs to its end
+// while the program waits, stopped at that close.
+int hold(const std::string& file, const char* command, char** argv) {
+  long fd = -1;
+  bool opening = false;
+  bool held = false;
+  return trace_calls(argv, [&](pid_t pid, const user_regs_struct& r, bool entering) {
+    long nr = static_cast<long>(r.orig_rax);
+    if (held || entering) {
+      if (!held && entering && fd < 0 && (nr == SYS_openat || nr == SYS_open))
+        opening = names_file(peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi), file);
+      return true;
+    }
+    if (opening) {
+      opening = false;
+      fd = static_cast<long>(r.rax);
+    } else if (nr == SYS_close && fd >= 0 && static_cast<long>(r.rdi) == fd) {
+      held = true;
+      std::fflush(nullptr);
+      if (std::system(command) != 0) std::fprintf(stderr, "faultexec: %s failed\n", command);
+    }
+    return true;
+  });
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]\n"
+               "       faultexec count|record PROGRAM [ARGS...]\n"
+               "       faultexec kill K PROGRAM [ARGS...]\n"
+               "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
+  return 127;
+}
+
+// The modes that follow every call; -1 when argv names none of them.
+int follow_mode(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "count" && argc > 2) return count_calls(argv + 2);
+  if (mode == "record" && argc > 2) return record(argv + 2);
+  if (mode == "kill" && argc > 3) return kill_at(std::atol(argv[2]), argv + 3);
+  if (mode == "hold" && argc > 4) return hold(argv[2], argv[3], argv + 4);
+  if (mode == "count" || mode == "record" || mode == "kill" || mode == "hold") return usage();
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    std::fprintf(stderr, "usage: faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]\n");
-    return 127;
-  }
+  if (int status = follow_mode(argc, argv); status >= 0) return status;
+  if (argc < 6) return usage();
   Plan plan{argv[1], std::string(argv[2]) == "write" ? SYS_write : SYS_read, std::atol(argv[3]),
             std::atol(argv[4])};
   pid_t pid = fork();

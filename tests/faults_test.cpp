@@ -85,14 +85,12 @@ struct FileFault {
   bool posix_only = true;
 };
 
-const Files kNewStage = {{"temp.txt", long_list()}};
-
 // The fixture list missing, a folder, or failing part way; the disk full or a folder at temp.txt.
 std::vector<FileFault> list_and_stage_faults() {
   const std::string no_list = "rm originale.txt";
   const std::string list_folder = "rm originale.txt && mkdir originale.txt";
   const std::string read_fault = inject("originale.txt", "read", 3000, EIO);
-  const std::string html_full = inject("calendario.html.tmp", "write", 6000, ENOSPC);
+  const std::string html_full = inject("'calendario.html.*.tmp'", "write", 6000, ENOSPC);
   const std::string stage_folder = "rm temp.txt && mkdir temp.txt";
   const std::string list = "originale.txt";
   // clang-format off
@@ -106,7 +104,7 @@ std::vector<FileFault> list_and_stage_faults() {
       {"ListUnreadableMidwayWord", 'w', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"ListUnreadableMidwayPage", 'h', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"DiskFullMidwayInjectedPage", 'h', {"", "", html_full},
-       message("scrivere", "calendario.html", ENOSPC), kNewStage},
+       message("scrivere", "calendario.html", ENOSPC), {}},
       {"StageFillsMidwaySheet", 'x', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
       {"StageFillsMidwayPage", 'h', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
@@ -131,7 +129,6 @@ std::vector<FileFault> format_faults() {
                  {'h', "Page", "calendario.html", "temp.txt"}};
   std::vector<FileFault> cases;
   for (const auto& f : formats) {
-    Files stage = f.first_file == "temp.txt" ? kNewStage : Files{};
     std::string folder = "rm " + f.calendar + " && mkdir " + f.calendar;
     cases.push_back({std::string("NoRoom") + f.letter_name,
                      f.format,
@@ -142,12 +139,13 @@ std::vector<FileFault> format_faults() {
                      f.format,
                      {"", limit_blocks(10)},
                      message("scrivere", f.calendar, EFBIG),
-                     stage});
+                     {}});
     cases.push_back({std::string("FolderAtCalendar") + f.letter_name,
                      f.format,
                      {folder},
                      message("scrivere", f.calendar, EISDIR),
-                     with(stage, {{f.calendar, "<folder>"}})});
+                     {{f.calendar, "<folder>"}},
+                     false});
   }
   return cases;
 }
