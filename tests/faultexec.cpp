@@ -13,8 +13,9 @@
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
 //   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call
-//   faultexec hold FILE COMMAND PROGRAM [...]  once the program has closed FILE (the first
-//                                              opening), it waits while sh runs COMMAND
+//   faultexec hold FILE COMMAND PROGRAM [...]  once the program has closed FILE (its first
+//                                              opening), it waits at the next opening of a
+//                                              file while sh runs COMMAND
 //
 // They exit with the program's status, 128 + the signal that ended it.
 #include <fnmatch.h>
@@ -228,26 +229,28 @@ int record(char** argv) {
   });
 }
 
-// The first descriptor the program gets for file; once it is closed, command runs to its end
-// while the program waits, stopped at that close.
+// Once the program has closed the first descriptor it got for file, it is stopped as it starts
+// to open the next file, and waits there while command runs to its end.
 int hold(const std::string& file, const char* command, char** argv) {
   long fd = -1;
   bool opening = false;
+  bool closed = false;
   bool held = false;
   return trace_calls(argv, [&](pid_t pid, const user_regs_struct& r, bool entering) {
     long nr = static_cast<long>(r.orig_rax);
-    if (held || entering) {
-      if (!held && entering && fd < 0 && (nr == SYS_openat || nr == SYS_open))
-        opening = names_file(peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi), file);
-      return true;
-    }
-    if (opening) {
-      opening = false;
-      fd = static_cast<long>(r.rax);
-    } else if (nr == SYS_close && fd >= 0 && static_cast<long>(r.rdi) == fd) {
+    bool open = nr == SYS_openat || nr == SYS_open;
+    if (held) return true;
+    if (entering && open && closed) {
       held = true;
       std::fflush(nullptr);
       if (std::system(command) != 0) std::fprintf(stderr, "faultexec: %s failed\n", command);
+    } else if (entering && open && fd < 0) {
+      opening = names_file(peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi), file);
+    } else if (!entering && opening) {
+      opening = false;
+      fd = static_cast<long>(r.rax);
+    } else if (!entering && nr == SYS_close && fd >= 0 && static_cast<long>(r.rdi) == fd) {
+      closed = true;
     }
     return true;
   });
