@@ -85,7 +85,8 @@ struct FileFault {
   bool posix_only = true;
 };
 
-// The fixture list missing, a folder, or failing part way; the disk full or a folder at temp.txt.
+// The fixture list missing, a folder, or failing part way; the disk full, a folder at temp.txt or
+// temp.txt made read-only.
 std::vector<FileFault> list_and_stage_faults() {
   const std::string no_list = "rm originale.txt";
   const std::string list_folder = "rm originale.txt && mkdir originale.txt";
@@ -113,11 +114,16 @@ std::vector<FileFault> list_and_stage_faults() {
        {{"temp.txt", "<folder>"}}},
       {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
+      {"ReadOnlyStageSheet", 'x', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
+       {}, false},
+      {"ReadOnlyStagePage", 'h', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
+       {}, false},
   };
   // clang-format on
 }
 
-// Every format: no room at all, a disk that fills midway, a folder where the calendar goes.
+// Every format: no room at all, a disk that fills midway, a folder where the calendar goes, a
+// calendar made read-only.
 std::vector<FileFault> format_faults() {
   const struct {
     char format;
@@ -145,6 +151,13 @@ std::vector<FileFault> format_faults() {
                      {folder},
                      message("scrivere", f.calendar, EISDIR),
                      {{f.calendar, "<folder>"}},
+                     false});
+    // Made read-only by the user: kept as it is, even when the program runs as root.
+    cases.push_back({std::string("ReadOnlyCalendar") + f.letter_name,
+                     f.format,
+                     {"chmod a-w " + f.calendar},
+                     message("scrivere", f.calendar, EACCES),
+                     {},
                      false});
   }
   return cases;
