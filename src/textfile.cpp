@@ -30,14 +30,10 @@ uint64_t next_random(uint64_t& state) {
 
 // TARGET.XXXXXXXXXXXX.tmp, twelve hex digits of n; false when it does not fit in cap bytes.
 bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
-  constexpr int kDigits = 12;
-  size_t len = std::strlen(target);
-  if (len + 1 + kDigits + sizeof ".tmp" > cap) return false;
-  std::memcpy(buf, target, len);
-  buf[len++] = '.';
-  for (int i = kDigits - 1; i >= 0; --i, n >>= 4) buf[len + i] = "0123456789abcdef"[n & 0xF];
-  std::memcpy(buf + len + kDigits, ".tmp", sizeof ".tmp");
-  return true;
+  char digits[13] = {};
+  for (int i = 11; i >= 0; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  int len = std::snprintf(buf, cap, "%s.%s.tmp", target, digits);
+  return len > 0 && static_cast<size_t>(len) < cap;
 }
 
 // Folds each CR LF of buf into LF, in place; returns the new length.
@@ -192,10 +188,8 @@ Fault Replacement::open(const char* target) {
   uint64_t state = run_seed();
   int err = EEXIST;
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
-    if (!temporary_name(target, next_random(state), temp_, sizeof temp_))
-      err = ENAMETOOLONG;
-    else
-      err = create_new(temp_, f_);
+    bool fits = temporary_name(target, next_random(state), temp_, sizeof temp_);
+    err = fits ? create_new(temp_, f_) : ENAMETOOLONG;
   }
   if (err != 0) {
     temp_[0] = '\0';
