@@ -3,12 +3,12 @@
 // program too, where no library can be slipped in, and it acts at the system call, below every
 // buffer of the program. Linux on x86-64 only.
 //
-//   faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]
+//   faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]
 //
 // The first time the program opens FILE (its last path component matched against FILE as a shell
 // pattern, such as 'calendario.html.*.tmp'), BYTES bytes of reads (or writes) on it go through,
 // the call that crosses that mark is shortened to it, and every later one fails with ERRNO. Later
-// openings of FILE are left alone.
+// openings of FILE are left alone. fsync with BYTES 0 fails the flush of FILE to the disk.
 //
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
@@ -35,7 +35,7 @@ namespace {
 
 struct Plan {
   std::string file;  // last path component of the file to fail
-  long call;         // SYS_read or SYS_write
+  long call;         // SYS_read, SYS_write or SYS_fsync
   long budget;       // bytes that go through before the fault
   long code;         // errno of the fault
 };
@@ -258,7 +258,7 @@ int hold(const std::string& file, const char* command, char** argv) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]\n"
+               "usage: faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]\n"
                "       faultexec count|record PROGRAM [ARGS...]\n"
                "       faultexec kill K PROGRAM [ARGS...]\n"
                "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
@@ -281,8 +281,9 @@ int follow_mode(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (int status = follow_mode(argc, argv); status >= 0) return status;
   if (argc < 6) return usage();
-  Plan plan{argv[1], std::string(argv[2]) == "write" ? SYS_write : SYS_read, std::atol(argv[3]),
-            std::atol(argv[4])};
+  std::string op = argv[2];
+  long call = op == "write" ? SYS_write : op == "fsync" ? SYS_fsync : SYS_read;
+  Plan plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])};
   pid_t pid = fork();
   if (pid < 0) return 127;
   if (pid == 0) start(argv + 5);

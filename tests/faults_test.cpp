@@ -85,8 +85,8 @@ struct FileFault {
   bool posix_only = true;
 };
 
-// The fixture list missing, a folder, or failing part way; the disk full, a folder at temp.txt or
-// temp.txt made read-only.
+// The fixture list missing, a folder, or failing part way; the disk full, a flush to the disk that
+// fails, a folder at temp.txt or temp.txt made read-only.
 std::vector<FileFault> list_and_stage_faults() {
   const std::string no_list = "rm originale.txt";
   const std::string list_folder = "rm originale.txt && mkdir originale.txt";
@@ -114,6 +114,12 @@ std::vector<FileFault> list_and_stage_faults() {
        {{"temp.txt", "<folder>"}}},
       {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
+      {"StageFlushFailsSheet", 'x', {"", "", inject("'temp.txt.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "temp.txt", EIO), {}},
+      {"CalendarFlushFailsPage", 'h', {"", "", inject("'calendario.html.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "calendario.html", EIO), {}},
+      {"CalendarFlushFailsWord", 'w', {"", "", inject("'calendario.doc.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "calendario.doc", EIO), {}},
       {"ReadOnlyStageSheet", 'x', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
        {}, false},
       {"ReadOnlyStagePage", 'h', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
