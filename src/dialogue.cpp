@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "export.hpp"
-#include "filter.hpp"
 #include "limits.hpp"
 
 namespace {
@@ -142,9 +141,7 @@ void report(TextWriter& err, const Fault& fault) {
 // One pass from the selection to the success message; false when a file step failed.
 bool run_pass(Console& con, const Format& format, std::string_view nome) {
   int righe = 0;
-  Fault fault = extract(nome, format, righe);
-  if (!fault && format.table != Table::none) fault = export_table(format, righe);
-  if (fault) {
+  if (Fault fault = make_calendar(nome, format, righe)) {
     report(con.err, fault);
     return false;
   }

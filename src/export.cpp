@@ -93,12 +93,22 @@ void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
   out.write(layout.tail);
 }
 
-Fault export_table(const Format& format, int righe) {
-  InputFile stage;
-  if (Fault f = stage.open(STAGE_FILE)) return f;
-  Replacement calendar;
+// Read under its temporary name: another run in the folder may have replaced temp.txt by now.
+Fault export_table(const Format& format, const Replacement& stage, int righe,
+                   Replacement& calendar) {
+  InputFile selected;
+  if (Fault f = selected.open(stage.temporary(), stage.target())) return f;
   if (Fault f = calendar.open(format.calendar)) return f;
-  write_table(format.table, stage.in(), righe, calendar.out());
-  if (Fault f = stage.close()) return f;
-  return calendar.commit();
+  write_table(format.table, selected.in(), righe, calendar.out());
+  if (Fault f = selected.close()) return f;
+  return calendar.finish();
+}
+
+Fault make_calendar(std::string_view nome, const Format& format, int& righe) {
+  Replacement stage;
+  Replacement calendar;
+  if (Fault f = extract(nome, format, stage, righe)) return f;
+  if (format.table == Table::none) return put_in_place({&stage});
+  if (Fault f = export_table(format, stage, righe, calendar)) return f;
+  return put_in_place({&stage, &calendar});
 }

@@ -20,5 +20,11 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 /// Writes the sheet or the page of the first righe lines of in.
 void write_table(Table table, TextReader& in, int righe, TextWriter& out);
 
-/// Makes the format's calendar out of the first-stage file, moved into place when whole.
-Fault export_table(const Format& format, int righe);
+/// Makes the format's calendar out of the pass's own finished stage, left finished under its
+/// temporary name.
+Fault export_table(const Format& format, const Replacement& stage, int righe,
+                   Replacement& calendar);
+
+/// Writes the files of a pass (the selection, then the table when the format has one) and moves
+/// them into place, in that order, only once every one of them is whole on the disk.
+Fault make_calendar(std::string_view nome, const Format& format, int& righe);

@@ -28,12 +28,11 @@ int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWri
   return righe;
 }
 
-Fault extract(std::string_view nome, const Format& format, int& righe) {
+Fault extract(std::string_view nome, const Format& format, Replacement& stage, int& righe) {
   ListFile list;
   if (Fault f = list.open(LIST_FILE)) return f;
-  Replacement stage;
   if (Fault f = stage.open(format.stage)) return f;
   righe = select_lines(list.in(), nome, format.empty_line, stage.out());
   if (Fault f = list.close()) return f;
-  return stage.commit();
+  return stage.finish();
 }

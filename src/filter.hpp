@@ -17,5 +17,6 @@ bool holds_name(std::string_view line, std::string_view nome);
 /// asked; returns how many were copied.
 int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWriter& out);
 
-/// Selects from the fixture list into the format's first-stage file, moved into place when whole.
-Fault extract(std::string_view nome, const Format& format, int& righe);
+/// Selects from the fixture list into stage, the format's first-stage file, left finished under
+/// its temporary name.
+Fault extract(std::string_view nome, const Format& format, Replacement& stage, int& righe);

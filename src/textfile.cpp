@@ -4,87 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-// MSVC's windows.h would otherwise make min and max macros that break std::min.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "fileops.hpp"
 
 namespace {
-
-// Creates name only if it does not exist yet, so a temporary never takes over another file.
-FILE* create_new(const char* name) {
-#ifdef _WIN32
-  int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  FILE* f = _fdopen(fd, "wb");
-  if (f == nullptr) _close(fd);
-#else
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) ::close(fd);
-#endif
-  return f;
-}
-
-// Plain descriptors for the files read: a C stream would only add its buffer and its allocation.
-int open_to_read(const char* name) {
-#ifdef _WIN32
-  return _open(name, _O_RDONLY | _O_BINARY);
-#else
-  return ::open(name, O_RDONLY);
-#endif
-}
-
-long read_some(int fd, char* buf, long cap) {
-#ifdef _WIN32
-  return _read(fd, buf, static_cast<unsigned>(cap));
-#else
-  return static_cast<long>(::read(fd, buf, static_cast<size_t>(cap)));
-#endif
-}
-
-void close_descriptor(int fd) {
-#ifdef _WIN32
-  _close(fd);
-#else
-  ::close(fd);
-#endif
-}
-
-// Replaces to with from in one step; returns 0 or errno.
-int move_into_place(const char* from, const char* to) {
-#ifdef _WIN32
-  // rename() of the C runtime refuses to replace an existing file.
-  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-  switch (GetLastError()) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
-#else
-  return std::rename(from, to) == 0 ? 0 : errno;
-#endif
-}
 
 // Writes the decimal digits of n (not negative) into buf; returns how many.
 int decimal(unsigned n, char* buf) {
@@ -96,6 +18,22 @@ int decimal(unsigned n, char* buf) {
   } while (n != 0);
   for (int i = 0; i < len; ++i) buf[i] = rev[len - 1 - i];
   return len;
+}
+
+// The next of a run of numbers that look random (splitmix64).
+uint64_t next_random(uint64_t& state) {
+  uint64_t z = state += 0x9E3779B97F4A7C15u;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+// TARGET.XXXXXXXXXXXX.tmp, twelve hex digits of n; false when it does not fit in cap bytes.
+bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
+  char digits[13] = {};
+  for (int i = 11; i >= 0; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  int len = std::snprintf(buf, cap, "%s.%s.tmp", target, digits);
+  return len > 0 && static_cast<size_t>(len) < cap;
 }
 
 // Folds each CR LF of buf into LF, in place; returns the new length.
@@ -242,8 +180,8 @@ long FdSource::fill(char* buf, long cap) {
   for (;;) {
     long n = read_some(fd_, buf, cap);
     if (n >= 0) return n;
-    if (errno != EINTR) {
-      code = errno;
+    if (n != -EINTR) {
+      code = static_cast<int>(-n);
       return -1;
     }
   }
@@ -253,10 +191,9 @@ InputFile::~InputFile() {
   if (fd_ >= 0) close_descriptor(fd_);
 }
 
-Fault InputFile::open(const char* name) {
-  name_ = name;
-  fd_ = open_to_read(name);
-  if (fd_ < 0) return {Fault::open, name, errno};
+Fault InputFile::open(const char* name, const char* shown) {
+  name_ = shown != nullptr ? shown : name;
+  if (int err = open_to_read(name, fd_)) return {Fault::open, name_, err};
   src_.attach(fd_);
   return {};
 }
@@ -268,38 +205,56 @@ Fault InputFile::close() {
   return {};
 }
 
+// A name that exists is never taken, whoever made it: a run that was killed, another run beside
+// this one. Names are drawn until one is free; a thousand taken in a row is no folder of a user's.
 Fault Replacement::open(const char* target) {
   target_ = target;
-  // A temporary left by a run that was killed is not ours to take over: try the next name.
-  for (int i = 0; i < 100 && f_ == nullptr; ++i) {
-    int len = std::snprintf(temp_, sizeof temp_, i == 0 ? "%s.tmp" : "%s.%d.tmp", target, i);
-    if (len < 0 || len >= static_cast<int>(sizeof temp_))
-      return {Fault::open, target, ENAMETOOLONG};
-    f_ = create_new(temp_);
-    if (f_ == nullptr && errno != EEXIST) return {Fault::open, target, errno};
+  uint64_t state = run_seed();
+  int err = EEXIST;
+  for (int i = 0; i < 1000 && err == EEXIST; ++i) {
+    bool fits = temporary_name(target, next_random(state), temp_, sizeof temp_);
+    err = fits ? create_new(temp_, f_) : ENAMETOOLONG;
   }
-  if (f_ == nullptr) return {Fault::open, target, EEXIST};
+  if (err != 0) {
+    temp_[0] = '\0';
+    return {Fault::open, target, err};
+  }
   std::setvbuf(f_, nullptr, _IONBF, 0);  // the writer buffers already
   sink_.attach(f_);
   return {};
 }
 
-Fault Replacement::commit() {
-  errno = 0;
+Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
+  if (err == 0) err = flush_to_disk(f_);
   FILE* f = f_;
   f_ = nullptr;
+  errno = 0;
   if (std::fclose(f) != 0 && err == 0) err = errno != 0 ? errno : EIO;
-  if (err == 0) err = move_into_place(temp_, target_);
   if (err == 0) return {};
-  std::remove(temp_);
+  discard();
   return {Fault::write, target_, err};
 }
 
+Fault Replacement::move() {
+  if (int err = move_into_place(temp_, target_)) return {Fault::write, target_, err};
+  temp_[0] = '\0';
+  return {};
+}
+
 void Replacement::discard() {
-  if (f_ == nullptr) return;
-  std::fclose(f_);
+  if (f_ != nullptr) std::fclose(f_);
   f_ = nullptr;
-  std::remove(temp_);
+  if (temp_[0] != '\0') std::remove(temp_);
+  temp_[0] = '\0';
+}
+
+Fault put_in_place(std::initializer_list<Replacement*> files) {
+  for (Replacement* file : files)
+    if (int err = check_target(file->target())) return {Fault::write, file->target(), err};
+  for (Replacement* file : files)
+    if (Fault f = file->move()) return f;
+  if (int err = flush_folder()) return {Fault::write, (*(files.end() - 1))->target(), err};
+  return {};
 }

@@ -1,8 +1,9 @@
 // The text-file layer: byte sources and sinks, CR LF line ends, and files that are written
-// under a temporary name and moved into place only when complete.
+// under a temporary name and moved into place only when complete and on the disk.
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
 /// A file step that failed: which step, on the file the user knows, and the system's errno.
@@ -134,7 +135,8 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
-  Fault open(const char* name);
+  /// Opens name; a fault names the file as shown, name itself when shown is nullptr.
+  Fault open(const char* name, const char* shown = nullptr);
   TextReader& in() { return reader_; }
   /// The file's bytes as they are, for a reader of another layer.
   Source& source() { return src_; }
@@ -148,8 +150,9 @@ class InputFile {
   TextReader reader_{src_};
 };
 
-/// A file written beside its target under a temporary name and moved over the target on commit,
-/// so a failure at any step leaves the target as it was and no temporary behind.
+/// A file written beside its target under a temporary name of the run's own, and moved over the
+/// target only once it is whole on the disk, so a failure at any step leaves the target as it was.
+/// A temporary that was not moved into place is removed when the Replacement ends.
 class Replacement {
  public:
   Replacement() = default;
@@ -158,15 +161,24 @@ class Replacement {
   ~Replacement() { discard(); }
   Fault open(const char* target);
   TextWriter& out() { return writer_; }
-  /// Flushes, closes and moves the file into place; on failure the temporary is removed.
-  Fault commit();
+  /// Hands the buffered bytes to the system, flushes them to the disk and closes the file.
+  Fault finish();
+  /// Moves the finished file over its target.
+  Fault move();
+  const char* target() const { return target_; }
+  /// The name the file has until it is moved, to read it back.
+  const char* temporary() const { return temp_; }
 
  private:
   void discard();
 
   const char* target_ = nullptr;
   FILE* f_ = nullptr;
-  char temp_[64] = {};
+  char temp_[64] = {};  // empty once there is no temporary to remove
   StreamSink sink_{nullptr};
   TextWriter writer_{sink_, true};
 };
+
+/// Moves finished files into place in their order, once every target is known to take its file,
+/// then flushes the folder. A file not moved stays a temporary, removed when its Replacement ends.
+Fault put_in_place(std::initializer_list<Replacement*> files);

@@ -146,6 +146,10 @@ std::string done(size_t righe, const std::string& file) {
          file + "\n";
 }
 
+std::string program_command() {
+  return program();
+}
+
 std::string emulator() {
   const char* emu = std::getenv("CALENDARIO_EMULATOR");
   return emu != nullptr ? emu : "";

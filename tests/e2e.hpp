@@ -45,6 +45,9 @@ std::string lf(std::string_view text);
 /// The bundled sample league.
 std::string sample_league();
 
+/// The program's command line for the shell, its emulator first when there is one.
+std::string program_command();
+
 /// The command the program runs under (CALENDARIO_EMULATOR, such as wine); empty for none.
 std::string emulator();
 

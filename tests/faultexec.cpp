@@ -1,18 +1,28 @@
 // Runs a program under ptrace and makes the reads or the writes of one file fail part way, as a
-// failing disk would. It works on a statically linked program too, where no library can be
-// slipped in, and it injects at the system call, below every buffer of the program.
+// failing disk would, or follows its system calls one by one. It works on a statically linked
+// program too, where no library can be slipped in, and it acts at the system call, below every
+// buffer of the program. Linux on x86-64 only.
 //
-//   faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]
+//   faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]
 //
-// The first time the program opens FILE (matched by its last path component), BYTES bytes of
-// reads (or writes) on it go through, the call that crosses that mark is shortened to it, and every
-// later one fails with ERRNO. Later openings of FILE are left alone. Linux on x86-64 only.
+// The first time the program opens FILE (its last path component matched against FILE as a shell
+// pattern, such as 'calendario.html.*.tmp'), BYTES bytes of reads (or writes) on it go through,
+// the call that crosses that mark is shortened to it, and every later one fails with ERRNO. Later
+// openings of FILE are left alone. fsync with BYTES 0 fails the flush of FILE to the disk.
 //
-//   faultexec PATTERN close ERRNO PROGRAM [ARGS...]
+//   faultexec FILE close ERRNO PROGRAM [ARGS...]
 //
-// The first file the program opens whose last path component matches the shell PATTERN (such as
-// 'calendario.txt*.tmp') is not closed: its close returns ERRNO instead, as a disk that failed
-// to store the last blocks would. The descriptor stays open until the program ends.
+// The first file opened that matches FILE is not closed: its close returns ERRNO instead, as a
+// disk that failed to store the last blocks would. The descriptor stays open until the end.
+//
+//   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
+//   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
+//   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call
+//   faultexec hold FILE COMMAND PROGRAM [...]  once the program has closed FILE (its first
+//                                              opening), it waits at the next opening of a
+//                                              file while sh runs COMMAND
+//
+// They exit with the program's status, 128 + the signal that ended it.
 #include <fnmatch.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -30,7 +40,7 @@ namespace {
 
 struct Plan {
   std::string file;  // last path component of the file to fail
-  long call;         // SYS_read or SYS_write
+  long call;         // SYS_read, SYS_write or SYS_fsync
   long budget;       // bytes that go through before the fault
   long code;         // errno of the fault
 };
@@ -63,7 +73,8 @@ std::string peek_string(pid_t pid, unsigned long long addr) {
 
 bool names_file(const std::string& path, const std::string& file) {
   size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? path : path.substr(slash + 1)) == file;
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return fnmatch(file.c_str(), base.c_str(), 0) == 0;
 }
 
 void entering(Tracee& t, const Plan& plan, user_regs_struct& r) {
@@ -135,92 +146,177 @@ void start(char** argv) {
   _exit(127);
 }
 
-// The close mode: the descriptor of the first file that matches, and its pending close.
-struct CloseFault {
-  std::string pattern;
-  long code;
-  pid_t pid;
-  bool in_call = false;
-  bool opening = false;
-  bool used = false;
-  long fd = -1;
-  bool failing = false;
-};
+// ---------------------------------------------------------------------------------------------
+// The modes that follow every system call.
 
-bool matches(const std::string& path, const std::string& pattern) {
-  size_t slash = path.rfind('/');
-  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-  return fnmatch(pattern.c_str(), last.c_str(), 0) == 0;
-}
-
-void on_call(CloseFault& t, user_regs_struct& r) {
-  long nr = static_cast<long>(r.orig_rax);
-  if (!t.in_call) {
-    if (nr == SYS_openat || nr == SYS_open) {
-      unsigned long long path = nr == SYS_openat ? r.rsi : r.rdi;
-      t.opening = !t.used && matches(peek_string(t.pid, path), t.pattern);
-    } else if (nr == SYS_close && t.fd >= 0 && static_cast<long>(r.rdi) == t.fd) {
-      r.orig_rax = static_cast<unsigned long long>(-1);  // the kernel skips the call
-      ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
-      t.failing = true;
-      t.fd = -1;
-    }
-  } else if (t.failing) {
-    t.failing = false;
-    r.rax = static_cast<unsigned long long>(-t.code);
-    ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
-  } else if (t.opening) {
-    t.opening = false;
-    if (static_cast<long>(r.rax) >= 0) {
-      t.fd = static_cast<long>(r.rax);
-      t.used = true;
-    }
-  }
-  t.in_call = !t.in_call;
-}
-
-// Follows the tracee to its end like follow(), failing the close of the matching file.
-int follow_close(CloseFault& t) {
+// Runs argv under ptrace, calling on_call(pid, regs, entering) at every entry to and exit from a
+// system call; when it returns false the program is killed there. Returns the exit status.
+template <typename OnCall>
+int trace_calls(char** argv, OnCall on_call) {
+  pid_t pid = fork();
+  if (pid < 0) return 127;
+  if (pid == 0) start(argv);
+  int st = 0;
+  if (waitpid(pid, &st, 0) < 0 || !WIFSTOPPED(st)) return 127;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  bool entering = false;
   for (int sig = 0;;) {
-    ptrace(PTRACE_SYSCALL, t.pid, nullptr, sig);
+    ptrace(PTRACE_SYSCALL, pid, nullptr, sig);
     sig = 0;
-    int st = 0;
-    if (waitpid(t.pid, &st, 0) < 0) return 127;
+    if (waitpid(pid, &st, 0) < 0) return 127;
     if (WIFEXITED(st)) return WEXITSTATUS(st);
     if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
     if (WSTOPSIG(st) == (SIGTRAP | 0x80)) {
       user_regs_struct r{};
-      ptrace(PTRACE_GETREGS, t.pid, nullptr, &r);
-      on_call(t, r);
+      ptrace(PTRACE_GETREGS, pid, nullptr, &r);
+      entering = !entering;
+      if (!on_call(pid, r, entering)) {
+        kill(pid, SIGKILL);  // before the call runs: the kernel never starts it
+        while (waitpid(pid, &st, 0) >= 0 && !WIFSIGNALED(st) && !WIFEXITED(st)) {
+        }
+        return 128 + SIGKILL;
+      }
     } else if ((st >> 16) == 0) {
       sig = WSTOPSIG(st);
     }
   }
 }
 
-// faultexec PATTERN close ERRNO PROGRAM [ARGS...]
-int run_close(char** argv) {
-  pid_t pid = fork();
-  if (pid < 0) return 127;
-  if (pid == 0) start(argv + 4);
-  int st = 0;
-  if (waitpid(pid, &st, 0) < 0 || !WIFSTOPPED(st)) return 127;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  CloseFault t{argv[1], std::atol(argv[3]), pid};
-  return follow_close(t);
+int count_calls(char** argv) {
+  long calls = 0;
+  int status = trace_calls(argv, [&](pid_t, user_regs_struct&, bool entering) {
+    calls += entering ? 1 : 0;
+    return true;
+  });
+  std::fprintf(stderr, "calls %ld\n", calls);
+  return status;
+}
+
+int kill_at(long k, char** argv) {
+  long calls = 0;
+  return trace_calls(
+      argv, [&](pid_t, user_regs_struct&, bool entering) { return !entering || ++calls < k; });
+}
+
+// One line at the exit of each call: its name, the files or descriptors it acts on, its result.
+void record_call(pid_t pid, const user_regs_struct& r) {
+  long nr = static_cast<long>(r.orig_rax);
+  long result = static_cast<long>(r.rax);
+  auto path = [pid](unsigned long long at) { return peek_string(pid, at); };
+  if (nr == SYS_openat || nr == SYS_open) {
+    std::string name = path(nr == SYS_openat ? r.rsi : r.rdi);
+    std::fprintf(stderr, "open %s %ld\n", name.c_str(), result);
+  } else if (nr == SYS_read || nr == SYS_write || nr == SYS_fsync || nr == SYS_fdatasync ||
+             nr == SYS_close) {
+    const char* name = nr == SYS_read    ? "read"
+                       : nr == SYS_write ? "write"
+                       : nr == SYS_close ? "close"
+                                         : "fsync";
+    std::fprintf(stderr, "%s %lld %ld\n", name, static_cast<long long>(r.rdi), result);
+  } else if (nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2) {
+    std::string from = path(nr == SYS_rename ? r.rdi : r.rsi);
+    std::string to = path(nr == SYS_rename ? r.rsi : r.r10);
+    std::fprintf(stderr, "rename %s %s %ld\n", from.c_str(), to.c_str(), result);
+  } else if (nr == SYS_unlink || nr == SYS_unlinkat) {
+    std::string name = path(nr == SYS_unlink ? r.rdi : r.rsi);
+    std::fprintf(stderr, "unlink %s %ld\n", name.c_str(), result);
+  } else {
+    std::fprintf(stderr, "call %ld %ld\n", nr, result);
+  }
+}
+
+int record(char** argv) {
+  return trace_calls(argv, [](pid_t pid, user_regs_struct& r, bool entering) {
+    if (!entering) record_call(pid, r);
+    return true;
+  });
+}
+
+// Once the program has closed the first descriptor it got for file, it is stopped as it starts
+// to open the next file, and waits there while command runs to its end.
+int hold(const std::string& file, const char* command, char** argv) {
+  long fd = -1;
+  bool opening = false;
+  bool closed = false;
+  bool held = false;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering) {
+    long nr = static_cast<long>(r.orig_rax);
+    bool open = nr == SYS_openat || nr == SYS_open;
+    if (held) return true;
+    if (entering && open && closed) {
+      held = true;
+      std::fflush(nullptr);
+      if (std::system(command) != 0) std::fprintf(stderr, "faultexec: %s failed\n", command);
+    } else if (entering && open && fd < 0) {
+      opening = names_file(peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi), file);
+    } else if (!entering && opening) {
+      opening = false;
+      fd = static_cast<long>(r.rax);
+    } else if (!entering && nr == SYS_close && fd >= 0 && static_cast<long>(r.rdi) == fd) {
+      closed = true;
+    }
+    return true;
+  });
+}
+
+// Skips the close of the first descriptor opened for file, and makes it return code.
+int fail_close(const std::string& file, long code, char** argv) {
+  long fd = -1;
+  bool opening = false;
+  bool failing = false;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering) {
+    long nr = static_cast<long>(r.orig_rax);
+    if (entering && (nr == SYS_openat || nr == SYS_open) && fd == -1) {
+      opening = names_file(peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi), file);
+    } else if (entering && nr == SYS_close && fd >= 0 && static_cast<long>(r.rdi) == fd) {
+      r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+      failing = true;
+      fd = -2;  // failed once; later files are left alone
+    } else if (!entering && failing) {
+      failing = false;
+      r.rax = static_cast<unsigned long long>(-code);
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+    } else if (!entering && opening) {
+      opening = false;
+      if (static_cast<long>(r.rax) >= 0) fd = static_cast<long>(r.rax);
+    }
+    return true;
+  });
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]\n"
+               "       faultexec FILE close ERRNO PROGRAM [ARGS...]\n"
+               "       faultexec count|record PROGRAM [ARGS...]\n"
+               "       faultexec kill K PROGRAM [ARGS...]\n"
+               "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
+  return 127;
+}
+
+// The modes that follow every call; -1 when argv names none of them.
+int follow_mode(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "count" && argc > 2) return count_calls(argv + 2);
+  if (mode == "record" && argc > 2) return record(argv + 2);
+  if (mode == "kill" && argc > 3) return kill_at(std::atol(argv[2]), argv + 3);
+  if (mode == "hold" && argc > 4) return hold(argv[2], argv[3], argv + 4);
+  if (mode == "count" || mode == "record" || mode == "kill" || mode == "hold") return usage();
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 5 && std::string(argv[2]) == "close") return run_close(argv);
-  if (argc < 6) {
-    std::fprintf(stderr, "usage: faultexec FILE read|write BYTES ERRNO PROGRAM [ARGS...]\n");
-    return 127;
-  }
-  Plan plan{argv[1], std::string(argv[2]) == "write" ? SYS_write : SYS_read, std::atol(argv[3]),
-            std::atol(argv[4])};
+  if (int status = follow_mode(argc, argv); status >= 0) return status;
+  if (argc >= 5 && std::string(argv[2]) == "close")
+    return fail_close(argv[1], std::atol(argv[3]), argv + 4);
+  if (argc < 6) return usage();
+  std::string op = argv[2];
+  long call = op == "write" ? SYS_write : op == "fsync" ? SYS_fsync : SYS_read;
+  Plan plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])};
   pid_t pid = fork();
   if (pid < 0) return 127;
   if (pid == 0) start(argv + 5);

@@ -107,14 +107,13 @@ struct FileFault {
   bool posix_only = true;
 };
 
-const Files kNewStage = {{"temp.txt", long_list()}};
-
-// The fixture list missing, a folder, or failing part way; the disk full or a folder at temp.txt.
+// The fixture list missing, a folder, or failing part way; the disk full, a flush to the disk that
+// fails, a folder at temp.txt or temp.txt made read-only.
 std::vector<FileFault> list_and_stage_faults() {
   const std::string no_list = "rm originale.txt";
   const std::string list_folder = "rm originale.txt && mkdir originale.txt";
   const std::string read_fault = inject("originale.txt", "read", 3000, EIO);
-  const std::string html_full = inject("calendario.html.tmp", "write", 6000, ENOSPC);
+  const std::string html_full = inject("'calendario.html.*.tmp'", "write", 6000, ENOSPC);
   const std::string stage_folder = "rm temp.txt && mkdir temp.txt";
   const std::string list = "originale.txt";
   // clang-format off
@@ -132,7 +131,7 @@ std::vector<FileFault> list_and_stage_faults() {
       {"ListUnreadableMidwayWord", 'w', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"ListUnreadableMidwayPage", 'h', {"", "", read_fault}, message("leggere", list, EIO), {}},
       {"DiskFullMidwayInjectedPage", 'h', {"", "", html_full},
-       "Impossibile scrivere il file calendario.html: spazio su disco esaurito\n", kNewStage},
+       message("scrivere", "calendario.html", ENOSPC), {}},
       {"StageFillsMidwaySheet", 'x', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
        {}},
       {"StageFillsMidwayPage", 'h', {"", limit_blocks(9)}, message("scrivere", "temp.txt", EFBIG),
@@ -144,12 +143,22 @@ std::vector<FileFault> list_and_stage_faults() {
        "Impossibile scrivere il file temp.txt: errore del disco\n", {}},
       {"FolderAtStagePage", 'h', {stage_folder}, message("scrivere", "temp.txt", EISDIR),
        {{"temp.txt", "<folder>"}}},
+      {"StageFlushFailsSheet", 'x', {"", "", inject("'temp.txt.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "temp.txt", EIO), {}},
+      {"CalendarFlushFailsPage", 'h', {"", "", inject("'calendario.html.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "calendario.html", EIO), {}},
+      {"CalendarFlushFailsWord", 'w', {"", "", inject("'calendario.doc.*.tmp'", "fsync", 0, EIO)},
+       message("scrivere", "calendario.doc", EIO), {}},
+      {"ReadOnlyStageSheet", 'x', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
+       {}, false},
+      {"ReadOnlyStagePage", 'h', {"chmod a-w temp.txt"}, message("scrivere", "temp.txt", EACCES),
+       {}, false},
   };
   // clang-format on
 }
 
-// Every format: no room at all, a disk that fills midway, a folder where the calendar goes, and
-// a disk that fails only when the calendar's temporary is closed.
+// Every format: no room at all, a disk that fills midway, a folder where the calendar goes, a
+// disk that fails only when the calendar's temporary is closed, a calendar made read-only.
 std::vector<FileFault> format_faults() {
   const struct {
     char format;
@@ -164,7 +173,6 @@ std::vector<FileFault> format_faults() {
       {'h', "Page", "calendario.html", "temp.txt", EIO, "errore del disco"}};
   std::vector<FileFault> cases;
   for (const auto& f : formats) {
-    Files stage = f.first_file == "temp.txt" ? kNewStage : Files{};
     std::string folder = "rm " + f.calendar + " && mkdir " + f.calendar;
     cases.push_back({std::string("NoRoom") + f.letter_name,
                      f.format,
@@ -175,17 +183,25 @@ std::vector<FileFault> format_faults() {
                      f.format,
                      {"", limit_blocks(10)},
                      message("scrivere", f.calendar, EFBIG),
-                     stage});
+                     {}});
     cases.push_back({std::string("FolderAtCalendar") + f.letter_name,
                      f.format,
                      {folder},
                      message("scrivere", f.calendar, EISDIR),
-                     with(stage, {{f.calendar, "<folder>"}})});
+                     {{f.calendar, "<folder>"}},
+                     false});
     cases.push_back({std::string("CloseFails") + f.letter_name,
                      f.format,
                      {"", "", fail_close(f.calendar, f.close_code)},
                      "Impossibile scrivere il file " + f.calendar + ": " + f.close_reason + "\n",
-                     stage});
+                     {}});
+    // Made read-only by the user: kept as it is, even when the program runs as root.
+    cases.push_back({std::string("ReadOnlyCalendar") + f.letter_name,
+                     f.format,
+                     {"chmod a-w " + f.calendar},
+                     message("scrivere", f.calendar, EACCES),
+                     {},
+                     false});
   }
   return cases;
 }

@@ -1,0 +1,34 @@
+// The platform's file calls under the text layer: files read through plain descriptors, a file
+// made only if its name is free, the flush to the disk, the move into place and the flush of the
+// folder. Each returns 0 or an errno value, never -1 with errno.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+/// Opens name for reading as a plain descriptor: a C stream would only add its buffer.
+int open_to_read(const char* name, int& fd);
+
+/// Reads up to cap bytes into buf: how many, 0 at the end, or minus the errno value.
+long read_some(int fd, char* buf, long cap);
+
+void close_descriptor(int fd);
+
+/// A number that differs from run to run and from one process to another running beside it.
+uint64_t run_seed();
+
+/// Creates name for writing only if no file or folder has that name yet (EEXIST otherwise).
+int create_new(const char* name, FILE*& f);
+
+/// Sends what f has handed to the system to stable storage.
+int flush_to_disk(FILE* f);
+
+/// Whether target may be replaced: EISDIR for a folder, EACCES for a file nobody may write.
+int check_target(const char* target);
+
+/// Replaces to with from in one step.
+int move_into_place(const char* from, const char* to);
+
+/// Sends the entries of the current folder, and so the moves into it, to stable storage; 0 where
+/// the file system or the platform cannot flush a folder.
+int flush_folder();

@@ -1,0 +1,298 @@
+// What a run leaves when it is killed at any of its system calls, the order in which a pass puts
+// its files on the disk, leftovers of killed runs, and two runs sharing one folder: every file is
+// always its old bytes or its new ones, whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "e2e.hpp"
+
+namespace {
+
+const char* const kNoTracer = "needs the ptrace injector and the native program";
+
+bool no_tracer() {
+  return emulated() || std::string(FAULTEXEC).empty();
+}
+
+Wiring traced(const std::string& mode) {
+  return {"", "", std::string(FAULTEXEC) + " " + mode};
+}
+
+const std::string kTargets[] = {"temp.txt", "calendario.txt", "calendario.doc", "calendario.xls",
+                                "calendario.html"};
+
+// Whether name is a temporary as a run makes them for target: TARGET.XXXXXXXXXXXX.tmp.
+bool temporary_of(const std::string& name, const std::string& target) {
+  const size_t digits = target.size() + 1;
+  return name.size() == digits + 12 + 4 && name.compare(0, digits, target + ".") == 0 &&
+         name.compare(digits + 12, 4, ".tmp") == 0 &&
+         name.find_first_not_of("0123456789abcdef", digits) == digits + 12;
+}
+
+// The list, and temp.txt and the calendars of an earlier pass in every format for another team.
+const Files& older_folder() {
+  static const Files files = [] {
+    Outcome r = run_program({{"originale.txt", sample_league()}},
+                            "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
+    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
+    return r.files;
+  }();
+  return files;
+}
+
+// 150 temporaries that killed runs left for each of names, in the old naming (NAME.tmp,
+// NAME.1.tmp, ...) and in the present one.
+Files with_leftovers(Files files, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    for (int i = 0; i < 150; ++i) {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%012x", 0x5eed000 + i * 7919);
+      files[i == 0 ? name + ".tmp" : name + "." + std::to_string(i) + ".tmp"] = "killed\r\n";
+      files[name + "." + digits + ".tmp"] = "killed " + std::to_string(i);
+    }
+  }
+  return files;
+}
+
+// The files before, with the pass's own replaced by those of a whole run.
+Files replaced(Files files, const std::vector<std::string>& names, const Files& run) {
+  for (const std::string& name : names) files[name] = run.at(name);
+  return files;
+}
+
+struct Pass {
+  std::string name;
+  char format;
+  std::vector<std::string> files;  // the files the pass writes, in the order they are moved
+  bool leftovers = false;
+};
+
+void PrintTo(const Pass& p, std::ostream* os) {
+  *os << p.name;
+}
+
+std::string input(const Pass& p, const std::string& team = "Genova") {
+  return std::string(1, p.format) + "\n" + team + "\nn\n";
+}
+
+const Pass kPasses[] = {
+    {"Text", 't', {"calendario.txt"}},
+    {"Word", 'w', {"calendario.doc"}},
+    {"Sheet", 'x', {"temp.txt", "calendario.xls"}},
+    {"Page", 'h', {"temp.txt", "calendario.html"}},
+    {"PageAmongLeftovers", 'h', {"temp.txt", "calendario.html"}, true},
+};
+
+Files start_folder(const Pass& p) {
+  return p.leftovers ? with_leftovers(older_folder(), p.files) : older_folder();
+}
+
+long calls_of(const Outcome& counted) {
+  size_t at = counted.err.rfind("calls ");
+  return at == std::string::npos ? 0 : std::atol(counted.err.c_str() + at + 6);
+}
+
+// "old" or "new" for each of the pass's files after a kill; a failure for a file that is
+// neither, for a file of before that is gone, and for a new file that is no temporary.
+std::string states_after(const Pass& p, const Files& before, const Files& after, const Files& whole,
+                         const std::string& at) {
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    if (it == after.end()) {
+      ADD_FAILURE() << at << ": " << name << " is gone";
+    } else if (it->second != bytes && it->second != whole.at(name)) {
+      ADD_FAILURE() << at << ": " << name << " is neither its old bytes nor its new ones";
+    }
+  }
+  for (const auto& [name, bytes] : after) {
+    bool ours = std::any_of(p.files.begin(), p.files.end(),
+                            [&](const std::string& f) { return temporary_of(name, f); });
+    EXPECT_TRUE(before.count(name) != 0 || ours) << at << ": " << name << " was made";
+  }
+  std::string states;
+  for (const std::string& name : p.files) {
+    auto it = after.find(name);
+    states += it != after.end() && it->second == whole.at(name) ? " new" : " old";
+  }
+  return states;
+}
+
+class KillAtEveryCall : public testing::TestWithParam<Pass> {};
+
+// A killed run may leave its own temporary behind (nothing of it runs after SIGKILL to remove
+// it); it is never in the way of a later run, which leaves it alone too.
+TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
+  const Pass& p = GetParam();
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Files before = start_folder(p);
+  Outcome whole = run_wired(before, input(p), {});
+  ASSERT_EQ(whole.status, 0);
+  ASSERT_EQ(whole.files, replaced(before, p.files, whole.files)) << "no temporary left";
+  const long calls = calls_of(run_wired(before, input(p), traced("count")));
+  ASSERT_GT(calls, 20);
+  std::set<std::string> seen;
+  for (long k = 1; k <= calls; ++k) {
+    std::string at = "killed at call " + std::to_string(k) + " of " + std::to_string(calls);
+    Outcome killed = run_wired(before, input(p), traced("kill " + std::to_string(k)));
+    EXPECT_EQ(killed.status, -1) << at;
+    EXPECT_EQ(killed.files.at("originale.txt"), before.at("originale.txt")) << at;
+    seen.insert(states_after(p, before, killed.files, whole.files, at));
+    Outcome next = run_wired(killed.files, input(p), {});
+    EXPECT_EQ(next.status, 0) << at;
+    EXPECT_EQ(next.out, whole.out) << at;
+    EXPECT_EQ(next.files, replaced(killed.files, p.files, whole.files)) << at;
+  }
+  // Killed before, between and after the moves, and never the calendar before temp.txt.
+  const std::set<std::string> expected =
+      p.files.size() == 1 ? std::set<std::string>{" old", " new"}
+                          : std::set<std::string>{" old old", " new old", " new new"};
+  EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(kPasses),
+                         [](const testing::TestParamInfo<Pass>& info) { return info.param.name; });
+
+TEST(Leftovers, NeverInTheWayAndLeftAsTheyAre) {
+  for (const Pass& p : kPasses) {
+    const Files before = with_leftovers(older_folder(), p.files);
+    Outcome clean = run_wired(older_folder(), input(p), {});
+    Outcome r = run_wired(before, input(p), {});
+    EXPECT_EQ(r.err, "") << p.name;
+    EXPECT_EQ(r.status, 0) << p.name;
+    EXPECT_EQ(r.out, clean.out) << p.name;
+    EXPECT_EQ(r.files, replaced(before, p.files, clean.files)) << p.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The order of the steps, from the system calls of a run.
+
+struct Call {
+  std::string kind;  // open, read, write, fsync, close, rename, unlink, call
+  std::string name;  // the file it acts on, by the name it was opened with; the source of a move
+  std::string to;    // the target of a move
+};
+
+// The lines of faultexec's record, with each descriptor told by the name it was opened with.
+std::vector<Call> parse_record(const std::string& record) {
+  std::vector<Call> calls;
+  std::map<long, std::string> open_files;
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    Call c;
+    std::string arg;
+    long result = -1;
+    words >> c.kind >> arg;
+    if (c.kind == "open" && words >> result && result >= 0) {
+      c.name = arg;
+      open_files[result] = arg;
+    } else if (c.kind == "read" || c.kind == "write" || c.kind == "fsync" || c.kind == "close") {
+      auto it = open_files.find(std::atol(arg.c_str()));
+      if (it != open_files.end()) c.name = it->second;
+      if (c.kind == "close" && it != open_files.end()) open_files.erase(it);
+    } else if (c.kind == "rename") {
+      c.name = arg;
+      words >> c.to;
+    }
+    calls.push_back(c);
+  }
+  return calls;
+}
+
+constexpr size_t kNever = std::string::npos;
+
+// The index of the first call at or after from (the last one before end when last) that matches.
+template <typename Match>
+size_t find_call(const std::vector<Call>& calls, Match match, size_t from = 0, bool last = false) {
+  size_t found = kNever;
+  for (size_t i = from; i < calls.size(); ++i) {
+    if (!match(calls[i])) continue;
+    found = i;
+    if (!last) break;
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedAfterTheLastRead) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  for (const Pass& p : kPasses) {
+    Outcome r = run_wired(older_folder(), input(p), traced("record"));
+    ASSERT_EQ(r.status, 0) << p.name;
+    const std::vector<Call> calls = parse_record(r.err);
+    auto is = [](const char* kind, const std::string& name) {
+      return [=](const Call& c) { return c.kind == kind && c.name == name; };
+    };
+    size_t last_read = find_call(
+        calls, [](const Call& c) { return c.kind == "read" && !c.name.empty(); }, 0, true);
+    size_t first_move = find_call(calls, [](const Call& c) { return c.kind == "rename"; });
+    EXPECT_NE(last_read, kNever) << p.name;
+    EXPECT_LT(last_read, first_move) << p.name << ": a file moved before the pass read all";
+    size_t moved = 0;
+    for (const std::string& target : p.files) {
+      size_t move = find_call(calls, [&](const Call& c) { return c.to == target; });
+      ASSERT_NE(move, kNever) << p.name << ": " << target << " never moved";
+      EXPECT_GT(move, moved) << p.name << ": " << target << " moved out of order";
+      moved = move;
+      const std::string temp = calls[move].name;
+      EXPECT_TRUE(temporary_of(temp, target)) << temp;
+      size_t write = find_call(calls, is("write", temp), 0, true);
+      size_t flush = find_call(calls, is("fsync", temp));
+      size_t folder = find_call(calls, is("fsync", "."), move);
+      EXPECT_NE(write, kNever) << temp;
+      EXPECT_LT(write, flush) << temp << ": its last write, then its flush";
+      EXPECT_LT(flush, move) << temp << ": its flush, then the move";
+      EXPECT_NE(folder, kNever) << temp << ": the folder flushed after the move";
+    }
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.kind == "rename"; }),
+        static_cast<long>(p.files.size()))
+        << p.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two runs in one folder: run A stopped right after its selection, run B from start to end.
+
+TEST(TwoRuns, EachCalendarHoldsItsOwnTeamAndTheLastMoveIsOnDisk) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const struct {
+    const char* what;
+    std::string a, b;
+  } cases[] = {
+      {"B makes the page", "x\nGenova\nn\n", "h\nBari\nn\n"},
+      {"B makes the sheet too", "x\nGenova\nn\n", "x\nBari\nn\n"},
+      {"A makes the page, B the sheet", "h\nGenova\nn\n", "x\nLecce\nn\n"},
+  };
+  const Files before = older_folder();
+  for (const auto& c : cases) {
+    Outcome alone_a = run_wired(before, c.a, {});
+    Outcome alone_b = run_wired(before, c.b, {});
+    // B's console goes to A's standard error, which A itself leaves empty.
+    std::string b_run = program_command() + " <../b.in >&2; echo status $? >&2";
+    Wiring wiring{"printf %s " + ::quoted(c.b) + " >../b.in", "",
+                  std::string(FAULTEXEC) + " hold 'temp.txt*' " + ::quoted(b_run)};
+    Outcome r = run_wired(before, c.a, wiring);
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, alone_a.out) << c.what << ": A's own count";
+    EXPECT_EQ(r.err, alone_b.out + "status 0\n") << c.what << ": B's own count";
+    // A moved last: its files are on disk, B's where A wrote none.
+    Files expected = before;
+    for (const Outcome* run : {&alone_b, &alone_a})
+      for (const auto& [name, bytes] : run->files)
+        if (bytes != before.at(name)) expected[name] = bytes;
+    EXPECT_EQ(r.files, expected) << c.what << ": each calendar its own team's, no temporary";
+  }
+}
