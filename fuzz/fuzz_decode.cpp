@@ -21,15 +21,6 @@
 
 namespace {
 
-std::string decoded(const std::string& bytes, long chunk, long cap) {
-  MemorySource raw(bytes, chunk);
-  DecodingSource src(raw);
-  std::string out;
-  char buf[4096];
-  for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));
-  return out;
-}
-
 std::string typed(const std::string& bytes) {
   MemorySource raw(bytes, 1);
   Utf8Source src(raw);

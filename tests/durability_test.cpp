@@ -39,17 +39,6 @@ bool temporary_of(const std::string& name, const std::string& target) {
          name.find_first_not_of("0123456789abcdef", digits) == digits + 12;
 }
 
-// The list, and temp.txt and the calendars of an earlier pass in every format for another team.
-const Files& older_folder() {
-  static const Files files = [] {
-    Outcome r = run_program({{"originale.txt", sample_league()}},
-                            "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
-    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
-    return r.files;
-  }();
-  return files;
-}
-
 // 150 temporaries that killed runs left for each of names, in the old naming (NAME.tmp,
 // NAME.1.tmp, ...) and in the present one.
 Files with_leftovers(Files files, const std::vector<std::string>& names) {
@@ -94,7 +83,7 @@ const Pass kPasses[] = {
 };
 
 Files start_folder(const Pass& p) {
-  return p.leftovers ? with_leftovers(older_folder(), p.files) : older_folder();
+  return p.leftovers ? with_leftovers(earlier_pass(), p.files) : earlier_pass();
 }
 
 long calls_of(const Outcome& counted) {
@@ -164,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(kPasses)
 
 TEST(Leftovers, NeverInTheWayAndLeftAsTheyAre) {
   for (const Pass& p : kPasses) {
-    const Files before = with_leftovers(older_folder(), p.files);
-    Outcome clean = run_wired(older_folder(), input(p), {});
+    const Files before = with_leftovers(earlier_pass(), p.files);
+    Outcome clean = run_wired(earlier_pass(), input(p), {});
     Outcome r = run_wired(before, input(p), {});
     EXPECT_EQ(r.err, "") << p.name;
     EXPECT_EQ(r.status, 0) << p.name;
@@ -229,7 +218,7 @@ size_t find_call(const std::vector<Call>& calls, Match match, size_t from = 0, b
 TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedAfterTheLastRead) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   for (const Pass& p : kPasses) {
-    Outcome r = run_wired(older_folder(), input(p), traced("record"));
+    Outcome r = run_wired(earlier_pass(), input(p), traced("record"));
     ASSERT_EQ(r.status, 0) << p.name;
     const std::vector<Call> calls = parse_record(r.err);
     auto is = [](const char* kind, const std::string& name) {
@@ -276,7 +265,7 @@ TEST(TwoRuns, EachCalendarHoldsItsOwnTeamAndTheLastMoveIsOnDisk) {
       {"B makes the sheet too", "x\nGenova\nn\n", "x\nBari\nn\n"},
       {"A makes the page, B the sheet", "h\nGenova\nn\n", "x\nLecce\nn\n"},
   };
-  const Files before = older_folder();
+  const Files before = earlier_pass();
   for (const auto& c : cases) {
     Outcome alone_a = run_wired(before, c.a, {});
     Outcome alone_b = run_wired(before, c.b, {});

@@ -63,6 +63,16 @@ std::string sample_league() {
   return slurp(CALENDARIO_SAMPLE);
 }
 
+const Files& earlier_pass() {
+  static const Files files = [] {
+    Outcome r = run_program({{"originale.txt", sample_league()}},
+                            "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
+    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
+    return r.files;
+  }();
+  return files;
+}
+
 namespace {
 
 // A fresh folder work/ holding `before`, beside the scripted standard input; returns its parent.

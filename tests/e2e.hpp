@@ -45,6 +45,9 @@ std::string lf(std::string_view text);
 /// The bundled sample league.
 std::string sample_league();
 
+/// The sample league with temp.txt and the calendars of an earlier pass in every format, for Bari.
+const Files& earlier_pass();
+
 /// The program's command line for the shell, its emulator first when there is one.
 std::string program_command();
 

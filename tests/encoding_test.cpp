@@ -28,16 +28,6 @@ std::string utf16(std::u16string units, bool le) {
   return s;
 }
 
-// Everything the decoder yields over bytes that arrive in chunks, asked for cap bytes at a time.
-std::string decoded(const std::string& bytes, long chunk, long cap) {
-  MemorySource raw(bytes, chunk);
-  DecodingSource src(raw);
-  std::string out;
-  char buf[4096];
-  for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));
-  return out;
-}
-
 const std::string kWindow(kDetectWindow, 'a');
 
 struct Case {

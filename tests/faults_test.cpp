@@ -70,17 +70,6 @@ std::string long_list() {
   return list;
 }
 
-// The files of an earlier pass in every format over the sample league.
-const Files& earlier_pass() {
-  static const Files files = [] {
-    Outcome r = run_program({{"originale.txt", sample_league()}},
-                            "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
-    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
-    return r.files;
-  }();
-  return files;
-}
-
 Files with(Files files, const Files& changes) {
   for (const auto& [name, bytes] : changes) {
     if (bytes == NONE)

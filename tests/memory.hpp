@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "encoding.hpp"
 #include "textfile.hpp"
 
 /// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
@@ -55,5 +56,15 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
   TextReader in(src);
   std::string out;
   for (int c = in.get(); c != EOF; c = in.get()) out += static_cast<char>(c);
+  return out;
+}
+
+/// Everything the list decoder yields over bytes that arrive in chunks, asked for cap at a time.
+inline std::string decoded(const std::string& bytes, long chunk, long cap) {
+  MemorySource raw(bytes, chunk);
+  DecodingSource src(raw);
+  std::string out;
+  char buf[4096];
+  for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));
   return out;
 }
