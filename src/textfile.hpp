@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -64,6 +65,23 @@ class TextReader {
   char buf_[4096];
 };
 
+/// A fixed text with each LF as CR LF, made at compile time, for TextWriter::raw.
+template <size_t N>
+class CrLfText {
+ public:
+  constexpr explicit CrLfText(const char (&lf)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i) {
+      if (lf[i] == '\n') bytes_[size_++] = '\r';
+      bytes_[size_++] = lf[i];
+    }
+  }
+  constexpr std::string_view view() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[2 * N] = {};
+  size_t size_ = 0;
+};
+
 /// Buffers bytes for a sink, optionally storing each line end as CR LF; remembers the first error.
 class TextWriter {
  public:
@@ -73,6 +91,15 @@ class TextWriter {
     byte(c);
   }
   void write(std::string_view s);
+  /// Writes s as it is: for text that holds no line end, or holds them already in this writer's
+  /// form.
+  void raw(std::string_view s) {
+    if (s.size() > sizeof buf_ - static_cast<size_t>(len_)) return bytes(s.data(), s.size());
+    std::memcpy(buf_ + len_, s.data(), s.size());
+    len_ += static_cast<long>(s.size());
+  }
+  /// Whether line ends are stored as CR LF.
+  bool crlf() const { return crlf_; }
   void number(int n);
   /// Hands the buffered bytes to the sink; false once any write has failed.
   bool flush();
