@@ -96,12 +96,12 @@ void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
   char riga[ROW];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
-    int len = read_line(in, riga);
-    if (len == 0) break;
+    std::string_view line = read_line(in, riga);
+    if (line.empty()) break;
     out.raw(layout.row_open);
     out.number(m + 1);
     out.raw(layout.row_number_close);
-    bool ended = split_row(std::string_view(riga, static_cast<size_t>(len)), layout.cells, out);
+    bool ended = split_row(line, layout.cells, out);
     if (layout.row_ends_line && !ended) out.put('\n');
     out.raw(layout.row_close);
   }

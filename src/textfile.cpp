@@ -55,51 +55,55 @@ long fold_crlf(char* buf, long len) {
 
 }  // namespace
 
+// Reads more after the bytes held, each CR LF folded into LF: every byte is translated once,
+// here, so that reading stays a look-up.
 bool TextReader::fill_once() {
-  long start = 0;
+  const long start = len_;
   if (held_cr_) {
-    buf_[start++] = '\r';
+    buf_[len_++] = '\r';
     held_cr_ = false;
   }
-  long n = ended_ ? 0 : src_.fill(buf_ + start, static_cast<long>(sizeof buf_) - start);
+  long n = ended_ ? 0 : src_.fill(buf_ + len_, static_cast<long>(sizeof buf_) - len_);
   if (n <= 0) {
     if (n < 0) err_ = src_.code != 0 ? src_.code : EIO;
     ended_ = true;
-    pos_ = 0;
-    len_ = start;
-    return start > 0;
+    return len_ > start;
   }
-  long len = start + n;
-  if (buf_[len - 1] == '\r') {
+  len_ += n;
+  if (buf_[len_ - 1] == '\r') {
     held_cr_ = true;
-    --len;
+    --len_;
   }
-  pos_ = 0;
-  len_ = fold_crlf(buf_, len);
+  len_ = start + fold_crlf(buf_ + start, len_ - start);
   return true;
 }
 
-// Every byte is translated once, here, so that reading stays a copy.
+// Keeps the bytes not yet read at the front of the buffer and reads more after them.
 bool TextReader::refill() {
+  const long keep = len_ - pos_;
+  std::memmove(buf_, buf_ + pos_, static_cast<size_t>(keep));
+  pos_ = 0;
+  len_ = keep;
   do {
     if (!fill_once()) return false;
-  } while (len_ == 0);  // the fill was one CR, held back to see what follows
+  } while (len_ == keep);  // the fill was one CR, held back to see what follows
   return true;
 }
 
-int TextReader::line(char* dst, int cap) {
-  int n = 0;
-  while (n < cap && (pos_ < len_ || refill())) {
+// A line cut by the end of the buffer is moved to its front and read on there, so that every
+// line handed out lies whole in the buffer.
+std::string_view TextReader::line(int cap) {
+  const long most = std::min(cap, kMaxLine);
+  for (;;) {
     const char* p = buf_ + pos_;
-    size_t avail = static_cast<size_t>(std::min<long>(len_ - pos_, cap - n));
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
-    size_t take = lf != nullptr ? static_cast<size_t>(lf - p) + 1 : avail;
-    std::memcpy(dst + n, p, take);
-    n += static_cast<int>(take);
-    pos_ += static_cast<long>(take);
-    if (lf != nullptr) break;
+    const long avail = std::min(len_ - pos_, most);
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(avail));
+    if (lf != nullptr || avail == most || !refill()) {
+      long take = lf != nullptr ? static_cast<const char*>(lf) - p + 1 : avail;
+      pos_ += take;
+      return {p, static_cast<size_t>(take)};
+    }
   }
-  return n;
 }
 
 // Most of what is written is a few bytes (a cell, a tag): copied byte by byte, that costs less

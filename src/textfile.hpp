@@ -47,8 +47,10 @@ class TextReader {
     if (pos_ == len_ && !refill()) return EOF;
     return static_cast<unsigned char>(buf_[pos_++]);
   }
-  /// Copies bytes through the next line end, at most cap of them; returns how many.
-  int line(char* dst, int cap);
+  /// The bytes through the next line end, at most cap of them (cap up to kMaxLine); empty at the
+  /// end. They stay in the reader's buffer, valid until the next read.
+  std::string_view line(int cap);
+  static constexpr int kMaxLine = 2048;
   bool failed() const { return err_ != 0; }
   int error() const { return err_; }
 
@@ -91,6 +93,12 @@ class TextWriter {
     byte(c);
   }
   void write(std::string_view s);
+  /// Writes s, whose only line end, if any, is its last byte.
+  void line(std::string_view s) {
+    const bool ended = !s.empty() && s.back() == '\n';
+    raw(s.substr(0, s.size() - (ended ? 1 : 0)));
+    if (ended) put('\n');
+  }
   /// Writes s as it is: for text that holds no line end, or holds them already in this writer's
   /// form.
   void raw(std::string_view s) {
