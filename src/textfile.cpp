@@ -30,10 +30,14 @@ uint64_t next_random(uint64_t& state) {
 
 // TARGET.XXXXXXXXXXXX.tmp, twelve hex digits of n; false when it does not fit in cap bytes.
 bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
-  char digits[13] = {};
-  for (int i = 11; i >= 0; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
-  int len = std::snprintf(buf, cap, "%s.%s.tmp", target, digits);
-  return len > 0 && static_cast<size_t>(len) < cap;
+  const size_t len = std::strlen(target);
+  if (len + sizeof ".XXXXXXXXXXXX.tmp" > cap) return false;
+  std::memcpy(buf, target, len);
+  char* w = buf + len;
+  *w++ = '.';
+  for (int i = 11; i >= 0; --i, n >>= 4) w[i] = "0123456789abcdef"[n & 0xF];
+  std::memcpy(w + 12, ".tmp", sizeof ".tmp");
+  return true;
 }
 
 // Folds each CR LF of buf into LF, in place; returns the new length.
@@ -180,6 +184,11 @@ bool StreamSink::write(const char* p, long n) {
   return false;
 }
 
+bool FdSink::write(const char* p, long n) {
+  code = write_all(fd_, p, n);
+  return code == 0;
+}
+
 long FdSource::fill(char* buf, long cap) {
   for (;;) {
     long n = read_some(fd_, buf, cap);
@@ -217,25 +226,23 @@ Fault Replacement::open(const char* target) {
   int err = EEXIST;
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
     bool fits = temporary_name(target, next_random(state), temp_, sizeof temp_);
-    err = fits ? create_new(temp_, f_) : ENAMETOOLONG;
+    err = fits ? create_new(temp_, fd_) : ENAMETOOLONG;
   }
   if (err != 0) {
     temp_[0] = '\0';
     return {Fault::open, target, err};
   }
-  std::setvbuf(f_, nullptr, _IONBF, 0);  // the writer buffers already
-  sink_.attach(f_);
+  sink_.attach(fd_);
   return {};
 }
 
 Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
-  if (err == 0) err = flush_to_disk(f_);
-  FILE* f = f_;
-  f_ = nullptr;
-  errno = 0;
-  if (std::fclose(f) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  if (err == 0) err = flush_to_disk(fd_);
+  int closed = close_written(fd_);
+  fd_ = -1;
+  if (err == 0) err = closed;
   if (err == 0) return {};
   discard();
   return {Fault::write, target_, err};
@@ -248,8 +255,8 @@ Fault Replacement::move() {
 }
 
 void Replacement::discard() {
-  if (f_ != nullptr) std::fclose(f_);
-  f_ = nullptr;
+  if (fd_ >= 0) close_descriptor(fd_);
+  fd_ = -1;
   if (temp_[0] != '\0') std::remove(temp_);
   temp_[0] = '\0';
 }

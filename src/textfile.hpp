@@ -163,6 +163,17 @@ class StreamSink final : public Sink {
   FILE* f_;
 };
 
+/// Writes to a file descriptor: the bytes go straight to the system.
+class FdSink final : public Sink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void attach(int fd) { fd_ = fd; }
+  bool write(const char* p, long n) override;
+
+ private:
+  int fd_;
+};
+
 /// A file read through the text layer.
 class InputFile {
  public:
@@ -208,9 +219,9 @@ class Replacement {
   void discard();
 
   const char* target_ = nullptr;
-  FILE* f_ = nullptr;
+  int fd_ = -1;
   char temp_[64] = {};  // empty once there is no temporary to remove
-  StreamSink sink_{nullptr};
+  FdSink sink_{-1};
   TextWriter writer_{sink_, true};
 };
 
