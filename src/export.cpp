@@ -1,5 +1,7 @@
 #include "export.hpp"
 
+#include <array>
+
 #include "filter.hpp"
 
 namespace {
@@ -44,13 +46,11 @@ constexpr Layout kPageCrLf = {
 // What a byte of a line may be besides its own text, as bits: one table look-up a byte.
 enum : unsigned char { kPlain = 0, kSpace = 1, kMarkup = 2 };
 
-constexpr auto kClasses = [] {
-  struct {
-    unsigned char of[256] = {};
-  } t;
-  t.of[' '] = kSpace;
-  t.of['&'] = t.of['<'] = t.of['>'] = kMarkup;
-  return t;
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> of{};
+  of[' '] = kSpace;
+  of['&'] = of['<'] = of['>'] = kMarkup;
+  return of;
 }();
 
 std::string_view entity(char c) {
@@ -65,7 +65,7 @@ bool write_cells(std::string_view line, int breaks, const CellStyle& style, Text
   unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
   size_t start = 0;
   for (size_t i = 0; i < line.size(); ++i) {
-    unsigned char what = kClasses.of[static_cast<unsigned char>(line[i])] & stops;
+    unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
     if (what == kPlain) continue;
     out.raw(line.substr(start, i - start));
     out.raw(what == kSpace ? style.cell_break : entity(line[i]));

@@ -32,8 +32,7 @@ uint64_t next_random(uint64_t& state) {
 bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
   const size_t len = std::strlen(target);
   if (len + sizeof ".XXXXXXXXXXXX.tmp" > cap) return false;
-  std::memcpy(buf, target, len);
-  char* w = buf + len;
+  char* w = std::copy_n(target, len, buf);
   *w++ = '.';
   for (int i = 11; i >= 0; --i, n >>= 4) w[i] = "0123456789abcdef"[n & 0xF];
   std::memcpy(w + 12, ".tmp", sizeof ".tmp");
@@ -116,10 +115,10 @@ void TextWriter::write(std::string_view s) {
   constexpr size_t kShort = 32;
   if (s.size() <= kShort) {
     if (static_cast<size_t>(len_) + 2 * s.size() > sizeof buf_) flush();
-    const bool crlf = crlf_;
+    const bool cr = crlf_;
     char* w = buf_ + len_;
     for (char c : s) {
-      if (c == '\n' && crlf) *w++ = '\r';
+      if (c == '\n' && cr) *w++ = '\r';
       *w++ = c;
     }
     len_ = w - buf_;
