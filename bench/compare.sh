@@ -18,17 +18,19 @@ printf 'h\n%s\nn\n' "$team" >"$work/answers"
 instructions() { # input command...
   local input=$1
   shift
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null <"$input" |
+  "${fixed[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null <"$input" |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 peak_kb() { # input command...
   local input=$1
   shift
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
+  "${fixed[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
 }
 
-# grep in the C locale: in a UTF-8 one it spends millions on the list's Windows-1252 bytes.
-export LC_ALL=C
+# Both start-ups read the whole environment (the static C library's tunables, grep's loader), so
+# both run in one small fixed one: the figures then do not move with the caller's. grep in the C
+# locale: in a UTF-8 one it spends millions on the list's Windows-1252 bytes.
+fixed=(env -i PATH=/usr/bin:/bin LC_ALL=C)
 printf '%-28s %14s %12s\n' "" instructions "peak KiB"
 for list in cp1252 utf8; do
   cd "$work/$list"

@@ -1,10 +1,12 @@
 #include "export.hpp"
 
+#include <array>
+
 #include "filter.hpp"
 
 namespace {
 
-// What a table writes around its rows and cells.
+// What a table writes around its rows and cells, in the line-end form of the writer.
 struct Layout {
   std::string_view head;
   std::string_view row_open;  // before the row number
@@ -17,80 +19,93 @@ struct Layout {
 
 constexpr Layout kSheet = {"", "", "\t", {"\t", false}, "", true, ""};
 
+constexpr char kPageHead[] =
+    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+constexpr char kRowOpen[] = "<TR>\n\t<TD>";
+constexpr char kCellBreak[] = "</TD>\n\t<TD>";
+constexpr char kRowClose[] = "\t</TD>\n</TR>\n";
+constexpr char kPageTail[] = "\n</TABLE>\n</BODY>\n</HTML>";
+
 constexpr Layout kPage = {
-    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n",
-    "<TR>\n\t<TD>",
-    "</TD>\n\t<TD>",
-    {"</TD>\n\t<TD>", true},
-    "\t</TD>\n</TR>\n",
-    false,
-    "\n</TABLE>\n</BODY>\n</HTML>",
+    kPageHead, kRowOpen, kCellBreak, {kCellBreak, true}, kRowClose, false, kPageTail,
 };
 
-// The bytes that are markup in a page, as bits of one word: one test a byte.
-constexpr unsigned long long kMarkup = 1ULL << '&' | 1ULL << '<' | 1ULL << '>';
+// The page as a file holds it, its line ends made CR LF once, here, not at every write.
+constexpr CrLfText kPageHeadCrLf(kPageHead);
+constexpr CrLfText kRowOpenCrLf(kRowOpen);
+constexpr CrLfText kCellBreakCrLf(kCellBreak);
+constexpr CrLfText kRowCloseCrLf(kRowClose);
+constexpr CrLfText kPageTailCrLf(kPageTail);
 
-bool is_markup(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return b < 64 && ((kMarkup >> b) & 1) != 0;
+constexpr Layout kPageCrLf = {
+    kPageHeadCrLf.view(),          kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
+    {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
+    kPageTailCrLf.view(),
+};
+
+// What a byte of a line may be besides its own text, as bits: one table look-up a byte.
+enum : unsigned char { kPlain = 0, kSpace = 1, kMarkup = 2 };
+
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> of{};
+  of[' '] = kSpace;
+  of['&'] = of['<'] = of['>'] = kMarkup;
+  return of;
+}();
+
+std::string_view entity(char c) {
+  return c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
 }
 
-// The line's own bytes; in a page, markup in them is shown as text, never run.
-void put_text(std::string_view s, bool escape, TextWriter& out) {
-  if (!escape) return out.write(s);
+// Writes a line's own bytes with its first `breaks` spaces as cell breaks and, in a page, markup
+// shown as text, never run; returns whether the line had its line end.
+bool write_cells(std::string_view line, int breaks, const CellStyle& style, TextWriter& out) {
+  const bool ended = !line.empty() && line.back() == '\n';
+  if (ended) line.remove_suffix(1);  // the only line end a line holds
+  unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
   size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (!is_markup(s[i])) continue;
-    out.write(s.substr(start, i - start));
-    out.write(s[i] == '&' ? "&amp;" : s[i] == '<' ? "&lt;" : "&gt;");
+  for (size_t i = 0; i < line.size(); ++i) {
+    unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
+    if (what == kPlain) continue;
+    out.raw(line.substr(start, i - start));
+    out.raw(what == kSpace ? style.cell_break : entity(line[i]));
+    if (what == kSpace && --breaks == 0) stops &= ~unsigned{kSpace};
     start = i + 1;
   }
-  out.write(s.substr(start));
-}
-
-bool ends_line(std::string_view s) {
-  return !s.empty() && s.back() == '\n';
+  out.raw(line.substr(start));
+  if (ended) out.put('\n');
+  return ended;
 }
 
 bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
-  for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.write(style.cell_break);
+  for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.raw(style.cell_break);
   size_t riposo = line.find("Ri");
   if (riposo == std::string_view::npos) return false;
-  put_text(line.substr(riposo), style.escape_markup, out);
-  return ends_line(line);
+  return write_cells(line.substr(riposo), 0, style, out);
 }
 
 }  // namespace
 
 bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
   if (line.substr(0, 3) == "Gio") return write_rest_notice(line, style, out);
-  size_t start = 0;
-  for (int y = 0; y < COLONNEEXCEL; ++y) {
-    size_t space = line.find(' ', start);
-    if (space == std::string_view::npos) break;
-    put_text(line.substr(start, space - start), style.escape_markup, out);
-    out.write(style.cell_break);
-    start = space + 1;
-  }
-  put_text(line.substr(start), style.escape_markup, out);
-  return ends_line(line);
+  return write_cells(line, COLONNEEXCEL, style, out);
 }
 
 void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
-  const Layout& layout = table == Table::sheet ? kSheet : kPage;
+  const Layout& layout = table == Table::sheet ? kSheet : out.crlf() ? kPageCrLf : kPage;
   char riga[ROW];
-  out.write(layout.head);
+  out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
-    int len = read_line(in, riga);
-    if (len == 0) break;
-    out.write(layout.row_open);
+    std::string_view line = read_line(in, riga);
+    if (line.empty()) break;
+    out.raw(layout.row_open);
     out.number(m + 1);
-    out.write(layout.row_number_close);
-    bool ended = split_row(std::string_view(riga, static_cast<size_t>(len)), layout.cells, out);
+    out.raw(layout.row_number_close);
+    bool ended = split_row(line, layout.cells, out);
     if (layout.row_ends_line && !ended) out.put('\n');
-    out.write(layout.row_close);
+    out.raw(layout.row_close);
   }
-  out.write(layout.tail);
+  out.raw(layout.tail);
 }
 
 // Read under its temporary name: another run in the folder may have replaced temp.txt by now.

@@ -8,7 +8,7 @@
 
 /// How a table writes the cells of a row.
 struct CellStyle {
-  std::string_view cell_break;  ///< written between two cells
+  std::string_view cell_break;  ///< written between two cells as it is, in the writer's line ends
   bool escape_markup;           ///< &, < and > of the line written as entities
 };
 

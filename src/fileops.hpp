@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 /// Opens name for reading as a plain descriptor: a C stream would only add its buffer.
 int open_to_read(const char* name, int& fd);
@@ -17,11 +16,18 @@ void close_descriptor(int fd);
 /// A number that differs from run to run and from one process to another running beside it.
 uint64_t run_seed();
 
-/// Creates name for writing only if no file or folder has that name yet (EEXIST otherwise).
-int create_new(const char* name, FILE*& f);
+/// Creates name for writing, as a plain descriptor, only if no file or folder has that name yet
+/// (EEXIST otherwise).
+int create_new(const char* name, int& fd);
 
-/// Sends what f has handed to the system to stable storage.
-int flush_to_disk(FILE* f);
+/// Writes all n bytes at p, however many the system takes at a time.
+int write_all(int fd, const char* p, long n);
+
+/// Sends what was written to fd to stable storage.
+int flush_to_disk(int fd);
+
+/// Closes a descriptor that was written: the system may report a failed write only here.
+int close_written(int fd);
 
 /// Whether target may be replaced: EISDIR for a folder, EACCES for a file nobody may write.
 int check_target(const char* target);

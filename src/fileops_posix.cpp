@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "fileops.hpp"
 
@@ -30,19 +31,28 @@ uint64_t run_seed() {
          static_cast<uint64_t>(now.tv_nsec) ^ reinterpret_cast<uintptr_t>(&local);
 }
 
-int create_new(const char* name, FILE*& f) {
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  f = fdopen(fd, "wb");
-  if (f != nullptr) return 0;
-  int err = errno;
-  ::close(fd);
-  ::unlink(name);
-  return err;
+int create_new(const char* name, int& fd) {
+  fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd >= 0 ? 0 : errno;
 }
 
-int flush_to_disk(FILE* f) {
-  return fsync(fileno(f)) == 0 ? 0 : errno;
+int write_all(int fd, const char* p, long n) {
+  while (n > 0) {
+    ssize_t done = ::write(fd, p, static_cast<size_t>(n));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return done < 0 ? errno : EIO;
+    p += done;
+    n -= done;
+  }
+  return 0;
+}
+
+int flush_to_disk(int fd) {
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
+int close_written(int fd) {
+  return ::close(fd) == 0 ? 0 : errno;
 }
 
 // The permission bits, not access(): root may write anything, and the user's protection holds

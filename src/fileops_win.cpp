@@ -39,21 +39,28 @@ uint64_t run_seed() {
          reinterpret_cast<uintptr_t>(&local);
 }
 
-int create_new(const char* name, FILE*& f) {
-  int fd =
-      _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return errno;
-  f = _fdopen(fd, "wb");
-  if (f != nullptr) return 0;
-  int err = errno;
-  _close(fd);
-  _unlink(name);
-  return err;
+int create_new(const char* name, int& fd) {
+  fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  return fd >= 0 ? 0 : errno;
+}
+
+int write_all(int fd, const char* p, long n) {
+  while (n > 0) {
+    int done = _write(fd, p, static_cast<unsigned>(n));
+    if (done <= 0) return done < 0 ? errno : EIO;
+    p += done;
+    n -= done;
+  }
+  return 0;
 }
 
 // _commit is FlushFileBuffers on the file's handle.
-int flush_to_disk(FILE* f) {
-  return _commit(_fileno(f)) == 0 ? 0 : errno;
+int flush_to_disk(int fd) {
+  return _commit(fd) == 0 ? 0 : errno;
+}
+
+int close_written(int fd) {
+  return _close(fd) == 0 ? 0 : errno;
 }
 
 // Asked before any file of a pass is moved; MoveFileEx would say access denied for a folder too.

@@ -1,11 +1,15 @@
 #include "filter.hpp"
 
+#include <cstring>
+
 #include "encoding.hpp"
 
-int read_line(TextReader& in, char (&riga)[ROW]) {
-  int i = in.line(riga, ROW);
-  if (i > 0 && i < ROW && riga[i - 1] != '\n') riga[i++] = '\n';
-  return i;
+std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
+  std::string_view line = in.line(ROW);
+  if (line.empty() || line.size() == ROW || line.back() == '\n') return line;
+  std::memcpy(riga, line.data(), line.size());  // the last line, cut short by the end of the file
+  riga[line.size()] = '\n';
+  return {riga, line.size() + 1};
 }
 
 bool holds_name(std::string_view line, std::string_view nome) {
@@ -17,11 +21,10 @@ int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWri
   char riga[ROW];
   int righe = 0;
   for (int n = 0; n < NUM; ++n) {
-    int len = read_line(in, riga);
-    if (len == 0) break;
-    std::string_view line(riga, static_cast<size_t>(len));
+    std::string_view line = read_line(in, riga);
+    if (line.empty()) break;
     if (!holds_name(line, nome)) continue;
-    out.write(line);
+    out.line(line);
     if (empty_line) out.put('\n');
     ++righe;
   }

@@ -6,9 +6,9 @@
 #include "limits.hpp"
 #include "textfile.hpp"
 
-/// Reads one line into riga: up to ROW bytes, through its line end. A last line cut short by the
-/// end of the file gets a line end. Returns the bytes stored, 0 at the end of the file.
-int read_line(TextReader& in, char (&riga)[ROW]);
+/// Reads one line: up to ROW bytes, through its line end; empty at the end of the file. A last
+/// line cut short by the end of the file gets a line end, the line then copied into riga.
+std::string_view read_line(TextReader& in, char (&riga)[ROW]);
 
 /// Whether nome occurs, byte for byte, in the line before its line end; an empty name never does.
 bool holds_name(std::string_view line, std::string_view nome);

@@ -30,10 +30,13 @@ uint64_t next_random(uint64_t& state) {
 
 // TARGET.XXXXXXXXXXXX.tmp, twelve hex digits of n; false when it does not fit in cap bytes.
 bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
-  char digits[13] = {};
-  for (int i = 11; i >= 0; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
-  int len = std::snprintf(buf, cap, "%s.%s.tmp", target, digits);
-  return len > 0 && static_cast<size_t>(len) < cap;
+  const size_t len = std::strlen(target);
+  if (len + sizeof ".XXXXXXXXXXXX.tmp" > cap) return false;
+  char* w = std::copy_n(target, len, buf);
+  *w++ = '.';
+  for (int i = 11; i >= 0; --i, n >>= 4) w[i] = "0123456789abcdef"[n & 0xF];
+  std::memcpy(w + 12, ".tmp", sizeof ".tmp");
+  return true;
 }
 
 // Folds each CR LF of buf into LF, in place; returns the new length.
@@ -55,51 +58,55 @@ long fold_crlf(char* buf, long len) {
 
 }  // namespace
 
+// Reads more after the bytes held, each CR LF folded into LF: every byte is translated once,
+// here, so that reading stays a look-up.
 bool TextReader::fill_once() {
-  long start = 0;
+  const long start = len_;
   if (held_cr_) {
-    buf_[start++] = '\r';
+    buf_[len_++] = '\r';
     held_cr_ = false;
   }
-  long n = ended_ ? 0 : src_.fill(buf_ + start, static_cast<long>(sizeof buf_) - start);
+  long n = ended_ ? 0 : src_.fill(buf_ + len_, static_cast<long>(sizeof buf_) - len_);
   if (n <= 0) {
     if (n < 0) err_ = src_.code != 0 ? src_.code : EIO;
     ended_ = true;
-    pos_ = 0;
-    len_ = start;
-    return start > 0;
+    return len_ > start;
   }
-  long len = start + n;
-  if (buf_[len - 1] == '\r') {
+  len_ += n;
+  if (buf_[len_ - 1] == '\r') {
     held_cr_ = true;
-    --len;
+    --len_;
   }
-  pos_ = 0;
-  len_ = fold_crlf(buf_, len);
+  len_ = start + fold_crlf(buf_ + start, len_ - start);
   return true;
 }
 
-// Every byte is translated once, here, so that reading stays a copy.
+// Keeps the bytes not yet read at the front of the buffer and reads more after them.
 bool TextReader::refill() {
+  const long keep = len_ - pos_;
+  std::memmove(buf_, buf_ + pos_, static_cast<size_t>(keep));
+  pos_ = 0;
+  len_ = keep;
   do {
     if (!fill_once()) return false;
-  } while (len_ == 0);  // the fill was one CR, held back to see what follows
+  } while (len_ == keep);  // the fill was one CR, held back to see what follows
   return true;
 }
 
-int TextReader::line(char* dst, int cap) {
-  int n = 0;
-  while (n < cap && (pos_ < len_ || refill())) {
+// A line cut by the end of the buffer is moved to its front and read on there, so that every
+// line handed out lies whole in the buffer.
+std::string_view TextReader::line(int cap) {
+  const long most = std::min(cap, kMaxLine);
+  for (;;) {
     const char* p = buf_ + pos_;
-    size_t avail = static_cast<size_t>(std::min<long>(len_ - pos_, cap - n));
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
-    size_t take = lf != nullptr ? static_cast<size_t>(lf - p) + 1 : avail;
-    std::memcpy(dst + n, p, take);
-    n += static_cast<int>(take);
-    pos_ += static_cast<long>(take);
-    if (lf != nullptr) break;
+    const long avail = std::min(len_ - pos_, most);
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(avail));
+    if (lf != nullptr || avail == most || !refill()) {
+      long take = lf != nullptr ? static_cast<const char*>(lf) - p + 1 : avail;
+      pos_ += take;
+      return {p, static_cast<size_t>(take)};
+    }
   }
-  return n;
 }
 
 // Most of what is written is a few bytes (a cell, a tag): copied byte by byte, that costs less
@@ -108,10 +115,10 @@ void TextWriter::write(std::string_view s) {
   constexpr size_t kShort = 32;
   if (s.size() <= kShort) {
     if (static_cast<size_t>(len_) + 2 * s.size() > sizeof buf_) flush();
-    const bool crlf = crlf_;
+    const bool cr = crlf_;
     char* w = buf_ + len_;
     for (char c : s) {
-      if (c == '\n' && crlf) *w++ = '\r';
+      if (c == '\n' && cr) *w++ = '\r';
       *w++ = c;
     }
     len_ = w - buf_;
@@ -176,6 +183,11 @@ bool StreamSink::write(const char* p, long n) {
   return false;
 }
 
+bool FdSink::write(const char* p, long n) {
+  code = write_all(fd_, p, n);
+  return code == 0;
+}
+
 long FdSource::fill(char* buf, long cap) {
   for (;;) {
     long n = read_some(fd_, buf, cap);
@@ -213,25 +225,23 @@ Fault Replacement::open(const char* target) {
   int err = EEXIST;
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
     bool fits = temporary_name(target, next_random(state), temp_, sizeof temp_);
-    err = fits ? create_new(temp_, f_) : ENAMETOOLONG;
+    err = fits ? create_new(temp_, fd_) : ENAMETOOLONG;
   }
   if (err != 0) {
     temp_[0] = '\0';
     return {Fault::open, target, err};
   }
-  std::setvbuf(f_, nullptr, _IONBF, 0);  // the writer buffers already
-  sink_.attach(f_);
+  sink_.attach(fd_);
   return {};
 }
 
 Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
-  if (err == 0) err = flush_to_disk(f_);
-  FILE* f = f_;
-  f_ = nullptr;
-  errno = 0;
-  if (std::fclose(f) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  if (err == 0) err = flush_to_disk(fd_);
+  int closed = close_written(fd_);
+  fd_ = -1;
+  if (err == 0) err = closed;
   if (err == 0) return {};
   discard();
   return {Fault::write, target_, err};
@@ -244,8 +254,8 @@ Fault Replacement::move() {
 }
 
 void Replacement::discard() {
-  if (f_ != nullptr) std::fclose(f_);
-  f_ = nullptr;
+  if (fd_ >= 0) close_descriptor(fd_);
+  fd_ = -1;
   if (temp_[0] != '\0') std::remove(temp_);
   temp_[0] = '\0';
 }

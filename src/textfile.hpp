@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -46,8 +47,10 @@ class TextReader {
     if (pos_ == len_ && !refill()) return EOF;
     return static_cast<unsigned char>(buf_[pos_++]);
   }
-  /// Copies bytes through the next line end, at most cap of them; returns how many.
-  int line(char* dst, int cap);
+  /// The bytes through the next line end, at most cap of them (cap up to kMaxLine); empty at the
+  /// end. They stay in the reader's buffer, valid until the next read.
+  std::string_view line(int cap);
+  static constexpr int kMaxLine = 2048;
   bool failed() const { return err_ != 0; }
   int error() const { return err_; }
 
@@ -64,6 +67,23 @@ class TextReader {
   char buf_[4096];
 };
 
+/// A fixed text with each LF as CR LF, made at compile time, for TextWriter::raw.
+template <size_t N>
+class CrLfText {
+ public:
+  constexpr explicit CrLfText(const char (&lf)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i) {
+      if (lf[i] == '\n') bytes_[size_++] = '\r';
+      bytes_[size_++] = lf[i];
+    }
+  }
+  constexpr std::string_view view() const { return {bytes_, size_}; }
+
+ private:
+  char bytes_[2 * N] = {};
+  size_t size_ = 0;
+};
+
 /// Buffers bytes for a sink, optionally storing each line end as CR LF; remembers the first error.
 class TextWriter {
  public:
@@ -73,6 +93,21 @@ class TextWriter {
     byte(c);
   }
   void write(std::string_view s);
+  /// Writes s, whose only line end, if any, is its last byte.
+  void line(std::string_view s) {
+    const bool ended = !s.empty() && s.back() == '\n';
+    raw(s.substr(0, s.size() - (ended ? 1 : 0)));
+    if (ended) put('\n');
+  }
+  /// Writes s as it is: for text that holds no line end, or holds them already in this writer's
+  /// form.
+  void raw(std::string_view s) {
+    if (s.size() > sizeof buf_ - static_cast<size_t>(len_)) return bytes(s.data(), s.size());
+    std::memcpy(buf_ + len_, s.data(), s.size());
+    len_ += static_cast<long>(s.size());
+  }
+  /// Whether line ends are stored as CR LF.
+  bool crlf() const { return crlf_; }
   void number(int n);
   /// Hands the buffered bytes to the sink; false once any write has failed.
   bool flush();
@@ -128,6 +163,17 @@ class StreamSink final : public Sink {
   FILE* f_;
 };
 
+/// Writes to a file descriptor: the bytes go straight to the system.
+class FdSink final : public Sink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void attach(int fd) { fd_ = fd; }
+  bool write(const char* p, long n) override;
+
+ private:
+  int fd_;
+};
+
 /// A file read through the text layer.
 class InputFile {
  public:
@@ -173,9 +219,9 @@ class Replacement {
   void discard();
 
   const char* target_ = nullptr;
-  FILE* f_ = nullptr;
+  int fd_ = -1;
   char temp_[64] = {};  // empty once there is no temporary to remove
-  StreamSink sink_{nullptr};
+  FdSink sink_{-1};
   TextWriter writer_{sink_, true};
 };
 

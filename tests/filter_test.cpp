@@ -13,7 +13,7 @@ std::vector<std::string> lines_of(std::string bytes) {
   TextReader in(src);
   std::vector<std::string> lines;
   char riga[ROW];
-  for (int n; (n = read_line(in, riga)) > 0;) lines.emplace_back(riga, n);
+  for (std::string_view l; !(l = read_line(in, riga)).empty();) lines.emplace_back(l);
   return lines;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "memory.hpp"
 
 TEST(TextReader, TakesCrLfAsOneLineEndAndKeepsLoneCr) {
@@ -52,4 +56,33 @@ TEST(TextWriter, KeepsTheFirstErrorAndStopsWriting) {
   w.write("more");
   EXPECT_FALSE(w.flush());
   EXPECT_EQ(sink.bytes.size(), 5000u) << "nothing is written after the failure";
+}
+
+// Lines are handed out from the reader's buffer: one cut by its end must come out whole, however
+// the source splits its bytes and wherever a CR LF falls.
+TEST(TextReader, LinesComeOutWholeAcrossFullBuffers) {
+  std::string text, folded;
+  for (int i = 0; i < 600; ++i) {
+    std::string body(static_cast<size_t>(i * 7 % 61 + 1), static_cast<char>('a' + i % 26));
+    if (i % 5 == 0) body.insert(0, "\r");  // a lone CR stays
+    text += body + (i % 3 == 0 ? "\n" : "\r\n");
+    folded += body + "\n";
+  }
+  text += std::string(300, 'z');  // a last line longer than cap, with no line end
+  folded += std::string(300, 'z');
+  constexpr int cap = 40;
+  std::vector<std::string> expected;
+  for (size_t at = 0; at < folded.size();) {
+    size_t lf = folded.find('\n', at);
+    size_t take = std::min<size_t>(lf == std::string::npos ? folded.size() - at : lf - at + 1, cap);
+    expected.push_back(folded.substr(at, take));
+    at += take;
+  }
+  for (long chunk : {4096L, 4095L, 1000L, 1L}) {
+    MemorySource src(text, chunk);
+    TextReader in(src);
+    std::vector<std::string> lines;
+    for (std::string_view l; !(l = in.line(cap)).empty();) lines.emplace_back(l);
+    EXPECT_EQ(lines, expected) << "chunks of " << chunk;
+  }
 }
