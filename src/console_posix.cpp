@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,18 +47,4 @@ PosixConsole::PosixConsole() {
   if (tty_in) in_ = &in_utf8_;
   if (tty_out) out_ = &out_utf8_;
   if (tty_err) err_ = &err_utf8_;
-}
-
-bool PosixConsole::FdSink::write(const char* p, long n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd_, p, static_cast<size_t>(n));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      code = done < 0 ? errno : EIO;
-      return false;
-    }
-    p += done;
-    n -= done;
-  }
-  return true;
 }

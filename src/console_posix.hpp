@@ -22,16 +22,6 @@ class PosixConsole {
   Sink& err() { return *err_; }
 
  private:
-  /// A descriptor written straight through, without a C stream's buffer in between.
-  class FdSink final : public Sink {
-   public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    bool write(const char* p, long n) override;
-
-   private:
-    int fd_;
-  };
-
   FdSource in_raw_{0};
   FdSink out_raw_{1};
   FdSink err_raw_{2};
