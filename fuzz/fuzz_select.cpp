@@ -71,11 +71,10 @@ void check_reads_back(const std::string& stage, const std::string& name, int rig
   TextReader in(src);
   char riga[ROW];
   for (int m = 0; m < righe; ++m) {
-    int len = read_line(in, riga);
-    if (len == 0 || !holds_name(std::string_view(riga, static_cast<size_t>(len)), name))
-      std::abort();
+    std::string_view line = read_line(in, riga);
+    if (line.empty() || !holds_name(line, name)) std::abort();
   }
-  if (read_line(in, riga) != 0) std::abort();
+  if (!read_line(in, riga).empty()) std::abort();
 }
 
 }  // namespace

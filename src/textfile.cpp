@@ -101,11 +101,13 @@ std::string_view TextReader::line(int cap) {
     const char* p = buf_ + pos_;
     const long avail = std::min(len_ - pos_, most);
     const void* lf = std::memchr(p, '\n', static_cast<size_t>(avail));
-    if (lf != nullptr || avail == most || !refill()) {
-      long take = lf != nullptr ? static_cast<const char*>(lf) - p + 1 : avail;
-      pos_ += take;
-      return {p, static_cast<size_t>(take)};
+    if (lf == nullptr && avail < most) {
+      if (refill()) continue;
+      p = buf_ + pos_;  // at the end: the bytes held were moved to the front all the same
     }
+    long take = lf != nullptr ? static_cast<const char*>(lf) - p + 1 : avail;
+    pos_ += take;
+    return {p, static_cast<size_t>(take)};
   }
 }
 

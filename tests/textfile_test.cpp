@@ -86,3 +86,21 @@ TEST(TextReader, LinesComeOutWholeAcrossFullBuffers) {
     EXPECT_EQ(lines, expected) << "chunks of " << chunk;
   }
 }
+
+// At the end of the source the bytes held are still moved to the front of the buffer: a last line
+// without a line end, longer than what came before it, must come out as it is.
+TEST(TextReader, LastLineWithoutLineEndLongerThanWhatCameBefore) {
+  const std::string last = "2 Sab 20/10 15:00 Roma - Lecce, ultima riga senza a capo";
+  const struct {
+    std::string before, lines;
+  } cases[] = {{"a\n", "a\n|"}, {"1 Sab\r\n\n", "1 Sab\n|\n|"}};
+  for (const auto& c : cases) {
+    for (long chunk : {4096L, 7L, 1L}) {
+      MemorySource src(c.before + last, chunk);
+      TextReader in(src);
+      std::string got;
+      for (std::string_view l; !(l = in.line(200)).empty();) got += std::string(l) + "|";
+      EXPECT_EQ(got, c.lines + last + "|") << "chunks of " << chunk;
+    }
+  }
+}
