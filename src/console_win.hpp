@@ -21,7 +21,7 @@ class WindowsConsole {
   Sink& err() { return err_; }
 
  private:
-  StreamSource in_{stdin, true};
+  StreamSource in_{stdin};
   StreamSink out_{stdout};
   StreamSink err_{stderr};
 };

@@ -160,20 +160,17 @@ bool TextWriter::flush() {
   return err_ == 0;
 }
 
-long StreamSource::fill(char* buf, long cap) {
+// One byte whatever the room: the Windows console hands over what is typed as it is typed.
+long StreamSource::fill(char* buf, long /*cap*/) {
   errno = 0;
-  size_t n = 0;
-  if (bytewise_) {
-    int c = std::getc(f_);
-    if (c != EOF) buf[n++] = static_cast<char>(c);
-  } else {
-    n = std::fread(buf, 1, static_cast<size_t>(cap), f_);
+  int c = std::getc(f_);
+  if (c != EOF) {
+    buf[0] = static_cast<char>(c);
+    return 1;
   }
-  if (n == 0 && std::ferror(f_) != 0) {
-    code = errno != 0 ? errno : EIO;
-    return -1;
-  }
-  return static_cast<long>(n);
+  if (std::ferror(f_) == 0) return 0;
+  code = errno != 0 ? errno : EIO;
+  return -1;
 }
 
 bool StreamSink::write(const char* p, long n) {

@@ -128,16 +128,14 @@ class TextWriter {
   char buf_[4096];
 };
 
-/// Reads a C stream in blocks; for the console, one byte at a time so no answer waits.
+/// Reads a C stream one byte at a time, so that no answer typed on a console waits for more.
 class StreamSource final : public Source {
  public:
-  StreamSource(FILE* f, bool bytewise) : f_(f), bytewise_(bytewise) {}
-  void attach(FILE* f) { f_ = f; }
+  explicit StreamSource(FILE* f) : f_(f) {}
   long fill(char* buf, long cap) override;
 
  private:
   FILE* f_;
-  bool bytewise_;
 };
 
 /// Reads a file descriptor as the system gives its bytes: no C stream's buffer in between, and a
@@ -156,7 +154,6 @@ class FdSource final : public Source {
 class StreamSink final : public Sink {
  public:
   explicit StreamSink(FILE* f) : f_(f) {}
-  void attach(FILE* f) { f_ = f; }
   bool write(const char* p, long n) override;
 
  private:
