@@ -11,8 +11,6 @@ int open_to_read(const char* name, int& fd);
 /// Reads up to cap bytes into buf: how many, 0 at the end, or minus the errno value.
 long read_some(int fd, char* buf, long cap);
 
-void close_descriptor(int fd);
-
 /// A number that differs from run to run and from one process to another running beside it.
 uint64_t run_seed();
 
@@ -26,8 +24,9 @@ int write_all(int fd, const char* p, long n);
 /// Sends what was written to fd to stable storage.
 int flush_to_disk(int fd);
 
-/// Closes a descriptor that was written: the system may report a failed write only here.
-int close_written(int fd);
+/// Closes a descriptor; for a file that was written, the system may report a failed write only
+/// here.
+int close_descriptor(int fd);
 
 /// Whether target may be replaced: EISDIR for a folder, EACCES for a file nobody may write.
 int check_target(const char* target);

@@ -19,10 +19,6 @@ long read_some(int fd, char* buf, long cap) {
   return n >= 0 ? static_cast<long>(n) : -errno;
 }
 
-void close_descriptor(int fd) {
-  ::close(fd);
-}
-
 uint64_t run_seed() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -51,7 +47,7 @@ int flush_to_disk(int fd) {
   return fsync(fd) == 0 ? 0 : errno;
 }
 
-int close_written(int fd) {
+int close_descriptor(int fd) {
   return ::close(fd) == 0 ? 0 : errno;
 }
 

@@ -24,10 +24,6 @@ long read_some(int fd, char* buf, long cap) {
   return n >= 0 ? n : -errno;
 }
 
-void close_descriptor(int fd) {
-  _close(fd);
-}
-
 uint64_t run_seed() {
   LARGE_INTEGER ticks{};
   QueryPerformanceCounter(&ticks);
@@ -59,7 +55,7 @@ int flush_to_disk(int fd) {
   return _commit(fd) == 0 ? 0 : errno;
 }
 
-int close_written(int fd) {
+int close_descriptor(int fd) {
   return _close(fd) == 0 ? 0 : errno;
 }
 

@@ -238,7 +238,7 @@ Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
   if (err == 0) err = flush_to_disk(fd_);
-  int closed = close_written(fd_);
+  int closed = close_descriptor(fd_);
   fd_ = -1;
   if (err == 0) err = closed;
   if (err == 0) return {};
