@@ -151,7 +151,7 @@ void TextWriter::bytes(const char* p, size_t n) {
 void TextWriter::number(int n) {
   char digits[12];
   int len = decimal(static_cast<unsigned>(n), digits);
-  write(std::string_view(digits, static_cast<size_t>(len)));
+  raw(std::string_view(digits, static_cast<size_t>(len)));
 }
 
 bool TextWriter::flush() {
