@@ -403,7 +403,8 @@ TEST(Manual, InstalledGzipedInTheLinuxArchivesAndRenderedWithoutWarnings) {
     Unpacked u(*a);
     fs::path manual = u.root(*a) / a->manual;
     expect_reproducible_gzip(slurp(manual), a->manual);
-    EXPECT_EQ(capture("gzip -dc " + quoted(manual.string())), slurp(CALENDARIO_MANUAL));
+    EXPECT_TRUE(capture("gzip -dc " + quoted(manual.string())) == slurp(CALENDARIO_MANUAL))
+        << "not packaging/calendario.1";
     int status = -1;
     std::string warnings = capture("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
                                        quoted(manual.string()) + " 2>&1 >/dev/null",
