@@ -2,6 +2,11 @@
 # "package". The zip's program runs under wine in a fresh prefix of these tests' own.
 find_program(CALENDARIO_WINE wine REQUIRED)
 find_program(CALENDARIO_DPKG_DEB dpkg-deb REQUIRED)
+# The tools the tests call.
+find_program(CALENDARIO_DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
+find_program(CALENDARIO_MAN man REQUIRED)
+find_program(CALENDARIO_GUNZIP gzip REQUIRED)
+find_program(CALENDARIO_LINTIAN lintian REQUIRED)
 
 set(package_prefix ${CMAKE_CURRENT_BINARY_DIR}/package-wine)
 set(prefix_script ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.cmake)
@@ -19,6 +24,11 @@ target_compile_definitions(package_tests PRIVATE
   CALENDARIO_VERSION="${PROJECT_VERSION}"
   CALENDARIO_PACKAGES="${CALENDARIO_PACKAGES}"
   CALENDARIO_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt"
+  CALENDARIO_LINUX_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI-linux.txt"
+  CALENDARIO_MANUAL="${PROJECT_SOURCE_DIR}/packaging/calendario.1"
+  CALENDARIO_COPYRIGHT="${PROJECT_SOURCE_DIR}/packaging/copyright"
+  CALENDARIO_LICENCE="${PROJECT_SOURCE_DIR}/LICENSE"
+  CALENDARIO_LINTIAN="${CALENDARIO_LINTIAN}"
   CALENDARIO_README="${PROJECT_SOURCE_DIR}/README.md"
   CALENDARIO_CMAKE="${CMAKE_COMMAND}"
   CALENDARIO_PE_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/pe-report.py"

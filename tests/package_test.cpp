@@ -1,5 +1,6 @@
 // The release as a user downloads it: each archive unpacked into a fresh folder, its files, its
-// program run there on the sample it bundles, its guide, and what the .deb and the .exe declare.
+// program run there on the sample it bundles, its guide, manual and licence, and what the .deb
+// and the .exe declare.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -23,21 +24,27 @@ struct Archive {
   const char* label;
   std::string file;  ///< in the packages folder
   std::string root;  ///< the folder the program runs in, within the unpacked tree
-  std::string program, guide, sample, readme;  ///< relative to root; readme may be empty
+  std::string program, guide, sample, licence;  ///< relative to root
+  std::string readme, manual;                   ///< relative to root; empty in the zip
   bool windows;
 };
 
+const std::string kDoc = "share/doc/calendario/";
+const std::string kManual = "share/man/man1/calendario.1.gz";
+
 const Archive kArchives[] = {
     {"zip", "calendario-" + kVersion + "-windows-x64.zip", "", "calendario.exe", "LEGGIMI.txt",
-     "esempio/originale.txt", "", true},
+     "esempio/originale.txt", "LICENSE", "", "", true},
     {"tarball", "calendario-" + kVersion + "-linux-x86_64.tar.gz",
-     "calendario-" + kVersion + "-linux-x86_64", "bin/calendario",
-     "share/doc/calendario/LEGGIMI.txt", "share/calendario/esempio/originale.txt",
-     "share/doc/calendario/README.md", false},
-    {"deb", "calendario_" + kVersion + "_amd64.deb", "usr", "bin/calendario",
-     "share/doc/calendario/LEGGIMI.txt", "share/calendario/esempio/originale.txt",
-     "share/doc/calendario/README.md", false},
+     "calendario-" + kVersion + "-linux-x86_64", "bin/calendario", kDoc + "LEGGIMI.txt",
+     kDoc + "examples/originale.txt", kDoc + "LICENSE", kDoc + "README.md", kManual, false},
+    {"deb", "calendario_" + kVersion + "_amd64.deb", "usr", "bin/calendario", kDoc + "LEGGIMI.txt",
+     kDoc + "examples/originale.txt", kDoc + "LICENSE", kDoc + "README.md", kManual, false},
 };
+const Archive& kTarball = kArchives[1];
+const Archive& kDeb = kArchives[2];
+// What Debian asks of the .deb alone, beside the guide.
+const std::string kDebOnly[] = {kDoc + "copyright", kDoc + "changelog.gz"};
 
 void PrintTo(const Archive& a, std::ostream* os) {
   *os << a.file;
@@ -98,19 +105,24 @@ class ArchiveTest : public ::testing::TestWithParam<Archive> {
   }
 };
 
-TEST_P(ArchiveTest, HoldsTheProgramTheGuideAndTheSampleAndNothingElse) {
+TEST_P(ArchiveTest, HoldsTheProgramTheGuideTheSampleTheManualAndTheLicenceAndNothingElse) {
   const Archive& a = GetParam();
   Unpacked u(a);
   std::set<std::string> expected;
-  for (const std::string& f : {a.program, a.guide, a.sample, a.readme})
+  for (const std::string& f : {a.program, a.guide, a.sample, a.licence, a.readme, a.manual})
     if (!f.empty()) expected.insert((fs::path(a.root) / f).generic_string());
+  if (std::string(a.label) == kDeb.label)
+    for (const std::string& f : kDebOnly) expected.insert((fs::path(a.root) / f).generic_string());
   std::set<std::string> got;
   for (const auto& [name, bytes] : tree(u.dir)) got.insert(name);
   EXPECT_EQ(got, expected);
 
   fs::path root = u.root(a);
-  EXPECT_EQ(slurp(root / a.guide), slurp(CALENDARIO_GUIDE));
+  EXPECT_EQ(slurp(root / a.guide), slurp(a.windows ? CALENDARIO_GUIDE : CALENDARIO_LINUX_GUIDE));
   EXPECT_EQ(slurp(root / a.sample), sample_league());
+  EXPECT_EQ(slurp(root / a.licence), slurp(CALENDARIO_LICENCE));
+  EXPECT_NE(slurp(root / a.licence).find("Copyright (c) 2026 calendario maintainers"),
+            std::string::npos);
   if (!a.readme.empty()) {
     EXPECT_EQ(slurp(root / a.readme), slurp(CALENDARIO_README));
   }
@@ -186,6 +198,8 @@ std::string guide_fault(const std::string& text) {
     size_t k = 1;
     while (k <= tail && at(i + k) >= 0x80 && at(i + k) <= 0xBF) ++k;
     if (tail > 0 && k > tail) return "a UTF-8 sequence at byte " + std::to_string(i);
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+      return "a byte Windows-1252 lacks at byte " + std::to_string(i);
     if (c == '\r' && at(i + 1) != '\n') return "a CR without LF at byte " + std::to_string(i);
     if (c == '\n' && (i == 0 || text[i - 1] != '\r'))
       return "an LF without CR at byte " + std::to_string(i);
@@ -198,18 +212,76 @@ std::string guide_fault(const std::string& text) {
   return "";
 }
 
-TEST_P(ArchiveTest, GuideIsWindows1252WithCrLfInTwoScreens) {
+// The length of the well-formed UTF-8 sequence at text[i], or 0.
+size_t utf8_length(const std::string& text, size_t i) {
+  auto at = [&](size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0; };
+  unsigned char c = at(i);
+  if (c < 0x80) return 1;
+  size_t tail = c >= 0xC2 && c <= 0xDF   ? 1
+                : c >= 0xE0 && c <= 0xEF ? 2
+                : c >= 0xF0 && c <= 0xF4 ? 3
+                                         : 0;
+  if (tail == 0) return 0;
+  // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+  unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+  unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+  if (at(i + 1) < low || at(i + 1) > high) return 0;
+  for (size_t k = 2; k <= tail; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return tail + 1;
+}
+
+// The first fault that keeps a Linux terminal or editor from showing the text as UTF-8 with LF
+// in 80 columns; empty when there is none.
+std::string linux_guide_fault(const std::string& text) {
+  size_t lines = 0, column = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8_length(text, i);
+    if (n == 0) return "no UTF-8 at byte " + std::to_string(i);
+    if (text[i] == '\r') return "a CR at byte " + std::to_string(i);
+    if (text[i] == '\n')
+      ++lines, column = 0;
+    else if (++column > 80)
+      return "line " + std::to_string(lines + 1) + " past 80 columns";
+    i += n;
+  }
+  if (text.empty() || text.back() != '\n') return "no line end at the end";
+  return "";
+}
+
+// Windows-1252 text of the Latin-1 range as UTF-8, as the Linux guide quotes the messages.
+std::string utf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text)
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  return out;
+}
+
+// Windows-1252 with CR LF in the zip, for Notepad; UTF-8 with LF in the Linux archives.
+TEST_P(ArchiveTest, GuideIsInTheTextOfItsPlatform) {
   const Archive& a = GetParam();
   Unpacked u(a);
   std::string guide = slurp(u.root(a) / a.guide);
   ASSERT_FALSE(guide.empty());
-  EXPECT_EQ(guide_fault(guide), "");
+  EXPECT_EQ(a.windows ? guide_fault(guide) : linux_guide_fault(guide), "");
+  auto text = [&](const std::string& cp1252) { return a.windows ? cp1252 : utf8(cp1252); };
   for (const char* letter : {"\xE0", "\xE8", "\xEC", "\xF2", "\xF9"})  // à è ì ò ù
-    EXPECT_NE(guide.find(letter), std::string::npos)
-        << "no byte " << std::hex << (static_cast<unsigned char>(*letter) + 0);
+    EXPECT_NE(guide.find(text(letter)), std::string::npos)
+        << "no " << std::hex << (static_cast<unsigned char>(*letter) + 0);
   // The messages it explains, as the program writes them.
-  for (const std::string& message : {BAD, LONG})
-    EXPECT_NE(guide.find(message.substr(0, message.size() - 1)), std::string::npos) << message;
+  for (const std::string& message :
+       {BAD, LONG, std::string("Nessuna riga dell'elenco contiene questo nome"),
+        std::string("Attenzione: l'elenco ha pi\xF9 di 120 righe")})
+    EXPECT_NE(guide.find(text(message.substr(0, message.find('\n')))), std::string::npos)
+        << message;
+  // The letter i is the command line's alone, and the guide says how to reach it.
+  EXPECT_NE(guide.find("-f hi -s"), std::string::npos);
+  EXPECT_NE(guide.find("-t -f twxhi"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, ArchiveTest, ::testing::ValuesIn(kArchives),
@@ -226,6 +298,7 @@ TEST(GuideFault, CatchesWhatNotepadShowsWrong) {
       {"Citt\xE0", "no line end at the end"},
       {std::string(81, 'x') + "\r\n", "line 1 past 80 columns"},
       {std::string(80, 'x') + "\r\n", ""},
+      {"Citt\x81\r\n", "a byte Windows-1252 lacks at byte 4"},
   };
   for (const auto& c : cases) EXPECT_EQ(guide_fault(c.text), c.fault) << c.text;
   std::string screens;
@@ -233,8 +306,40 @@ TEST(GuideFault, CatchesWhatNotepadShowsWrong) {
   EXPECT_EQ(guide_fault(screens), "51 lines, more than two screens");
 }
 
-TEST(Deb, DeclaresWhatDpkgNeedsAndDependsOnNothing) {
-  fs::path deb = package(kArchives[2].file);
+TEST(LinuxGuideFault, CatchesWhatATerminalShowsWrong) {
+  const struct {
+    std::string text, fault;
+  } cases[] = {
+      {"Citt\xC3\xA0\n", ""},
+      {"\xE2\x80\x99\xF0\x9F\x98\x80\n", ""},
+      {"Citt\xE0\n", "no UTF-8 at byte 4"},
+      {"Citt\xC3\n", "no UTF-8 at byte 4"},
+      {"Citt\xC0\xA0\n", "no UTF-8 at byte 4"},      // overlong
+      {"Citt\xED\xA0\x80\n", "no UTF-8 at byte 4"},  // a surrogate
+      {"Citt\xC3\xA0\r\n", "a CR at byte 6"},
+      {"Citt\xC3\xA0", "no line end at the end"},
+      {std::string(80, 'x') + "\n", ""},
+      {std::string(79, 'x') + "\xC3\xA0\n", ""},
+      {std::string(81, 'x') + "\n", "line 1 past 80 columns"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linux_guide_fault(c.text), c.fault) << c.text;
+}
+
+// The shared libraries a program asks for, from its dynamic section.
+std::set<std::string> needed(const fs::path& program) {
+  std::istringstream lines(capture("readelf -d " + quoted(program.string())));
+  std::set<std::string> libraries;
+  for (std::string line; std::getline(lines, line);) {
+    size_t open = line.find("Shared library: [");
+    if (open == std::string::npos) continue;
+    open += 17;
+    libraries.insert(line.substr(open, line.find(']', open) - open));
+  }
+  return libraries;
+}
+
+TEST(Deb, DeclaresWhatDpkgNeedsAndDependsOnTheCLibraryAlone) {
+  fs::path deb = package(kDeb.file);
   ASSERT_TRUE(fs::exists(deb)) << deb << " is missing: scripts/package makes it";
   auto field = [&](const std::string& name) {
     return capture("dpkg-deb --field " + quoted(deb.string()) + " " + name);
@@ -250,15 +355,18 @@ TEST(Deb, DeclaresWhatDpkgNeedsAndDependsOnNothing) {
   std::string description = field("Description");
   EXPECT_GT(description.find('\n'), 10u);
   EXPECT_NE(description.find("\n "), std::string::npos) << description;
+  // The C library at the version the program was linked against, found by dpkg-shlibdeps.
+  EXPECT_EQ(field("Depends").rfind("libc6 (>= ", 0), 0u) << field("Depends");
+  EXPECT_EQ(field("Depends").find(','), std::string::npos) << field("Depends");
   std::string control = "\n" + capture("dpkg-deb --field " + quoted(deb.string()));
-  for (const char* none : {"\nDepends:", "\nPre-Depends:", "\nRecommends:"})
+  for (const char* none : {"\nPre-Depends:", "\nRecommends:"})
     EXPECT_EQ(control.find(none), std::string::npos) << control;
 
-  // Nothing to depend on: the program asks for no loader and no shared library.
-  Unpacked u(kArchives[2]);
-  std::string headers = capture("readelf -l " + quoted((u.dir / "usr/bin/calendario").string()));
-  EXPECT_NE(headers.find("LOAD"), std::string::npos);
-  EXPECT_EQ(headers.find("INTERP"), std::string::npos) << headers;
+  // Loaded by the system's loader with the system's C library; the C++ runtime is inside.
+  Unpacked u(kDeb);
+  fs::path program = u.dir / "usr/bin/calendario";
+  EXPECT_NE(capture("readelf -l " + quoted(program.string())).find("INTERP"), std::string::npos);
+  EXPECT_EQ(needed(program), (std::set<std::string>{"libc.so.6", "ld-linux-x86-64.so.2"}));
   // Installed files belong to root, whoever built the package.
   std::istringstream contents(capture("dpkg-deb --contents " + quoted(deb.string())));
   int entries = 0;
@@ -266,6 +374,88 @@ TEST(Deb, DeclaresWhatDpkgNeedsAndDependsOnNothing) {
        ++entries)
     EXPECT_EQ(owner, "root/root") << rest;
   EXPECT_GT(entries, 0);
+}
+
+TEST(Tarball, ProgramIsStaticAndRunsOnAnyLinux) {
+  ASSERT_TRUE(fs::exists(package(kTarball.file))) << "scripts/package makes it";
+  Unpacked u(kTarball);
+  fs::path program = u.root(kTarball) / kTarball.program;
+  std::string headers = capture("readelf -l " + quoted(program.string()));
+  EXPECT_NE(headers.find("LOAD"), std::string::npos);
+  EXPECT_EQ(headers.find("INTERP"), std::string::npos) << headers;
+  EXPECT_EQ(needed(program), std::set<std::string>{});
+}
+
+// A file gzip'ed as Debian wants it: best compression, and no name or time that would make two
+// builds of the same text differ.
+void expect_reproducible_gzip(const std::string& bytes, const std::string& name) {
+  ASSERT_GE(bytes.size(), 10u) << name;
+  EXPECT_EQ(bytes.substr(0, 3), "\x1F\x8B\x08") << name << " is no gzip file";
+  EXPECT_EQ(bytes[3], '\0') << name << " holds its file name";
+  EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << name << " holds a time";
+  EXPECT_EQ(bytes[8], '\x02') << name << " is not compressed with -9";
+}
+
+TEST(Manual, InstalledGzipedInTheLinuxArchivesAndRenderedWithoutWarnings) {
+  for (const Archive* a : {&kTarball, &kDeb}) {
+    SCOPED_TRACE(a->file);
+    ASSERT_TRUE(fs::exists(package(a->file))) << "scripts/package makes it";
+    Unpacked u(*a);
+    fs::path manual = u.root(*a) / a->manual;
+    expect_reproducible_gzip(slurp(manual), a->manual);
+    EXPECT_TRUE(capture("gzip -dc " + quoted(manual.string())) == slurp(CALENDARIO_MANUAL))
+        << "not packaging/calendario.1";
+    int status = -1;
+    std::string warnings = capture("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
+                                       quoted(manual.string()) + " 2>&1 >/dev/null",
+                                   &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(warnings, "");
+    std::string page = capture("LC_ALL=C.UTF-8 MANWIDTH=80 man -l " + quoted(manual.string()));
+    for (const char* says :
+         {"NOME", "SINTESI", "OPZIONI", "STATO DI USCITA", "AMBIENTE", "ESEMPI", "--formato",
+          "--squadra", "--tutte", "--lista", "--cartella", "--codifica", "--stagione", "--help",
+          "--version", "SOURCE_DATE_EPOCH", "LC_CTYPE", "/usr/share/doc/calendario/examples"})
+      EXPECT_NE(page.find(says), std::string::npos) << says;
+  }
+}
+
+TEST(Deb, CarriesTheMachineReadableCopyrightAndTheChangelogOfANativePackage) {
+  ASSERT_TRUE(fs::exists(package(kDeb.file))) << "scripts/package makes it";
+  Unpacked u(kDeb);
+  fs::path doc = u.root(kDeb) / kDoc;
+  std::string copyright = slurp(doc / "copyright");
+  EXPECT_EQ(copyright, slurp(CALENDARIO_COPYRIGHT));
+  EXPECT_EQ(copyright.rfind("Format: https://", 0), 0u);
+  EXPECT_NE(copyright.find("\nCopyright: 2026 calendario maintainers\n"), std::string::npos);
+  EXPECT_NE(copyright.find("\nLicense: Expat\n Permission is hereby granted"), std::string::npos);
+
+  fs::path changelog = doc / "changelog.gz";
+  expect_reproducible_gzip(slurp(changelog), "changelog.gz");
+  fs::path unpacked = u.base / "changelog";
+  ASSERT_EQ(
+      std::system(
+          ("gzip -dc " + quoted(changelog.string()) + " >" + quoted(unpacked.string())).c_str()),
+      0);
+  auto entry = [&](const std::string& field) {
+    return capture("dpkg-parsechangelog -l " + quoted(unpacked.string()) + " -S " + field);
+  };
+  EXPECT_EQ(entry("Source"), "calendario\n");
+  EXPECT_EQ(entry("Version"), kVersion + "\n");
+  EXPECT_EQ(entry("Maintainer"),
+            capture("dpkg-deb --field " + quoted(package(kDeb.file).string()) + " Maintainer"));
+}
+
+TEST(Deb, PassesLintianWithNoErrorAndNoWarning) {
+  ASSERT_TRUE(fs::exists(package(kDeb.file))) << "scripts/package makes it";
+  int status = -1;
+  std::string report = capture(CALENDARIO_LINTIAN " --fail-on error,warning " +
+                                   quoted(package(kDeb.file).string()) + " 2>&1",
+                               &status);
+  EXPECT_EQ(status, 0) << report;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
 }
 
 TEST(Exe, DeclaresTheProjectVersionAndRunsAsInvokerOnWindows7To11) {
