@@ -44,7 +44,8 @@ constexpr std::string_view kList =
     "3 Dom 20/12 15:00 Como - Lecco\r\n"
     "Giornata 3 Riposa Varese\r\n"
     "4 Dom 28/03 15:00 Cant\xF9 - Lecco\r\n"
-    "5 Dom 04/04 20:45 Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus - Cant\xF9\r\n";
+    "5 Dom 04/04 20:45 Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus Basket - "
+    "Cant\xF9\r\n";
 constexpr std::string_view kTeam = "Cant\xF9";
 constexpr int kSeason = 2026;
 constexpr int64_t kNow = 1797552000;  // 2026-12-18 00:00:00 UTC
@@ -173,7 +174,7 @@ TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
       "2026-12-20 23:00 2026-12-21 01:00 Bari - Cant\xC3\xB9 | Giornata 3",
       "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4",
       "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
-      "Virtus - Cant\xC3\xB9 | Giornata 5",
+      "Virtus Basket - Cant\xC3\xB9 | Giornata 5",
   };
   EXPECT_EQ(lines_of(list), expected) << list;
 }
@@ -210,9 +211,9 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
        "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
       {"2026-27-g4-cantu-lecco", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
        "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
-      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-cantu",
+      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu",
        "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
-       "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus - Cant\xC3\xB9",
+       "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
        "Giornata 5"},
   };
   for (const Event& e : events) {
