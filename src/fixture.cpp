@@ -37,7 +37,7 @@ bool two_digits(std::string_view& s, int& value) {
 bool round_number(std::string_view& s, int& round) {
   size_t n = 0;
   round = 0;
-  while (n < s.size() && is_digit(s[n])) round = round * 10 + (s[n++] - '0');
+  while (n < s.size() && n <= kRoundDigits && is_digit(s[n])) round = round * 10 + (s[n++] - '0');
   if (n == 0 || n > kRoundDigits) return false;
   s.remove_prefix(n);
   return true;

@@ -61,6 +61,8 @@ TEST(Fixture, EverythingElseIsLeftOut) {
       "Sab 03/10 15:00 A - B\n",  // no round
       "x1 Sab 03/10 15:00 A - B\n",
       "12345 Sab 03/10 15:00 A - B\n",
+      "40000000000 Sab 03/10 15:00 A - B\n",
+      "Giornata 99999999999 Riposa Bari\n",
       "1 Sab 03/10 15:00 A -B\n",  // no " - "
       "1 Sab 03/10 15:00 A-B\n",
       "1 Sab 03/10 15:00  - B\n",  // a name empty once trimmed
