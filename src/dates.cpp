@@ -7,7 +7,7 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 // Integer division that rounds towards minus infinity.
 int64_t floor_div(int64_t a, int64_t b) {
-  return a / b - (a % b != 0 && (a < 0) != (b < 0));
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "season.hpp"
 
+#include <algorithm>
+
 namespace {
 
 // A season starts in summer or autumn: a month more than six below the one before it is January
@@ -21,9 +23,8 @@ std::vector<int> year_offsets(const std::vector<Fixture>& fixtures) {
 }
 
 std::vector<Fixture> parsed(const std::vector<std::string_view>& lines) {
-  std::vector<Fixture> fixtures;
-  fixtures.reserve(lines.size());
-  for (std::string_view line : lines) fixtures.push_back(parse_fixture(line));
+  std::vector<Fixture> fixtures(lines.size());
+  std::transform(lines.begin(), lines.end(), fixtures.begin(), parse_fixture);
   return fixtures;
 }
 
@@ -38,11 +39,11 @@ std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int t
   const std::vector<int> offsets = year_offsets(fixtures);
   std::vector<int> years;
   for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first) {
-    bool fits = true;
-    for (size_t i = 0; i < fixtures.size() && fits; ++i)
-      fits = fixtures[i].kind != Fixture::match ||
-             falls_on_its_weekday(fixtures[i], first + offsets[i]);
-    if (fits) years.push_back(first);
+    size_t i = 0;
+    while (i < fixtures.size() && (fixtures[i].kind != Fixture::match ||
+                                   falls_on_its_weekday(fixtures[i], first + offsets[i])))
+      ++i;
+    if (i == fixtures.size()) years.push_back(first);
   }
   return years;
 }
