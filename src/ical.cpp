@@ -13,7 +13,7 @@ constexpr std::string_view kInZone = ";TZID=Europe/Rome";
 constexpr int kGameHours = 2;
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
-// of October at 03:00; 1970 only anchors the rules, whose last Sundays they were.
+// of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
 constexpr std::string_view kTimeZone[][2] = {
     {"BEGIN", "VTIMEZONE"},
     {"TZID", kZone},
