@@ -1,0 +1,126 @@
+// The fixture-line reader and the iCalendar content lines. A line read as a match or a rest must
+// say what its bytes say; a calendar made of any lines must be well-formed UTF-8 in content lines
+// of at most 75 octets, each folded only between characters, that unfold to the escaped text.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "contentline.hpp"
+#include "encoding.hpp"
+#include "ical.hpp"
+#include "ical_support.hpp"
+#include "limits.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+bool trimmed(std::string_view s) {
+  return !s.empty() && s.front() != ' ' && s.front() != '\t' && s.back() != ' ' && s.back() != '\t';
+}
+
+std::string two(int n) {
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+// A match line begins with what was read from it, and holds both names; a rest line its team.
+void check_fixture(std::string_view line) {
+  constexpr std::string_view kDays[] = {"Lun", "Mar", "Mer", "Gio", "Ven", "Sab", "Dom"};
+  const Fixture f = parse_fixture(line);
+  if (f.kind == Fixture::other) return;
+  check(trimmed(f.home) && line.find(f.home) != std::string_view::npos);
+  if (f.kind == Fixture::rest) {
+    check(line.substr(0, 9) == "Giornata " && f.away.empty());
+    return;
+  }
+  const size_t digits = line.find(' ');
+  check(digits >= 1 && digits <= 4 && std::stoi(std::string(line.substr(0, digits))) == f.round);
+  const std::string head = ' ' + std::string(kDays[f.weekday]) + ' ' + two(f.day) + '/' +
+                           two(f.month) + ' ' + two(f.hour) + ':' + two(f.minute) + ' ';
+  check(line.compare(digits, head.size(), head) == 0);
+  check(f.hour < 24 && f.minute < 60 && f.month >= 1 && f.month <= 12 && f.day >= 1);
+  check(trimmed(f.away) && line.find(" - ") != std::string_view::npos);
+}
+
+// Well-formed UTF-8 (so no fold inside a character), lines of at most kLineOctets ended by CR LF.
+void check_lines(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    const int n = utf8_sequence(p + i, text.size() - i, c);
+    check(n > 0);
+    i += static_cast<size_t>(n);
+  }
+  check(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+  for (const std::string& l : physical_lines(text))
+    check(l.size() <= kLineOctets && l.find_first_of("\r\n") == std::string::npos);
+}
+
+std::string utf8(std::string_view cp1252) {
+  std::string out;
+  char buf[3];
+  for (char c : cp1252) out.append(buf, utf8_of_cp1252(static_cast<unsigned char>(c), buf));
+  return out;
+}
+
+// Escaping keeps every character but the controls, and unfolding gives the escaped text back.
+void check_content_line(std::string_view value) {
+  const std::string escaped = escaped_text(value);
+  std::string kept, unescaped;
+  for (char c : value)
+    if (c == '\t' || c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) kept += c;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    check(escaped[i] == '\t' || static_cast<unsigned char>(escaped[i]) >= 0x20);
+    if (escaped[i] != '\\') {
+      check(escaped[i] != ';' && escaped[i] != ',');
+      unescaped += escaped[i];
+    } else {
+      check(i + 1 < escaped.size());
+      const char e = escaped[++i];
+      check(e == '\\' || e == ';' || e == ',' || e == 'n');
+      unescaped += e == 'n' ? '\n' : e;
+    }
+  }
+  check(unescaped == kept);
+  std::string out;
+  append_line(out, "DESCRIPTION", escaped);
+  check_lines(out);
+  check(unfolded_lines(out) == std::vector<std::string>{"DESCRIPTION:" + utf8(escaped)});
+}
+
+// The input's lines as the line reader gives them, each with its line end.
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size() - 1);
+    lines.push_back(text.substr(0, std::min<size_t>(end + 1, ROW)));
+    text.remove_prefix(lines.back().size());
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> lines = split_lines(text);
+  std::vector<size_t> every;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    check_fixture(lines[i]);
+    every.push_back(i);
+  }
+  check_content_line(text.substr(0, 4 * ROW));
+  const std::vector<int> years = fitting_years(lines, 2026);
+  CalendarReport report;
+  const std::string ics = ical_calendar(lines.empty() ? "" : lines[0], Season(lines, 2026), every,
+                                        static_cast<int64_t>(size) * 86399, report);
+  check_lines(ics);
+  check(report.events + report.left_out <= lines.size());
+  check(years.size() <= 5);
+  return 0;
+}

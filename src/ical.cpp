@@ -1,0 +1,158 @@
+#include "ical.hpp"
+
+#include <set>
+
+#include "contentline.hpp"
+#include "slug.hpp"
+
+namespace {
+
+constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_VERSION "//IT";
+constexpr std::string_view kZone = "Europe/Rome";
+constexpr std::string_view kInZone = ";TZID=Europe/Rome";
+constexpr int kGameHours = 2;
+
+// The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
+// of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
+constexpr std::string_view kTimeZone[][2] = {
+    {"BEGIN", "VTIMEZONE"},
+    {"TZID", kZone},
+    {"BEGIN", "DAYLIGHT"},
+    {"TZOFFSETFROM", "+0100"},
+    {"TZOFFSETTO", "+0200"},
+    {"TZNAME", "CEST"},
+    {"DTSTART", "19700329T020000"},
+    {"RRULE", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"},
+    {"END", "DAYLIGHT"},
+    {"BEGIN", "STANDARD"},
+    {"TZOFFSETFROM", "+0200"},
+    {"TZOFFSETTO", "+0100"},
+    {"TZNAME", "CET"},
+    {"DTSTART", "19701025T030000"},
+    {"RRULE", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"},
+    {"END", "STANDARD"},
+    {"END", "VTIMEZONE"},
+};
+
+std::string padded(int value, int width) {
+  std::string s = std::to_string(value);
+  return std::string(s.size() < static_cast<size_t>(width) ? width - s.size() : 0, '0') + s;
+}
+
+std::string basic_date(Date d) {
+  return padded(d.year, 4) + padded(d.month, 2) + padded(d.day, 2);
+}
+
+std::string basic_time(const DateTime& t) {
+  return basic_date(t.date) + 'T' + padded(t.hour, 2) + padded(t.minute, 2) + padded(t.second, 2);
+}
+
+// The season and round every UID of the calendar begins with: 2026-27-g3.
+std::string uid_stem(const Season& season, int round) {
+  return padded(season.first_year(), 4) + '-' + padded((season.first_year() + 1) % 100, 2) + "-g" +
+         std::to_string(round);
+}
+
+// One event: its properties in the order they are written, its times already in their form.
+struct Event {
+  std::string uid, start, end, summary, description;
+  bool all_day = false;
+};
+
+// Writes the calendar's events, one per UID, and counts what it leaves out.
+class Writer {
+ public:
+  Writer(const Season& season, int64_t now, CalendarReport& report)
+      : season_(season), stamp_(basic_time(utc_of_epoch(now)) + 'Z'), report_(report) {}
+  void line(size_t at);
+  std::string out;
+
+ private:
+  void match(size_t at);
+  void rest(size_t at);
+  void left_out(size_t at);
+  void event(const Event& e);
+
+  const Season& season_;
+  const std::string stamp_;
+  CalendarReport& report_;
+  std::set<std::string> uids_;
+};
+
+void Writer::line(size_t at) {
+  switch (season_.fixture(at).kind) {
+    case Fixture::match:
+      return match(at);
+    case Fixture::rest:
+      return rest(at);
+    case Fixture::other:
+      return left_out(at);
+  }
+}
+
+void Writer::match(size_t at) {
+  const Fixture& f = season_.fixture(at);
+  const std::optional<Date> date = season_.date(at);
+  if (!date) return left_out(at);
+  if (!season_.weekday_fits(at) && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
+  const DateTime start{*date, f.hour, f.minute, 0};
+  Event e;
+  e.uid = uid_stem(season_, f.round) + '-' + slug(f.home) + '-' + slug(f.away) + "@calendario";
+  e.start = basic_time(start);
+  e.end = basic_time(add_hours(start, kGameHours));
+  e.summary = std::string(f.home) + " - " + std::string(f.away);
+  e.description = "Giornata " + std::to_string(f.round);
+  event(e);
+}
+
+// A rest round is a whole day: the day its first game is played.
+void Writer::rest(size_t at) {
+  const Fixture& f = season_.fixture(at);
+  const std::optional<Date> day = season_.round_start(f.round);
+  if (!day) return left_out(at);
+  Event e;
+  e.all_day = true;
+  e.uid = uid_stem(season_, f.round) + "-riposo-" + slug(f.home) + "@calendario";
+  e.start = basic_date(*day);
+  e.end = basic_date(civil_from_days(days_from_civil(*day) + 1));
+  e.summary = "Riposo";
+  e.description = "Giornata " + std::to_string(f.round) + ", riposa " + std::string(f.home);
+  event(e);
+}
+
+void Writer::left_out(size_t at) {
+  if (report_.left_out++ == 0) report_.first_left_out = at;
+}
+
+// The same game listed twice is one event: a UID names one event in a calendar.
+void Writer::event(const Event& e) {
+  if (!uids_.insert(e.uid).second) return;
+  ++report_.events;
+  const std::string_view form = e.all_day ? ";VALUE=DATE" : kInZone;
+  append_line(out, "BEGIN", "VEVENT");
+  append_line(out, "UID", e.uid);
+  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "DTSTART" + std::string(form), e.start);
+  append_line(out, "DTEND" + std::string(form), e.end);
+  append_line(out, "SUMMARY", escaped_text(e.summary));
+  append_line(out, "DESCRIPTION", escaped_text(e.description));
+  append_line(out, "END", "VEVENT");
+}
+
+}  // namespace
+
+std::string ical_calendar(std::string_view team, const Season& season,
+                          const std::vector<size_t>& selected, int64_t now,
+                          CalendarReport& report) {
+  report = {};
+  Writer w(season, now, report);
+  append_line(w.out, "BEGIN", "VCALENDAR");
+  append_line(w.out, "VERSION", "2.0");
+  append_line(w.out, "PRODID", kProductId);
+  append_line(w.out, "CALSCALE", "GREGORIAN");
+  append_line(w.out, "X-WR-CALNAME", escaped_text(team));
+  for (const auto& property : kTimeZone) append_line(w.out, property[0], property[1]);
+  for (size_t at : selected) w.line(at);
+  append_line(w.out, "END", "VCALENDAR");
+  return std::move(w.out);
+}

@@ -1,0 +1,230 @@
+// The team's iCalendar file opened by real readers: imported into khal, whose list must show every
+// game at its time in Italy and the rest day, and parsed by python3-icalendar, which must find
+// every property with its value. Both run with TZ=UTC, so only the file's zone gives Italy's time.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "filter.hpp"
+#include "ical.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A reader that is not installed skips its test and names its package; where every reader must be
+// there (CI sets CALENDARIO_REQUIRE_CONSUMERS) it fails instead.
+#define USE_READER(package, present)                              \
+  if (!(present)) {                                               \
+    if (std::getenv("CALENDARIO_REQUIRE_CONSUMERS") != nullptr)   \
+      FAIL() << "not installed: " << package;                     \
+    GTEST_SKIP() << "not installed; apt-get install " << package; \
+  }
+
+// A 2026/27 league in Windows-1252: games in summer and winter time, one that ends past
+// midnight, one on the day summer time begins, a name long enough to be folded, text to escape.
+constexpr std::string_view kList =
+    "1 Sab 03/10 15:00 Cant\xF9 - Varese\r\n"
+    "1 Dom 04/10 18:00 Como - Bari\r\n"
+    "Giornata 1 Riposa Lecco\r\n"
+    "2 Dom 25/10 15:00 Varese - Como\r\n"
+    "2 Dom 25/10 18:00 Lecco - Bari\r\n"
+    "Giornata 2 Riposa Cant\xF9\r\n"
+    "3 Dom 20/12 23:00 Bari - Cant\xF9\r\n"
+    "3 Dom 20/12 15:00 Como - Lecco\r\n"
+    "Giornata 3 Riposa Varese\r\n"
+    "4 Dom 28/03 15:00 Cant\xF9 - Lecco\r\n"
+    "5 Dom 04/04 20:45 Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus Basket - "
+    "Cant\xF9\r\n";
+constexpr std::string_view kTeam = "Cant\xF9";
+constexpr int kSeason = 2026;
+constexpr int64_t kNow = 1797552000;  // 2026-12-18 00:00:00 UTC
+
+// The team's calendar from kList, written as dir/calendario.ics: the one place that makes it.
+fs::path write_calendar(const fs::path& dir) {
+  std::vector<std::string_view> lines;
+  for (size_t at = 0; at < kList.size();) {
+    const size_t end = kList.find("\r\n", at);
+    lines.push_back(kList.substr(at, end - at));
+    at = end + 2;
+  }
+  std::vector<size_t> selected;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (holds_name(lines[i], kTeam)) selected.push_back(i);
+  CalendarReport report;
+  const std::string ics = ical_calendar(kTeam, Season(lines, kSeason), selected, kNow, report);
+  const fs::path file = dir / "calendario.ics";
+  std::ofstream(file, std::ios::binary) << ics;
+  return file;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// A fresh folder, removed afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    std::string tmpl = (fs::temp_directory_path() / "calendario-ical-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = tmpl;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// Runs argv under a time limit, in an environment of HOME=home and TZ=UTC and PATH alone;
+// returns its standard output, throwing when it fails.
+std::string run(std::vector<std::string> argv, const fs::path& home) {
+  argv.insert(argv.begin(), {"timeout", "-k", "5", "120"});
+  std::vector<std::string> env = {"HOME=" + home.string(),
+                                  "TZ=UTC",
+                                  "LANG=C.UTF-8",
+                                  "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                  "XDG_DATA_HOME=" + (home / "data").string(),
+                                  std::string("PATH=") + std::getenv("PATH")};
+  std::vector<char*> args, envp;
+  for (std::string& a : argv) args.push_back(a.data());
+  for (std::string& e : env) envp.push_back(e.data());
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  const fs::path out = home / "out", err = home / "err";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  const int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[4] + " failed:\n" + slurp(err) + slurp(out));
+  return slurp(out);
+}
+
+bool on_path(const char* name) {
+  std::istringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+bool python_has_icalendar() {
+  return access("/usr/bin/python3", X_OK) == 0 &&
+         std::system("/usr/bin/python3 -c 'import icalendar' >/dev/null 2>&1") == 0;
+}
+
+// khal's own configuration: one calendar in the folder, Italy's time, dates as ISO.
+void configure_khal(const fs::path& config, const fs::path& home) {
+  fs::create_directories(home / "calendar");
+  std::ofstream(config) << "[calendars]\n[[calendario]]\npath = " << (home / "calendar").string()
+                        << "\ntype = calendar\n[locale]\nlocal_timezone = Europe/Rome\n"
+                           "default_timezone = Europe/Rome\ntimeformat = %H:%M\n"
+                           "dateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+                           "datetimeformat = %Y-%m-%d %H:%M\n"
+                           "longdatetimeformat = %Y-%m-%d %H:%M\n[sqlite]\npath = "
+                        << (home / "khal.db").string() << "\n";
+}
+
+TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
+  USE_READER("khal", on_path("khal"));
+  Scratch s;
+  const fs::path ics = write_calendar(s.dir());
+  const std::string config = (s.dir() / "khal.conf").string();
+  configure_khal(config, s.dir());
+  run({"khal", "-c", config, "import", "--batch", "-a", "calendario", ics.string()}, s.dir());
+  const std::string list =
+      run({"khal", "-c", config, "list", "--once", "--day-format", "", "--format",
+           "{start} {end} {title} | {description}", "2026-09-01", "2027-06-01"},
+          s.dir());
+  const std::vector<std::string> expected = {
+      "2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1",
+      "2026-10-25 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9",
+      "2026-12-20 23:00 2026-12-21 01:00 Bari - Cant\xC3\xB9 | Giornata 3",
+      "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4",
+      "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
+      "Virtus Basket - Cant\xC3\xB9 | Giornata 5",
+  };
+  EXPECT_EQ(lines_of(list), expected) << list;
+}
+
+TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
+  USE_READER("python3-icalendar", python_has_icalendar());
+  Scratch s;
+  const fs::path ics = write_calendar(s.dir());
+  const std::string found =
+      run({"/usr/bin/python3", CALENDARIO_ICAL_READER, ics.string()}, s.dir());
+  std::vector<std::string> expected = {
+      "bytes UTF-8, CR LF, folded",
+      "calendar VERSION 2.0",
+      "calendar PRODID -//calendario//calendario " CALENDARIO_VERSION "//IT",
+      "calendar CALSCALE GREGORIAN",
+      "calendar X-WR-CALNAME Cant\xC3\xB9",
+      "zones Europe/Rome",
+      "zone 2027-03-28T01:59 +0100 CET",
+      "zone 2027-03-28T03:00 +0200 CEST",
+      "zone 2026-10-25T01:59 +0200 CEST",
+      "zone 2026-10-25T03:00 +0100 CET",
+      "zone 2026-07-01T12:00 +0200 CEST",
+      "zone 2027-01-01T12:00 +0100 CET",
+  };
+  struct Event {
+    std::string uid, start, end, summary, description;
+  };
+  const Event events[] = {
+      {"2026-27-g1-cantu-varese", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
+       "TZID=Europe/Rome:2026-10-03T17:00:00+02:00", "Cant\xC3\xB9 - Varese", "Giornata 1"},
+      {"2026-27-g2-riposo-cantu", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26", "Riposo",
+       "Giornata 2, riposa Cant\xC3\xB9"},
+      {"2026-27-g3-bari-cantu", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
+       "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
+      {"2026-27-g4-cantu-lecco", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
+       "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
+      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu",
+       "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
+       "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
+       "Giornata 5"},
+  };
+  for (const Event& e : events) {
+    expected.push_back("event " + e.uid + "@calendario");
+    expected.push_back("  DTSTART " + e.start);
+    expected.push_back("  DTEND " + e.end);
+    expected.push_back("  DTSTAMP :2026-12-18T00:00:00+00:00");
+    expected.push_back("  SUMMARY " + e.summary);
+    expected.push_back("  DESCRIPTION " + e.description);
+  }
+  EXPECT_EQ(lines_of(found), expected) << found;
+}
+
+}  // namespace

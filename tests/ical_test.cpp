@@ -1,0 +1,190 @@
+#include "ical.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contentline.hpp"
+#include "ical_support.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string_view>;
+
+constexpr int64_t kDecember18 = 1797552000;  // 2026-12-18 00:00:00 UTC
+
+const Lines kLeague = {
+    "1 Sab 03/10 15:00 Cant\xF9 - Varese\n",  // 0
+    "1 Dom 04/10 18:00 Como - Bari\n",        // 1
+    "Giornata 1 Riposa Lecco\n",              // 2
+    "2 Dom 20/12 23:00 Bari - Cant\xF9\n",    // 3: ends past midnight
+    "Giornata 2 Riposa Cant\xF9\n",           // 4
+    "3 Dom 10/01 15:00 Cant\xF9 - Como\n",    // 5: 2027
+    "Giornata 4 Riposa Cant\xF9\n",           // 6: a round with no game
+    "Cant\xF9; note, a\\b\n",                 // 7: free text
+    "3 Dom 10/01 15:00 Cant\xF9 - Como\n",    // 8: listed twice
+};
+const std::vector<size_t> kCantu = {0, 3, 4, 5, 6, 7, 8};
+
+std::string crlf(std::string_view lf) {
+  std::string s;
+  for (char c : lf) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
+}
+
+std::string calendar(const Season& season, const std::vector<size_t>& selected,
+                     int64_t now = kDecember18) {
+  CalendarReport report;
+  return ical_calendar("Cant\xF9", season, selected, now, report);
+}
+
+constexpr std::string_view kHead =
+    "BEGIN:VCALENDAR\n"
+    "VERSION:2.0\n"
+    "PRODID:-//calendario//calendario " CALENDARIO_VERSION
+    "//IT\n"
+    "CALSCALE:GREGORIAN\n"
+    "X-WR-CALNAME:Cant\xC3\xB9\n"
+    "BEGIN:VTIMEZONE\n"
+    "TZID:Europe/Rome\n"
+    "BEGIN:DAYLIGHT\n"
+    "TZOFFSETFROM:+0100\n"
+    "TZOFFSETTO:+0200\n"
+    "TZNAME:CEST\n"
+    "DTSTART:19700329T020000\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
+    "END:DAYLIGHT\n"
+    "BEGIN:STANDARD\n"
+    "TZOFFSETFROM:+0200\n"
+    "TZOFFSETTO:+0100\n"
+    "TZNAME:CET\n"
+    "DTSTART:19701025T030000\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
+    "END:STANDARD\n"
+    "END:VTIMEZONE\n";
+
+constexpr std::string_view kEvents =
+    "BEGIN:VEVENT\n"
+    "UID:2026-27-g1-cantu-varese@calendario\n"
+    "DTSTAMP:20261218T000000Z\n"
+    "DTSTART;TZID=Europe/Rome:20261003T150000\n"
+    "DTEND;TZID=Europe/Rome:20261003T170000\n"
+    "SUMMARY:Cant\xC3\xB9 - Varese\n"
+    "DESCRIPTION:Giornata 1\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\n"
+    "UID:2026-27-g2-bari-cantu@calendario\n"
+    "DTSTAMP:20261218T000000Z\n"
+    "DTSTART;TZID=Europe/Rome:20261220T230000\n"
+    "DTEND;TZID=Europe/Rome:20261221T010000\n"
+    "SUMMARY:Bari - Cant\xC3\xB9\n"
+    "DESCRIPTION:Giornata 2\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\n"
+    "UID:2026-27-g2-riposo-cantu@calendario\n"
+    "DTSTAMP:20261218T000000Z\n"
+    "DTSTART;VALUE=DATE:20261220\n"
+    "DTEND;VALUE=DATE:20261221\n"
+    "SUMMARY:Riposo\n"
+    "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
+    "END:VEVENT\n"
+    "BEGIN:VEVENT\n"
+    "UID:2026-27-g3-cantu-como@calendario\n"
+    "DTSTAMP:20261218T000000Z\n"
+    "DTSTART;TZID=Europe/Rome:20270110T150000\n"
+    "DTEND;TZID=Europe/Rome:20270110T170000\n"
+    "SUMMARY:Cant\xC3\xB9 - Como\n"
+    "DESCRIPTION:Giornata 3\n"
+    "END:VEVENT\n"
+    "END:VCALENDAR\n";
+
+TEST(Ical, AWholeCalendarByteForByte) {
+  ASSERT_EQ(fitting_years(kLeague, 2026), std::vector<int>{2026});
+  const Season season(kLeague, 2026);
+  CalendarReport report;
+  const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
+  EXPECT_EQ(ics, crlf(std::string(kHead) + std::string(kEvents)));
+  EXPECT_EQ(report.events, 4u);
+  EXPECT_EQ(report.left_out, 2u);  // the round without a game, and the free text
+  EXPECT_EQ(report.first_left_out, 6u);
+  EXPECT_EQ(report.wrong_weekday, 0u);
+}
+
+TEST(Ical, NoEventsStillMakeACalendar) {
+  const Season season(kLeague, 2026);
+  CalendarReport report;
+  report.left_out = 9;
+  EXPECT_EQ(ical_calendar("Cant\xF9", season, {}, kDecember18, report),
+            crlf(std::string(kHead) + "END:VCALENDAR\n"));
+  EXPECT_EQ(report.events, 0u);
+  EXPECT_EQ(report.left_out, 0u);
+}
+
+TEST(Ical, UidsStayAcrossRunsAndTheStampMoves) {
+  const Season season(kLeague, 2026);
+  const std::string today = calendar(season, kCantu);
+  const std::string tomorrow = calendar(season, kCantu, kDecember18 + 86400 + 3723);
+  const std::vector<std::string> uids = values_of(today, "UID");
+  EXPECT_EQ(uids.size(), 4u);
+  EXPECT_EQ(values_of(tomorrow, "UID"), uids);
+  EXPECT_EQ(values_of(today, "DTSTAMP"), std::vector<std::string>(4, "20261218T000000Z"));
+  EXPECT_EQ(values_of(tomorrow, "DTSTAMP"), std::vector<std::string>(4, "20261219T010203Z"));
+  EXPECT_EQ(values_of(calendar(Season(kLeague, 2025), kCantu), "UID")[0],
+            "2025-26-g1-cantu-varese@calendario");
+}
+
+TEST(Ical, AGivenYearKeepsGamesOffTheirWeekdayAndLeavesOutDaysItLacks) {
+  const Lines lines = {"1 Dom 10/10 15:00 A - B\n", "1 Dom 11/10 15:00 C - D\n",
+                       "2 Mar 29/02 15:00 B - A\n", "Giornata 2 Riposa C\n"};
+  CalendarReport report;
+  const std::string ics = ical_calendar("A", Season(lines, 2026), {0, 1, 2, 3}, 0, report);
+  EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"),
+            (std::vector<std::string>{"20261010T150000", "20261011T150000"}));
+  EXPECT_EQ(report.wrong_weekday, 1u);  // 10/10/2026 is a Saturday
+  EXPECT_EQ(report.first_wrong_weekday, 0u);
+  EXPECT_EQ(report.left_out, 2u);  // no 29/02 in 2027, so round 2 has no day
+  EXPECT_EQ(report.first_left_out, 2u);
+  const std::string leap = ical_calendar("A", Season(lines, 2027), {0, 1, 2, 3}, 0, report);
+  EXPECT_EQ(values_of(leap, "DTSTART;VALUE=DATE"), std::vector<std::string>{"20280229"});
+  EXPECT_EQ(report.wrong_weekday, 1u);  // 11/10/2027 is a Monday
+  EXPECT_EQ(report.first_wrong_weekday, 1u);
+  EXPECT_EQ(report.left_out, 0u);
+}
+
+TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
+  const Lines lines = {"5 Dom 01/11 15:00 A - B\n",    "5 Sab 31/10 20:30 C - D\n",
+                       "5 Dom 01/11 15:00 A  -  B \n", "Giornata 5 Riposa E\n",
+                       "Giornata 5 Riposa E\n",        "6 Gio 31/12 23:30 A - C\n"};
+  CalendarReport report;
+  const std::string ics = ical_calendar("A", Season(lines, 2026), {0, 1, 2, 3, 4, 5}, 0, report);
+  EXPECT_EQ(report.events, 4u);
+  EXPECT_EQ(report.left_out, 0u);
+  EXPECT_EQ(values_of(ics, "SUMMARY"),
+            (std::vector<std::string>{"A - B", "C - D", "Riposo", "A - C"}));
+  EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE"), std::vector<std::string>{"20261031"});
+  EXPECT_EQ(values_of(ics, "DTEND;VALUE=DATE"), std::vector<std::string>{"20261101"});
+  EXPECT_EQ(values_of(ics, "DTEND;TZID=Europe/Rome")[2], "20270101T013000");
+}
+
+TEST(Ical, NamesEscapedAndFoldedInEveryProperty) {
+  const std::string team = "Societ\xE0 Sportiva Dilettantistica Polisportiva; Virtus, Lungo\\Nome";
+  const std::string game = "1 Sab 03/10 15:00 " + team + " - B\n";
+  const Lines lines = {game};
+  CalendarReport report;
+  const std::string ics = ical_calendar(team, Season(lines, 2026), {0}, 0, report);
+  for (const std::string& l : physical_lines(ics)) EXPECT_LE(l.size(), kLineOctets) << l;
+  const std::string shown =
+      "Societ\xC3\xA0 Sportiva Dilettantistica Polisportiva\\; Virtus\\, Lungo\\\\Nome";
+  EXPECT_EQ(values_of(ics, "X-WR-CALNAME"), std::vector<std::string>{shown});
+  EXPECT_EQ(values_of(ics, "SUMMARY"), std::vector<std::string>{shown + " - B"});
+  EXPECT_EQ(values_of(ics, "UID"),
+            std::vector<std::string>{"2026-27-g1-societa-sportiva-dilettantistica-polisportiva-"
+                                     "virtus-lungo-n-b@calendario"});
+}
+
+}  // namespace
