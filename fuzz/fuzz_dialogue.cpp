@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogue.hpp"
 #include "calendar.hpp"
+#include "dialogue.hpp"
 #include "memory.hpp"
 
 namespace fs = std::filesystem;
@@ -69,10 +69,15 @@ int run_in_scratch(const std::string& list, std::string answer_bytes) {
 
 }  // namespace
 
+// Memory where the system has a file system of it: on a disk, making, flushing and removing the
+// files of every run is most of what a run costs.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/calendario-fuzz-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  scratch = tmpl;
+  char in_memory[] = "/dev/shm/calendario-fuzz-XXXXXX";
+  char on_disk[] = "/tmp/calendario-fuzz-XXXXXX";
+  const char* made = mkdtemp(in_memory);
+  if (made == nullptr) made = mkdtemp(on_disk);
+  if (made == nullptr) std::abort();
+  scratch = made;
   std::atexit(leave_scratch);
   return 0;
 }

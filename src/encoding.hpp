@@ -33,8 +33,9 @@ constexpr size_t kDetectWindow = 65536;
 /// text.
 Encoding detect_encoding(const unsigned char* p, size_t n, size_t window, size_t& bom);
 
-/// A list read as Windows-1252 whatever it was saved as: decided from its first window bytes (1
-/// to kDetectWindow), then decoded as it is read; a Windows-1252 list passes through as it is.
+/// A list read as Windows-1252 whatever it was saved as: decided from its first window bytes (3
+/// to kDetectWindow: a window holds the longest byte-order mark), then decoded as it
+/// is read; a Windows-1252 list passes through as it is.
 class DecodingSource final : public Source {
  public:
   DecodingSource(Source& raw, size_t window) : raw_(raw), window_(window) {}

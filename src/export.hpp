@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "formats.hpp"
+#include "limits.hpp"
 #include "text.hpp"
 
 /// How a table writes the cells of a row.

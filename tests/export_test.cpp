@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "limits.hpp"
 #include "memory.hpp"
 
 namespace {
