@@ -75,9 +75,9 @@ bool write_cells(std::string_view line, int breaks, const CellStyle& style, Text
 
 bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
   for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.raw(style.cell_break);
-  size_t riposo = line.find("Ri");
-  if (riposo == std::string_view::npos) return false;
-  return write_cells(line.substr(riposo), 0, style, out);
+  size_t notice = line.find("Ri");
+  if (notice == std::string_view::npos) return false;
+  return write_cells(line.substr(notice), 0, style, out);
 }
 
 }  // namespace
