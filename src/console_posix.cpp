@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "console.hpp"
 #include "encoding.hpp"
@@ -50,17 +50,17 @@ bool names_utf8(const char* locale) {
 
 // The locale is looked at only when some stream is a terminal.
 ConsoleStreams open_console() {
+  // A closed console is reported like any other failed write, not by a silent death.
   std::signal(SIGPIPE, SIG_IGN);
-  ConsoleStreams raw{in_raw, out_raw, err_raw};
   bool tty_in = isatty(0) != 0;
   bool tty_out = isatty(1) != 0;
   bool tty_err = isatty(2) != 0;
-  if (!tty_in && !tty_out && !tty_err) return raw;
-  const char* setting = ctype_setting();
-  if (setting == nullptr || !names_utf8(setting)) return raw;
-  return {tty_in ? static_cast<Source&>(in_utf8) : in_raw,
-          tty_out ? static_cast<Sink&>(out_utf8) : out_raw,
-          tty_err ? static_cast<Sink&>(err_utf8) : err_raw};
+  const char* setting = tty_in || tty_out || tty_err ? ctype_setting() : nullptr;
+  if (setting == nullptr || !names_utf8(setting)) return {in_raw, out_raw, err_raw};
+  Source* in = tty_in ? static_cast<Source*>(&in_utf8) : &in_raw;
+  Sink* out = tty_out ? static_cast<Sink*>(&out_utf8) : &out_raw;
+  Sink* err = tty_err ? static_cast<Sink*>(&err_utf8) : &err_raw;
+  return {*in, *out, *err};
 }
 
 void close_console() {}

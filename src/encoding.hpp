@@ -47,7 +47,7 @@ class DecodingSource final : public Source {
 /// is kept as it is.
 class Utf8Source final : public Source {
  public:
-  explicit Utf8Source(Source& raw) : raw_(raw) {}
+  explicit Utf8Source(Source& raw) noexcept : raw_(raw) {}
   long fill(char* buf, long cap) override;
 
  private:
@@ -62,7 +62,7 @@ class Utf8Source final : public Source {
 /// Windows-1252 bytes written to a UTF-8 terminal.
 class Utf8Sink final : public Sink {
  public:
-  explicit Utf8Sink(Sink& raw) : raw_(raw) {}
+  explicit Utf8Sink(Sink& raw) noexcept : raw_(raw) {}
   int write(const char* p, long n) override;
 
  private:

@@ -27,7 +27,7 @@ class Sink {
 /// Reads a C stream one byte at a time, so that no answer typed on a console waits for more.
 class StreamSource final : public Source {
  public:
-  explicit StreamSource(FILE* f) : f_(f) {}
+  explicit StreamSource(FILE* f) noexcept : f_(f) {}
   long fill(char* buf, long cap) override;
 
  private:
@@ -38,7 +38,7 @@ class StreamSource final : public Source {
 /// read waits for no more than is there.
 class FdSource final : public Source {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd) noexcept : fd_(fd) {}
   void attach(int fd) { fd_ = fd; }
   long fill(char* buf, long cap) override;
 
@@ -49,7 +49,7 @@ class FdSource final : public Source {
 /// Writes to a C stream and flushes it, so what was written has reached the system.
 class StreamSink final : public Sink {
  public:
-  explicit StreamSink(FILE* f) : f_(f) {}
+  explicit StreamSink(FILE* f) noexcept : f_(f) {}
   int write(const char* p, long n) override;
 
  private:
@@ -59,7 +59,7 @@ class StreamSink final : public Sink {
 /// Writes to a file descriptor: the bytes go straight to the system.
 class FdSink final : public Sink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  explicit FdSink(int fd) noexcept : fd_(fd) {}
   void attach(int fd) { fd_ = fd; }
   int write(const char* p, long n) override;
 
