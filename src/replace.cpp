@@ -28,15 +28,10 @@ bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
   return true;
 }
 
-// folder/name in buf, or name alone in "."; false when it does not fit.
+// folder/name in buf; false when it does not fit.
 bool join(const char* folder, const char* name, char (&buf)[kMaxPath]) {
-  const size_t len = std::strlen(name);
-  if (std::strcmp(folder, ".") == 0) {
-    if (len >= sizeof buf) return false;
-    std::memcpy(buf, name, len + 1);
-    return true;
-  }
   const size_t dir = std::strlen(folder);
+  const size_t len = std::strlen(name);
   if (dir + 1 + len >= sizeof buf) return false;
   std::memcpy(buf, folder, dir);
   buf[dir] = '/';
@@ -70,7 +65,11 @@ Fault InputFile::close(const TextReader& reader) {
 // this one. Names are drawn until one is free; a thousand taken in a row is no folder of a user's.
 Fault Replacement::open(const char* folder, const char* name) {
   name_ = name;
-  if (!join(folder, name, target_)) return {Fault::open, name, ENAMETOOLONG};
+  target_ = name;
+  if (std::strcmp(folder, ".") != 0) {
+    if (!join(folder, name, path_)) return {Fault::open, name, ENAMETOOLONG};
+    target_ = path_;
+  }
   uint64_t state = run_seed();
   int fd = -EEXIST;
   for (int i = 0; i < 1000 && fd == -EEXIST; ++i) {

@@ -44,7 +44,7 @@ constexpr int kMaxPath = 512;
 /// A temporary that was not moved into place is removed when the Replacement ends.
 class Replacement {
  public:
-  Replacement() = default;
+  Replacement() { temp_[0] = '\0'; }
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
   ~Replacement() { discard(); }
@@ -66,9 +66,10 @@ class Replacement {
   void discard();
 
   const char* name_ = nullptr;
-  char target_[kMaxPath] = {};
+  const char* target_ = nullptr;  // the name itself in ".", else path_
+  char path_[kMaxPath];
   int fd_ = -1;
-  char temp_[kMaxPath] = {};  // empty once there is no temporary to remove
+  char temp_[kMaxPath];  // empty once there is no temporary to remove
   FdSink sink_{-1};
   TextWriter writer_{sink_, LineEnds::crlf};
 };
