@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "calendar.hpp"
 #include "dialogue.hpp"
-#include "limits.hpp"
 #include "memory.hpp"
 
 namespace fs = std::filesystem;
@@ -28,14 +28,14 @@ void leave_scratch() {
 // A fresh folder that holds only the list.
 void lay_folder(const std::string& list) {
   for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
-  std::FILE* f = std::fopen(LIST_FILE, "wb");
+  std::FILE* f = std::fopen(kListFile, "wb");
   if (f == nullptr || std::fwrite(list.data(), 1, list.size(), f) != list.size()) std::abort();
   if (std::fclose(f) != 0) std::abort();
 }
 
 bool known_file(const std::string& name) {
-  if (name == LIST_FILE || name == STAGE_FILE) return true;
-  for (const Format& f : FORMATS)
+  if (name == kListFile || name == kStageFile) return true;
+  for (const Format& f : kFormats)
     if (name == f.stage || name == f.calendar) return true;
   return false;
 }
@@ -58,7 +58,7 @@ int run_in_scratch(const std::string& list, std::string answer_bytes) {
   MemorySource answers(std::move(answer_bytes), 1);
   TextReader in(answers);
   MemorySink out_sink, err_sink;
-  TextWriter out(out_sink, false), err(err_sink, false);
+  TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
   Console con{in, out, err};
   int status = run_dialogue(con);
   if (!err_sink.bytes.empty()) std::abort();
@@ -69,10 +69,15 @@ int run_in_scratch(const std::string& list, std::string answer_bytes) {
 
 }  // namespace
 
+// Memory where the system has a file system of it: on a disk, making, flushing and removing the
+// files of every run is most of what a run costs.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/calendario-fuzz-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  scratch = tmpl;
+  char in_memory[] = "/dev/shm/calendario-fuzz-XXXXXX";
+  char on_disk[] = "/tmp/calendario-fuzz-XXXXXX";
+  const char* made = mkdtemp(in_memory);
+  if (made == nullptr) made = mkdtemp(on_disk);
+  if (made == nullptr) std::abort();
+  scratch = made;
   std::atexit(leave_scratch);
   return 0;
 }

@@ -59,7 +59,7 @@ std::string select(const std::string& list, const std::string& name, bool empty_
   MemorySource src(list, chunk);
   TextReader in(src);
   MemorySink sink;
-  TextWriter out(sink, true);
+  TextWriter out(sink, LineEnds::crlf);
   righe = select_lines(in, name, empty_line, out);
   if (!out.flush()) std::abort();
   return sink.bytes;

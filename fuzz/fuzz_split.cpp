@@ -14,7 +14,7 @@ constexpr std::string_view kPageBreak = "</TD>\n\t<TD>";
 
 std::string split(std::string_view line, const CellStyle& style, bool& ended) {
   MemorySink sink;
-  TextWriter out(sink, false);
+  TextWriter out(sink, LineEnds::lf);
   ended = split_row(line, style, out);
   if (!out.flush()) std::abort();
   return sink.bytes;

@@ -1,11 +1,23 @@
-#include "console_posix.hpp"
-
+// The console on POSIX systems: a UTF-8 terminal shows and takes the program's Windows-1252
+// bytes as UTF-8; a pipe, a file or any other locale gets the bytes as they are.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+#include "console.hpp"
+#include "encoding.hpp"
 
 namespace {
+
+FdSource in_raw{0};
+FdSink out_raw{1};
+FdSink err_raw{2};
+Utf8Source in_utf8{in_raw};
+Utf8Sink out_utf8{out_raw};
+Utf8Sink err_utf8{err_raw};
 
 // The setting that decides the character set, as the C library takes it: the first one set.
 const char* ctype_setting() {
@@ -37,14 +49,18 @@ bool names_utf8(const char* locale) {
 }
 
 // The locale is looked at only when some stream is a terminal.
-PosixConsole::PosixConsole() {
+ConsoleStreams open_console() {
+  // A closed console is reported like any other failed write, not by a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   bool tty_in = isatty(0) != 0;
   bool tty_out = isatty(1) != 0;
   bool tty_err = isatty(2) != 0;
-  if (!tty_in && !tty_out && !tty_err) return;
-  const char* setting = ctype_setting();
-  if (setting == nullptr || !names_utf8(setting)) return;
-  if (tty_in) in_ = &in_utf8_;
-  if (tty_out) out_ = &out_utf8_;
-  if (tty_err) err_ = &err_utf8_;
+  const char* setting = tty_in || tty_out || tty_err ? ctype_setting() : nullptr;
+  if (setting == nullptr || !names_utf8(setting)) return {in_raw, out_raw, err_raw};
+  Source* in = tty_in ? static_cast<Source*>(&in_utf8) : &in_raw;
+  Sink* out = tty_out ? static_cast<Sink*>(&out_utf8) : &out_raw;
+  Sink* err = tty_err ? static_cast<Sink*>(&err_utf8) : &err_raw;
+  return {*in, *out, *err};
 }
+
+void close_console() {}

@@ -1,5 +1,4 @@
-#include "console_win.hpp"
-
+// The Windows console around a run: the program's bytes shown and read as Windows-1252.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -7,7 +6,13 @@
 #include <atomic>
 #include <cstdio>
 
+#include "console.hpp"
+
 namespace {
+
+StreamSource in{stdin};
+StreamSink out{stdout};
+StreamSink err{stderr};
 
 constexpr UINT kWindows1252 = 1252;
 
@@ -35,18 +40,19 @@ bool is_console(DWORD which) {
 
 }  // namespace
 
-WindowsConsole::WindowsConsole() {
+ConsoleStreams open_console() {
   // Text mode would turn CR LF into LF and stop at a 0x1A byte before the dialogue sees them.
   _setmode(_fileno(stdin), _O_BINARY);
-  if (!is_console(STD_INPUT_HANDLE) && !is_console(STD_OUTPUT_HANDLE)) return;
+  if (!is_console(STD_INPUT_HANDLE) && !is_console(STD_OUTPUT_HANDLE)) return {in, out, err};
   saved_input = GetConsoleCP();
   saved_output = GetConsoleOutputCP();
   SetConsoleCtrlHandler(on_console_event, TRUE);
   SetConsoleCP(kWindows1252);
   SetConsoleOutputCP(kWindows1252);
+  return {in, out, err};
 }
 
-WindowsConsole::~WindowsConsole() {
+void close_console() {
   restore_code_pages();
   SetConsoleCtrlHandler(on_console_event, FALSE);
   saved_input = 0;

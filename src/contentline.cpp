@@ -1,6 +1,6 @@
 #include "contentline.hpp"
 
-#include "encoding.hpp"
+#include "charset.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "export.hpp"
+#include "calendar.hpp"
 #include "limits.hpp"
 
 namespace {
@@ -29,6 +29,7 @@ constexpr std::string_view kAgain =
 
 enum class NameRead { ok, empty, ended, too_long };
 
+// The name as typed, with the line end that ended it; view() leaves the line end out.
 struct Name {
   char nome[NAME];
   int cont = 0;
@@ -126,10 +127,23 @@ const char* reason(int code) {
   return r != end ? r->text : std::strerror(code);
 }
 
+const char* verb(Fault::Step step) {
+  switch (step) {
+    case Fault::open:
+      return "aprire";
+    case Fault::read:
+      return "leggere";
+    case Fault::write:
+      return "scrivere";
+    case Fault::none:
+      break;
+  }
+  return "";
+}
+
 void report(TextWriter& err, const Fault& fault) {
-  static constexpr const char* kVerbs[] = {"", "aprire", "leggere", "scrivere"};
   err.write("Impossibile ");
-  err.write(kVerbs[fault.step]);
+  err.write(verb(fault.step));
   err.write(" il file ");
   err.write(fault.file);
   err.write(": ");
@@ -140,13 +154,13 @@ void report(TextWriter& err, const Fault& fault) {
 
 // One pass from the selection to the success message; false when a file step failed.
 bool run_pass(Console& con, const Format& format, std::string_view nome) {
-  int righe = 0;
-  if (Fault fault = make_calendar(nome, format, righe)) {
-    report(con.err, fault);
+  PassResult result = make_calendar({nome, format, kListFile, "."});
+  if (result.fault) {
+    report(con.err, result.fault);
     return false;
   }
   con.out.write(kSummaryHead);
-  con.out.number(righe);
+  con.out.number(result.righe);
   con.out.write(kSummaryTail);
   con.out.write(kSuccess);
   con.out.write(format.calendar);

@@ -1,7 +1,7 @@
 // The console dialogue: the questions, the passes and the exit status.
 #pragma once
 
-#include "textfile.hpp"
+#include "text.hpp"
 
 /// The console: the user's answers, the dialogue, and the complaints.
 struct Console {

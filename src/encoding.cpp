@@ -6,13 +6,6 @@
 
 namespace {
 
-// The characters of the bytes 0x80 to 0x9F; every other byte is the character of its own value.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // How many bytes at p, up to n, are ASCII; eight at a time, as lists are mostly ASCII.
 size_t ascii_run(const unsigned char* p, size_t n) {
   size_t i = 0;
@@ -27,13 +20,13 @@ size_t ascii_run(const unsigned char* p, size_t n) {
 
 // Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII; a sequence
 // cut by the end of a full window counts as well-formed, as the rest of it follows.
-bool is_utf8(const unsigned char* p, size_t n) {
+bool is_utf8(const unsigned char* p, size_t n, size_t window) {
   bool high = false;
   for (size_t i = ascii_run(p, n); i < n; i += ascii_run(p + i, n - i)) {
     high = true;
     char32_t c = 0;
     int len = utf8_sequence(p + i, n - i, c);
-    if (len == 0 && n == kDetectWindow) return true;
+    if (len == 0 && n == window) return true;
     if (len <= 0) return false;
     i += static_cast<size_t>(len);
   }
@@ -42,71 +35,8 @@ bool is_utf8(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-char32_t from_cp1252(unsigned char b) {
-  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b;
-}
-
-char to_cp1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (unsigned i = 0; i < 32; ++i)
-    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
-int utf8_of_cp1252(unsigned char b, char* out) {
-  char32_t c = from_cp1252(b);
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (c >> 12));
-  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  return 3;
-}
-
-// The well-formed sequences of the Unicode standard: the lead byte gives the length and the
-// range of the second byte, which rules out overlong forms, surrogates and what lies past
-// U+10FFFF.
-int utf8_sequence(const unsigned char* p, size_t n, char32_t& c) {
-  unsigned char b = p[0];
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  int len = 0;
-  if (b < 0x80) {
-    c = b;
-    return 1;
-  }
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3;
-    lo = b == 0xE0 ? 0xA0 : 0x80;
-    hi = b == 0xED ? 0x9F : 0xBF;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4;
-    lo = b == 0xF0 ? 0x90 : 0x80;
-    hi = b == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return -1;
-  }
-  c = b & (0x7FU >> len);
-  for (int i = 1; i < len; ++i) {
-    if (static_cast<size_t>(i) == n) return 0;
-    if (p[i] < lo || p[i] > hi) return -1;
-    lo = 0x80;
-    hi = 0xBF;
-    c = (c << 6) | (p[i] & 0x3FU);
-  }
-  return len;
-}
-
-Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
+Encoding detect_encoding(const unsigned char* p, size_t n, size_t window, size_t& bom) {
+  n = std::min(n, window);
   bom = 0;
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
     bom = 2;
@@ -120,44 +50,39 @@ Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
     bom = 3;
     return Encoding::utf8;
   }
-  return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
+  return is_utf8(p, n, window) ? Encoding::utf8 : Encoding::cp1252;
 }
 
 // The first call reads the whole window before anything is decided.
 long DecodingSource::fill(char* buf, long cap) {
   if (!started_) {
     started_ = true;
-    while (!ended_ && len_ < kDetectWindow)
-      if (!load()) return -1;
-    enc_ = detect_encoding(bytes_, len_, pos_);
+    while (!ended_ && len_ < window_)
+      if (long err = load()) return err;
+    enc_ = detect_encoding(bytes_, len_, window_, pos_);
   }
   for (;;) {
-    if (enc_ == Encoding::cp1252 && pos_ == len_) {
-      long n = ended_ ? 0 : raw_.fill(buf, cap);  // nothing to translate: straight through
-      if (n < 0) code = raw_.code;
-      return n;
-    }
+    if (enc_ == Encoding::cp1252 && pos_ == len_)
+      return ended_ ? 0 : raw_.fill(buf, cap);  // nothing to translate: straight through
     long n = decode(buf, cap);
     if (n > 0 || (ended_ && pos_ == len_)) return n;
-    if (!load()) return -1;
+    if (long err = load()) return err;
   }
 }
 
-// Moves the bytes not yet decoded (a sequence begun) to the front and reads more after them.
-bool DecodingSource::load() {
+// Moves the bytes not yet decoded (a sequence begun) to the front and reads more after them;
+// 0, or minus the errno of the failed read.
+long DecodingSource::load() {
   size_t rest = len_ - pos_;
   if (pos_ > 0) std::memmove(bytes_, bytes_ + pos_, rest);
   pos_ = 0;
   len_ = rest;
   long n =
-      raw_.fill(reinterpret_cast<char*>(bytes_ + len_), static_cast<long>(kDetectWindow - len_));
-  if (n < 0) {
-    code = raw_.code;
-    return false;
-  }
+      raw_.fill(reinterpret_cast<char*>(bytes_ + len_), static_cast<long>(sizeof bytes_ - len_));
+  if (n < 0) return n;
   if (n == 0) ended_ = true;
   len_ += static_cast<size_t>(n);
-  return true;
+  return 0;
 }
 
 long DecodingSource::decode(char* buf, long cap) {
@@ -228,10 +153,7 @@ bool Utf8Source::undecided() const {
 long Utf8Source::fill(char* buf, long) {
   while (!ended_ && (held_ == 0 || undecided())) {
     long n = raw_.fill(reinterpret_cast<char*>(bytes_ + held_), 1);
-    if (n < 0) {
-      code = raw_.code;
-      return -1;
-    }
+    if (n < 0) return n;
     if (n == 0) ended_ = true;
     held_ += static_cast<int>(n);
   }
@@ -245,30 +167,16 @@ long Utf8Source::fill(char* buf, long) {
   return 1;
 }
 
-bool Utf8Sink::write(const char* p, long n) {
+int Utf8Sink::write(const char* p, long n) {
   char out[3 * 512];
   while (n > 0) {
     long take = std::min(n, 512L);
     int len = 0;
     for (long i = 0; i < take; ++i)
       len += utf8_of_cp1252(static_cast<unsigned char>(p[i]), out + len);
-    if (!raw_.write(out, len)) {
-      code = raw_.code;
-      return false;
-    }
+    if (int err = raw_.write(out, len)) return err;
     p += take;
     n -= take;
   }
-  return true;
-}
-
-Fault ListFile::open(const char* name) {
-  name_ = name;
-  return file_.open(name);
-}
-
-Fault ListFile::close() {
-  Fault f = file_.close();
-  if (!f && reader_.failed()) f = {Fault::read, name_, reader_.error()};
-  return f;
+  return 0;
 }

@@ -1,50 +1,39 @@
-// Windows-1252 inside, UTF-8 and UTF-16 at the edges: the character tables, the codec, and the
+// Windows-1252 inside, UTF-8 and UTF-16 at the edges: the detection of a list's encoding, and the
 // sources and sinks that turn a list or a terminal into Windows-1252 bytes and back.
 #pragma once
 
 #include <cstddef>
 
-#include "textfile.hpp"
-
-/// The character a Windows-1252 byte stands for; the five bytes it leaves undefined stand for
-/// U+0081, U+008D, U+008F, U+0090 and U+009D, so every byte has one.
-char32_t from_cp1252(unsigned char b);
-
-/// The Windows-1252 byte of a character, or '?' when Windows-1252 lacks it.
-char to_cp1252(char32_t c);
-
-/// Stores the UTF-8 form of a Windows-1252 byte in out (room for 3); returns its length.
-int utf8_of_cp1252(unsigned char b, char* out);
-
-/// The UTF-8 sequence at p, of which n bytes (at least 1) are at hand: its length, with the
-/// character in c; 0 when the n bytes begin a well-formed sequence that needs more of them; -1
-/// when p[0] starts no well-formed sequence.
-int utf8_sequence(const unsigned char* p, size_t n, char32_t& c);
+#include "charset.hpp"
+#include "streams.hpp"
 
 /// What a list is read as.
 enum class Encoding : char { cp1252, utf8, utf16le, utf16be };
 
-/// Bytes from the start of a list that decide its encoding.
+/// Bytes from the start of a list that decide its encoding, and the most a decoder holds.
 constexpr size_t kDetectWindow = 65536;
 
-/// The encoding of a list that begins with the n bytes at p (at most kDetectWindow; n short of
-/// it when the list is shorter); bom receives the length of the byte-order mark, not text.
-Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom);
+/// The encoding of a list that begins with the n bytes at p, its first window bytes (n short of
+/// the window when the list is shorter); bom receives the length of the byte-order mark, not
+/// text.
+Encoding detect_encoding(const unsigned char* p, size_t n, size_t window, size_t& bom);
 
-/// A list read as Windows-1252 whatever it was saved as: decided from its first kDetectWindow
-/// bytes, then decoded as it is read; a Windows-1252 list passes through as it is.
+/// A list read as Windows-1252 whatever it was saved as: decided from its first window bytes (3
+/// to kDetectWindow: a window holds the longest byte-order mark), then decoded as it
+/// is read; a Windows-1252 list passes through as it is.
 class DecodingSource final : public Source {
  public:
-  explicit DecodingSource(Source& raw) : raw_(raw) {}
+  DecodingSource(Source& raw, size_t window) : raw_(raw), window_(window) {}
   long fill(char* buf, long cap) override;
 
  private:
-  bool load();
+  long load();
   long decode(char* buf, long cap);
   long decode_utf8(char* buf, long cap);
   long decode_utf16(char* buf, long cap);
 
   Source& raw_;
+  size_t window_;
   Encoding enc_ = Encoding::cp1252;
   bool started_ = false;
   bool ended_ = false;  // the raw source has nothing more
@@ -58,7 +47,7 @@ class DecodingSource final : public Source {
 /// is kept as it is.
 class Utf8Source final : public Source {
  public:
-  explicit Utf8Source(Source& raw) : raw_(raw) {}
+  explicit Utf8Source(Source& raw) noexcept : raw_(raw) {}
   long fill(char* buf, long cap) override;
 
  private:
@@ -73,24 +62,9 @@ class Utf8Source final : public Source {
 /// Windows-1252 bytes written to a UTF-8 terminal.
 class Utf8Sink final : public Sink {
  public:
-  explicit Utf8Sink(Sink& raw) : raw_(raw) {}
-  bool write(const char* p, long n) override;
+  explicit Utf8Sink(Sink& raw) noexcept : raw_(raw) {}
+  int write(const char* p, long n) override;
 
  private:
   Sink& raw_;
-};
-
-/// The fixture list, read as Windows-1252 whatever it was saved as.
-class ListFile {
- public:
-  Fault open(const char* name);
-  TextReader& in() { return reader_; }
-  /// Closes the file; a fault if any read failed.
-  Fault close();
-
- private:
-  const char* name_ = nullptr;
-  InputFile file_;
-  DecodingSource text_{file_.source()};
-  TextReader reader_{text_};
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-// What a table writes around its rows and cells, in the line-end form of the writer.
+// What a table writes around its rows and cells, as the file holds it.
 struct Layout {
   std::string_view head;
   std::string_view row_open;  // before the row number
@@ -26,18 +26,14 @@ constexpr char kCellBreak[] = "</TD>\n\t<TD>";
 constexpr char kRowClose[] = "\t</TD>\n</TR>\n";
 constexpr char kPageTail[] = "\n</TABLE>\n</BODY>\n</HTML>";
 
-constexpr Layout kPage = {
-    kPageHead, kRowOpen, kCellBreak, {kCellBreak, true}, kRowClose, false, kPageTail,
-};
-
-// The page as a file holds it, its line ends made CR LF once, here, not at every write.
+// The page's line ends made CR LF once, here, not at every write.
 constexpr CrLfText kPageHeadCrLf(kPageHead);
 constexpr CrLfText kRowOpenCrLf(kRowOpen);
 constexpr CrLfText kCellBreakCrLf(kCellBreak);
 constexpr CrLfText kRowCloseCrLf(kRowClose);
 constexpr CrLfText kPageTailCrLf(kPageTail);
 
-constexpr Layout kPageCrLf = {
+constexpr Layout kPage = {
     kPageHeadCrLf.view(),          kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
     {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
     kPageTailCrLf.view(),
@@ -79,9 +75,9 @@ bool write_cells(std::string_view line, int breaks, const CellStyle& style, Text
 
 bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
   for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.raw(style.cell_break);
-  size_t riposo = line.find("Ri");
-  if (riposo == std::string_view::npos) return false;
-  return write_cells(line.substr(riposo), 0, style, out);
+  size_t notice = line.find("Ri");
+  if (notice == std::string_view::npos) return false;
+  return write_cells(line.substr(notice), 0, style, out);
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
 }
 
 void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
-  const Layout& layout = table == Table::sheet ? kSheet : out.crlf() ? kPageCrLf : kPage;
+  const Layout& layout = table == Table::sheet ? kSheet : kPage;
   char riga[ROW];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
@@ -106,24 +102,4 @@ void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
     out.raw(layout.row_close);
   }
   out.raw(layout.tail);
-}
-
-// Read under its temporary name: another run in the folder may have replaced temp.txt by now.
-Fault export_table(const Format& format, const Replacement& stage, int righe,
-                   Replacement& calendar) {
-  InputFile selected;
-  if (Fault f = selected.open(stage.temporary(), stage.target())) return f;
-  if (Fault f = calendar.open(format.calendar)) return f;
-  write_table(format.table, selected.in(), righe, calendar.out());
-  if (Fault f = selected.close()) return f;
-  return calendar.finish();
-}
-
-Fault make_calendar(std::string_view nome, const Format& format, int& righe) {
-  Replacement stage;
-  Replacement calendar;
-  if (Fault f = extract(nome, format, stage, righe)) return f;
-  if (format.table == Table::none) return put_in_place({&stage});
-  if (Fault f = export_table(format, stage, righe, calendar)) return f;
-  return put_in_place({&stage, &calendar});
 }

@@ -3,8 +3,9 @@
 
 #include <string_view>
 
+#include "formats.hpp"
 #include "limits.hpp"
-#include "textfile.hpp"
+#include "text.hpp"
 
 /// How a table writes the cells of a row.
 struct CellStyle {
@@ -17,14 +18,5 @@ struct CellStyle {
 /// breaks. Returns whether what it wrote ends with the line's own line end.
 bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 
-/// Writes the sheet or the page of the first righe lines of in.
+/// Writes the sheet or the page of the first righe lines of in; a page with CR LF line ends.
 void write_table(Table table, TextReader& in, int righe, TextWriter& out);
-
-/// Makes the format's calendar out of the pass's own finished stage, left finished under its
-/// temporary name.
-Fault export_table(const Format& format, const Replacement& stage, int righe,
-                   Replacement& calendar);
-
-/// Writes the files of a pass (the selection, then the table when the format has one) and moves
-/// them into place, in that order, only once every one of them is whole on the disk.
-Fault make_calendar(std::string_view nome, const Format& format, int& righe);

@@ -1,12 +1,15 @@
-// The platform's file calls under the text layer: files read through plain descriptors, a file
-// made only if its name is free, the flush to the disk, the move into place and the flush of the
-// folder. Each returns 0 or an errno value, never -1 with errno.
+// The platform's file calls under the streams: files read through plain descriptors, a file made
+// only if its name is free, the flush to the disk, the move into place and the flush of the
+// folder. A failure is told by the value returned, never by -1 with errno: the calls that hand
+// out a descriptor or a count return minus the errno, the others 0 or the errno; run_seed cannot
+// fail.
 #pragma once
 
 #include <cstdint>
 
-/// Opens name for reading as a plain descriptor: a C stream would only add its buffer.
-int open_to_read(const char* name, int& fd);
+/// Opens name for reading as a plain descriptor (a C stream would only add its buffer): the
+/// descriptor, or minus the errno.
+int open_to_read(const char* name);
 
 /// Reads up to cap bytes into buf: how many, 0 at the end, or minus the errno value.
 long read_some(int fd, char* buf, long cap);
@@ -14,11 +17,11 @@ long read_some(int fd, char* buf, long cap);
 /// A number that differs from run to run and from one process to another running beside it.
 uint64_t run_seed();
 
-/// Creates name for writing, as a plain descriptor, only if no file or folder has that name yet
-/// (EEXIST otherwise).
-int create_new(const char* name, int& fd);
+/// Creates name for writing, as a plain descriptor, only if no file or folder has that name yet:
+/// the descriptor, or minus the errno (-EEXIST when the name is taken).
+int create_new(const char* name);
 
-/// Writes all n bytes at p, however many the system takes at a time.
+/// Writes all n bytes at p, however many the system takes at a time; EIO when it takes none.
 int write_all(int fd, const char* p, long n);
 
 /// Sends what was written to fd to stable storage.
@@ -34,6 +37,6 @@ int check_target(const char* target);
 /// Replaces to with from in one step.
 int move_into_place(const char* from, const char* to);
 
-/// Sends the entries of the current folder, and so the moves into it, to stable storage; 0 where
-/// the file system or the platform cannot flush a folder.
-int flush_folder();
+/// Sends the entries of folder, and so the moves into it, to stable storage; 0 where the file
+/// system or the platform cannot flush a folder.
+int flush_folder(const char* folder);

@@ -9,9 +9,9 @@
 
 #include "fileops.hpp"
 
-int open_to_read(const char* name, int& fd) {
-  fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  return fd >= 0 ? 0 : errno;
+int open_to_read(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  return fd >= 0 ? fd : -errno;
 }
 
 long read_some(int fd, char* buf, long cap) {
@@ -27,9 +27,9 @@ uint64_t run_seed() {
          static_cast<uint64_t>(now.tv_nsec) ^ reinterpret_cast<uintptr_t>(&local);
 }
 
-int create_new(const char* name, int& fd) {
-  fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return fd >= 0 ? 0 : errno;
+int create_new(const char* name) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd >= 0 ? fd : -errno;
 }
 
 int write_all(int fd, const char* p, long n) {
@@ -66,8 +66,8 @@ int move_into_place(const char* from, const char* to) {
 }
 
 // A folder that cannot be opened for reading is not flushed: the move is done all the same.
-int flush_folder() {
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int flush_folder(const char* folder) {
+  int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 0;
   int err = fsync(fd) == 0 ? 0 : errno;
   ::close(fd);

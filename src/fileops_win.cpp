@@ -14,9 +14,9 @@
 
 #include "fileops.hpp"
 
-int open_to_read(const char* name, int& fd) {
-  fd = _open(name, _O_RDONLY | _O_BINARY);
-  return fd >= 0 ? 0 : errno;
+int open_to_read(const char* name) {
+  int fd = _open(name, _O_RDONLY | _O_BINARY);
+  return fd >= 0 ? fd : -errno;
 }
 
 long read_some(int fd, char* buf, long cap) {
@@ -35,9 +35,10 @@ uint64_t run_seed() {
          reinterpret_cast<uintptr_t>(&local);
 }
 
-int create_new(const char* name, int& fd) {
-  fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  return fd >= 0 ? 0 : errno;
+int create_new(const char* name) {
+  int fd =
+      _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  return fd >= 0 ? fd : -errno;
 }
 
 int write_all(int fd, const char* p, long n) {
@@ -88,6 +89,6 @@ int move_into_place(const char* from, const char* to) {
 }
 
 // MOVEFILE_WRITE_THROUGH has the move on the disk before MoveFileEx returns.
-int flush_folder() {
+int flush_folder(const char* /*folder*/) {
   return 0;
 }

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "encoding.hpp"
-
 std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
   std::string_view line = in.line(ROW);
   if (line.empty() || line.size() == ROW || line.back() == '\n') return line;
@@ -29,13 +27,4 @@ int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWri
     ++righe;
   }
   return righe;
-}
-
-Fault extract(std::string_view nome, const Format& format, Replacement& stage, int& righe) {
-  ListFile list;
-  if (Fault f = list.open(LIST_FILE)) return f;
-  if (Fault f = stage.open(format.stage)) return f;
-  righe = select_lines(list.in(), nome, format.empty_line, stage.out());
-  if (Fault f = list.close()) return f;
-  return stage.finish();
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "limits.hpp"
-#include "textfile.hpp"
+#include "text.hpp"
 
 /// Reads one line: up to ROW bytes, through its line end; empty at the end of the file. A last
 /// line cut short by the end of the file gets a line end, the line then copied into riga.
@@ -16,7 +16,3 @@ bool holds_name(std::string_view line, std::string_view nome);
 /// Copies the lines among the first NUM of in that hold nome, each followed by an empty line when
 /// asked; returns how many were copied.
 int select_lines(TextReader& in, std::string_view nome, bool empty_line, TextWriter& out);
-
-/// Selects from the fixture list into stage, the format's first-stage file, left finished under
-/// its temporary name.
-Fault extract(std::string_view nome, const Format& format, Replacement& stage, int& righe);

@@ -1,6 +1,6 @@
-#include "console_posix.hpp"
-
 #include <gtest/gtest.h>
+
+#include "console.hpp"
 
 TEST(PosixConsole, TellsAUtf8LocaleByItsCodeset) {
   const struct {

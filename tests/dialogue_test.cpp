@@ -15,8 +15,11 @@ namespace {
 // A console that refuses every write with the given errno.
 class FailingSink final : public Sink {
  public:
-  explicit FailingSink(int fail_with) { code = fail_with; }
-  bool write(const char*, long) override { return false; }
+  explicit FailingSink(int fail_with) : fail_with_(fail_with) {}
+  int write(const char*, long) override { return fail_with_; }
+
+ private:
+  int fail_with_;
 };
 
 struct Session {
@@ -28,7 +31,7 @@ Session talk(std::string input, size_t console_room = std::string::npos) {
   MemorySource src(std::move(input), 1);
   TextReader in(src);
   MemorySink out_sink(console_room), err_sink;
-  TextWriter out(out_sink, false), err(err_sink, false);
+  TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
   Console con{in, out, err};
   int status = run_dialogue(con);
   return {status, out_sink.bytes, err_sink.bytes};
@@ -119,7 +122,7 @@ TEST(Reasons, ConsoleFaultIsToldInItalianOrInTheLibrarysWords) {
     TextReader in(src);
     FailingSink out_sink(r.code);
     MemorySink err_sink;
-    TextWriter out(out_sink, false), err(err_sink, false);
+    TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
     Console con{in, out, err};
     EXPECT_EQ(run_dialogue(con), 1) << r.code;
     EXPECT_EQ(err_sink.bytes, "Impossibile scrivere sulla console: " + r.reason + "\n") << r.code;

@@ -102,6 +102,30 @@ TEST(DecodingSource, TurnsEachEncodingIntoWindows1252) {
       }
 }
 
+// The window's end decides the same way whatever its size: here one of a few dozen bytes.
+TEST(DecodingSource, ASmallWindowEndsWhereItIsToldTo) {
+  constexpr size_t kSmall = 40;
+  const std::string w(kSmall, 'a');
+  const Case cases[] = {
+      {"a sequence cut by the boundary", w.substr(1) + "\xC3\xA0", w.substr(1) + "\xE0"},
+      {"a four-byte sequence cut by the boundary", w.substr(2) + "\xF0\x9F\x98\x80\xC3\xB9",
+       w.substr(2) + "?\xF9"},
+      {"first non-ASCII byte past the boundary", w + "Cant\xC3\xB9", w + "Cant\xC3\xB9"},
+      {"UTF-8 past the boundary, ill-formed there", "\xC3\xA0" + w + "\xF9\xC3\xB9",
+       "\xE0" + w + "\xF9\xF9"},
+      {"a short list", "Cant\xC3\xB9", "Cant\xF9"},
+  };
+  for (const Case& c : cases)
+    for (long chunk : {4096L, 1L, 7L}) {
+      EXPECT_EQ(decoded(c.in, chunk, 4096, kSmall), c.out) << c.what << ", chunks of " << chunk;
+      size_t bom = 0;
+      const auto* p = reinterpret_cast<const unsigned char*>(c.in.data());
+      EXPECT_EQ(detect_encoding(p, c.in.size(), kSmall, bom),
+                decoded(c.in, chunk, 4096, kSmall) == c.in ? Encoding::cp1252 : Encoding::utf8)
+          << c.what;
+    }
+}
+
 TEST(DecodingSource, EveryByteComesBackFromUtf8AndUtf16) {
   std::string all;
   std::u16string units;
@@ -118,7 +142,7 @@ TEST(DecodingSource, EveryByteComesBackFromUtf8AndUtf16) {
 TEST(DecodingSource, ReadErrorsAreKept) {
   for (const std::string& bytes : {std::string("Cant\xC3\xB9"), kWindow + "x"}) {
     MemorySource raw(bytes, 4096, EIO);
-    DecodingSource src(raw);
+    DecodingSource src(raw, kDetectWindow);
     TextReader in(src);
     while (in.get() != EOF) {
     }
@@ -172,7 +196,7 @@ TEST(Utf8Sink, WritesEveryByteAsUtf8AndKeepsErrors) {
   MemorySink terminal;
   Utf8Sink sink(terminal);
   std::string text = all + std::string(1000, '\xE8');
-  ASSERT_TRUE(sink.write(text.data(), static_cast<long>(text.size())));
+  ASSERT_EQ(sink.write(text.data(), static_cast<long>(text.size())), 0);
   EXPECT_EQ(terminal.bytes.substr(0x7F, 6), "\x7F\xE2\x82\xAC\xC2\x81") << "euro sign, U+0081";
   EXPECT_EQ(terminal.bytes.substr(terminal.bytes.size() - 4), "\xC3\xA8\xC3\xA8");
   Typed back(terminal.bytes);
@@ -184,8 +208,7 @@ TEST(Utf8Sink, WritesEveryByteAsUtf8AndKeepsErrors) {
 
   MemorySink full(3);
   Utf8Sink failing(full);
-  EXPECT_FALSE(failing.write("\xE8\xE8", 2));
-  EXPECT_EQ(failing.code, ENOSPC);
+  EXPECT_EQ(failing.write("\xE8\xE8", 2), ENOSPC);
 }
 
 }  // namespace

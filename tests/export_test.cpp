@@ -16,20 +16,27 @@ struct Split {
 
 Split split(std::string_view line, const CellStyle& style) {
   MemorySink sink;
-  TextWriter out(sink, false);
+  TextWriter out(sink, LineEnds::lf);
   bool ended = split_row(line, style, out);
   out.flush();
   return {sink.bytes, ended};
 }
 
+// A table as a file holds it: the expected texts below are written with LF and made CR LF here.
 std::string table(Table t, std::string stage, int righe) {
   MemorySource src(std::move(stage));
   TextReader in(src);
   MemorySink sink;
-  TextWriter out(sink, false);
+  TextWriter out(sink, LineEnds::crlf);
   write_table(t, in, righe, out);
   out.flush();
   return sink.bytes;
+}
+
+std::string crlf(const std::string& lf) {
+  std::string s;
+  for (char c : lf) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return s;
 }
 
 const std::string kHead =
@@ -82,14 +89,13 @@ TEST(WriteTable, SheetNumbersRowsAndEndsEachRowWithALineEnd) {
       "Giornata 3 Riposa Squadra03\n"
       "Giornata 9 senza turno Squadra03\n" +
       piece + "1 Sab 1 2 Bari\n";
-  EXPECT_EQ(table(Table::sheet, stage, 5),
-            "1\t1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n"
-            "2\t\t\t\t\tRiposa Squadra03\n"
-            "3\t\t\t\t\t\n"
-            "4\t" +
-                piece +
-                "\n"
-                "5\t1\tSab\t1\t2\tBari\n");
+  EXPECT_EQ(table(Table::sheet, stage, 5), crlf("1\t1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n"
+                                                "2\t\t\t\t\tRiposa Squadra03\n"
+                                                "3\t\t\t\t\t\n"
+                                                "4\t" +
+                                                piece +
+                                                "\n"
+                                                "5\t1\tSab\t1\t2\tBari\n"));
   EXPECT_EQ(table(Table::sheet, "", 0), "");
 }
 
@@ -97,13 +103,13 @@ TEST(WriteTable, PageHoldsOneTableRowPerLine) {
   const std::string stage =
       "1 Sab 13/10 15:00 Squadra03 - Squadra15\nGiornata 3 Riposa Squadra03\nGiornata 9\n";
   EXPECT_EQ(table(Table::page, stage, 3),
-            kHead +
-                "<TR>\n\t<TD>1</TD>\n\t<TD>1</TD>\n\t<TD>Sab</TD>\n\t<TD>13/10</TD>\n\t<TD>15:00"
-                "</TD>\n\t<TD>Squadra03 - Squadra15\n\t</TD>\n</TR>\n"
-                "<TR>\n\t<TD>2</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
-                "Riposa Squadra03\n\t</TD>\n</TR>\n"
-                "<TR>\n\t<TD>3</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
-                "\t</TD>\n</TR>\n" +
-                kTail);
-  EXPECT_EQ(table(Table::page, "", 0), kHead + kTail);
+            crlf(kHead +
+                 "<TR>\n\t<TD>1</TD>\n\t<TD>1</TD>\n\t<TD>Sab</TD>\n\t<TD>13/10</TD>\n\t<TD>15:00"
+                 "</TD>\n\t<TD>Squadra03 - Squadra15\n\t</TD>\n</TR>\n"
+                 "<TR>\n\t<TD>2</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
+                 "Riposa Squadra03\n\t</TD>\n</TR>\n"
+                 "<TR>\n\t<TD>3</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
+                 "\t</TD>\n</TR>\n" +
+                 kTail));
+  EXPECT_EQ(table(Table::page, "", 0), crlf(kHead + kTail));
 }

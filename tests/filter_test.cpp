@@ -26,7 +26,7 @@ Selection select(std::string list, std::string_view nome, bool empty_line) {
   MemorySource src(std::move(list));
   TextReader in(src);
   MemorySink sink;
-  TextWriter out(sink, false);
+  TextWriter out(sink, LineEnds::lf);
   int righe = select_lines(in, nome, empty_line, out);
   out.flush();
   return {righe, sink.bytes};

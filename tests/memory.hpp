@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "encoding.hpp"
-#include "textfile.hpp"
+#include "text.hpp"
 
 /// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
 class MemorySource final : public Source {
@@ -17,10 +17,7 @@ class MemorySource final : public Source {
       : bytes_(std::move(bytes)), chunk_(chunk), fail_with_(fail_with) {}
   long fill(char* buf, long cap) override {
     long n = std::min({cap, chunk_, static_cast<long>(bytes_.size() - pos_)});
-    if (n == 0 && fail_with_ != 0) {
-      code = fail_with_;
-      return -1;
-    }
+    if (n == 0 && fail_with_ != 0) return -fail_with_;
     std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
     pos_ += static_cast<size_t>(n);
     return n;
@@ -37,12 +34,10 @@ class MemorySource final : public Source {
 class MemorySink final : public Sink {
  public:
   explicit MemorySink(size_t room = std::string::npos) : room_(room) {}
-  bool write(const char* p, long n) override {
+  int write(const char* p, long n) override {
     size_t take = std::min(room_ - bytes.size(), static_cast<size_t>(n));
     bytes.append(p, take);
-    if (take == static_cast<size_t>(n)) return true;
-    code = ENOSPC;
-    return false;
+    return take == static_cast<size_t>(n) ? 0 : ENOSPC;
   }
   std::string bytes;
 
@@ -59,10 +54,12 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
   return out;
 }
 
-/// Everything the list decoder yields over bytes that arrive in chunks, asked for cap at a time.
-inline std::string decoded(const std::string& bytes, long chunk, long cap) {
+/// Everything the list decoder, deciding by its first window bytes, yields over bytes that arrive
+/// in chunks, asked for cap at a time.
+inline std::string decoded(const std::string& bytes, long chunk, long cap,
+                           size_t window = kDetectWindow) {
   MemorySource raw(bytes, chunk);
-  DecodingSource src(raw);
+  DecodingSource src(raw, window);
   std::string out;
   char buf[4096];
   for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));

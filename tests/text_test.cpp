@@ -1,4 +1,4 @@
-#include "textfile.hpp"
+#include "text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(TextReader, EndIsStickyAndErrorsAreKept) {
 
 TEST(TextWriter, StoresLineEndsAsCrLfOnlyWhenAsked) {
   MemorySink file, console;
-  TextWriter f(file, true), c(console, false);
+  TextWriter f(file, LineEnds::crlf), c(console, LineEnds::lf);
   for (TextWriter* w : {&f, &c}) {
     w->write("a\nb\r");
     w->number(0);
@@ -49,7 +49,7 @@ TEST(TextWriter, StoresLineEndsAsCrLfOnlyWhenAsked) {
 
 TEST(TextWriter, KeepsTheFirstErrorAndStopsWriting) {
   MemorySink sink(5000);
-  TextWriter w(sink, true);
+  TextWriter w(sink, LineEnds::crlf);
   for (int i = 0; i < 3000; ++i) w.write("ab");
   EXPECT_FALSE(w.flush());
   EXPECT_EQ(w.error(), ENOSPC);

@@ -1,0 +1,27 @@
+// The console around a run, as the platform gives it: set up once for the run, then put back.
+#pragma once
+
+#include "streams.hpp"
+
+/// Standard input, output and error as the dialogue reads and writes them, in Windows-1252.
+struct ConsoleStreams {
+  Source& in;
+  Sink& out;
+  Sink& err;
+};
+
+/// Sets the console up for the run and hands out its streams; once a run. On POSIX systems a
+/// stream that is a terminal is turned from or into UTF-8 when the first of LC_ALL, LC_CTYPE and
+/// LANG that is set and not empty names UTF-8, and a closed console is a failed write rather
+/// than a silent death. On Windows standard input is read in binary mode (the dialogue's own CR
+/// LF rule, no end at a 0x1A byte) and, when standard input or output is a console, the
+/// console's input and output code pages are 1252 until close_console, Ctrl+C, Ctrl+Break or
+/// closing the console window.
+ConsoleStreams open_console();
+
+/// Puts the console back as open_console found it.
+void close_console();
+
+/// Whether a locale setting such as "it_IT.UTF-8" names the UTF-8 codeset (any case, with or
+/// without the hyphen); what the POSIX console decides by.
+bool names_utf8(const char* locale);

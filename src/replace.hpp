@@ -1,0 +1,79 @@
+// Files read and written safely: a fault that names the file as the user knows it, files read
+// through a plain descriptor, and files written under a temporary name and moved into place only
+// when complete and on the disk.
+#pragma once
+
+#include <initializer_list>
+
+#include "streams.hpp"
+#include "text.hpp"
+
+/// A file step that failed: which step, on the file the user knows, and the system's errno.
+struct Fault {
+  enum Step : char { none, open, read, write };
+  Step step = none;
+  const char* file = nullptr;
+  int code = 0;
+  explicit operator bool() const { return step != none; }
+};
+
+/// A file read as the bytes it holds.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+  /// Opens name; a fault names the file as shown, name itself when shown is nullptr.
+  Fault open(const char* name, const char* shown = nullptr);
+  Source& source() { return src_; }
+  /// Closes the file; a fault if reader, which read it through whatever layers, met an error.
+  Fault close(const TextReader& reader);
+
+ private:
+  const char* name_ = nullptr;
+  int fd_ = -1;
+  FdSource src_{-1};
+};
+
+/// Bytes held for the name of a file of a pass, with its folder.
+constexpr int kMaxPath = 512;
+
+/// A file written beside its target under a temporary name of the run's own, and moved over the
+/// target only once it is whole on the disk, so a failure at any step leaves the target as it was.
+/// A temporary that was not moved into place is removed when the Replacement ends.
+class Replacement {
+ public:
+  Replacement() { temp_[0] = '\0'; }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() { discard(); }
+  /// Makes the temporary of name in folder; in ".", the name alone, as the user sees it.
+  Fault open(const char* folder, const char* name);
+  TextWriter& out() { return writer_; }
+  /// Hands the buffered bytes to the system, flushes them to the disk and closes the file.
+  Fault finish();
+  /// Moves the finished file over its target.
+  Fault move();
+  /// The target's name as faults show it, without its folder.
+  const char* name() const { return name_; }
+  /// The target with its folder.
+  const char* target() const { return target_; }
+  /// The name the file has until it is moved, to read it back.
+  const char* temporary() const { return temp_; }
+
+ private:
+  void discard();
+
+  const char* name_ = nullptr;
+  const char* target_ = nullptr;  // the name itself in ".", else path_
+  char path_[kMaxPath];
+  int fd_ = -1;
+  char temp_[kMaxPath];  // empty once there is no temporary to remove
+  FdSink sink_{-1};
+  TextWriter writer_{sink_, LineEnds::crlf};
+};
+
+/// Moves finished files into place in their order, once every target is known to take its file,
+/// then flushes the folder. A file not moved stays a temporary, removed when its Replacement ends.
+Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files);

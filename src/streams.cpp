@@ -1,0 +1,37 @@
+#include "streams.hpp"
+
+#include <cerrno>
+
+#include "fileops.hpp"
+
+// One byte whatever the room: the Windows console hands over what is typed as it is typed. The C
+// library need not set errno on a failed stream; EIO stands for what it left unsaid.
+long StreamSource::fill(char* buf, long /*cap*/) {
+  errno = 0;
+  int c = std::getc(f_);
+  if (c != EOF) {
+    buf[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (std::ferror(f_) == 0) return 0;
+  return errno != 0 ? -errno : -EIO;
+}
+
+int StreamSink::write(const char* p, long n) {
+  errno = 0;
+  if (std::fwrite(p, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n) &&
+      std::fflush(f_) == 0)
+    return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+int FdSink::write(const char* p, long n) {
+  return write_all(fd_, p, n);
+}
+
+long FdSource::fill(char* buf, long cap) {
+  for (;;) {
+    long n = read_some(fd_, buf, cap);
+    if (n != -EINTR) return n;
+  }
+}

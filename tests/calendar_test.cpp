@@ -1,0 +1,72 @@
+#include "calendar.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of the test's own, elsewhere than the current one, holding a two-line league.
+class PassInFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("calendario-pass-" + std::to_string(getpid()) + "-" +
+                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(dir_);
+    list_ = (dir_ / "originale.txt").string();
+    std::ofstream(list_, std::ios::binary) << "1 Sab 13/10 15:00 Bari - Como\r\n"
+                                              "1 Sab 13/10 15:00 Lecce - Roma\r\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string file(const char* name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+  std::string list_;
+};
+
+}  // namespace
+
+TEST_F(PassInFolder, EveryFileGoesToTheFolderAndOnlyThere) {
+  const std::string folder = dir_.string();
+  PassResult r = make_calendar({"Bari", *find_format('x'), list_.c_str(), folder.c_str()});
+  ASSERT_FALSE(r.fault) << r.fault.file << ": " << r.fault.code;
+  EXPECT_EQ(r.righe, 1);
+  EXPECT_EQ(file("temp.txt"), "1 Sab 13/10 15:00 Bari - Como\r\n");
+  EXPECT_EQ(file("calendario.xls"), "1\t1\tSab\t13/10\t15:00\tBari - Como\r\n");
+  EXPECT_FALSE(fs::exists("calendario.xls")) << "nothing in the current folder";
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 3) << "the list and the two files, no temporary left";
+}
+
+// Faults name the file as the user knows it, without the folder it was looked for in.
+TEST_F(PassInFolder, FaultsNameTheFileWithoutItsFolder) {
+  const std::string missing = (dir_ / "none").string();
+  const std::string folder = dir_.string();
+  const struct {
+    const char* list;
+    const char* folder;
+    Fault::Step step;
+    const char* file;
+  } cases[] = {
+      {"no-such-list.txt", folder.c_str(), Fault::open, "no-such-list.txt"},
+      {list_.c_str(), missing.c_str(), Fault::open, "calendario.txt"},
+  };
+  for (const auto& c : cases) {
+    PassResult r = make_calendar({"Bari", *find_format('t'), c.list, c.folder});
+    EXPECT_EQ(r.fault.step, c.step) << c.file;
+    EXPECT_STREQ(r.fault.file, c.file);
+    EXPECT_EQ(r.fault.code, ENOENT) << c.file;
+  }
+}
