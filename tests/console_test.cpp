@@ -25,23 +25,17 @@ class WindowsConsole : public testing::Test {
  protected:
   void SetUp() override {
     if (!emulated()) GTEST_SKIP() << "for the Windows program under an emulator";
-    std::string tmpl = (fs::temp_directory_path() / "calendario-console-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     fs::copy_file(getenv_or_empty("CALENDARIO_PROGRAM"), dir_ / "calendario.exe");
     std::ofstream(dir_ / "originale.txt", std::ios::binary)
         << "Giornata 1 Citt\xE0 - Genova\r\nGiornata 2 Roma - Genova\r\nGiornata 3 Bari - "
            "Citt\xE0\r\n";
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   // cmd sets the console to 850, runs the program, then shows the code page it left.
   std::string command(const std::string& program) {
     return emulator() + " cmd /c " + quoted("chcp 850 & " + program + " & chcp");
   }
 
-  fs::path dir_;
+  ScratchFolder dir_{"console"};
 };
 
 const char kSummary[] = "L'espressione cercata \xC3\xA8 presente in 2 righe";  // UTF-8 on tmux
@@ -49,7 +43,7 @@ const char kCodePage[] = "Active code page: 850";
 const char kSelected[] = "Giornata 1 Citt\xE0 - Genova\r\nGiornata 3 Bari - Citt\xE0\r\n";
 
 TEST_F(WindowsConsole, DialogueInWindows1252ThenTheOldCodePage) {
-  Terminal term(dir_, command("calendario.exe"));
+  Terminal term(dir_.path(), command("calendario.exe"));
   auto screen = [&] { return term.screen(); };
   ASSERT_TRUE(wait_for(screen, "premi invio)")) << screen();
   term.type("h");
@@ -65,7 +59,7 @@ TEST_F(WindowsConsole, DialogueInWindows1252ThenTheOldCodePage) {
 
 // Only standard input is the console: the typed name is still read as Windows-1252.
 TEST_F(WindowsConsole, InputAloneOnTheConsole) {
-  Terminal term(dir_, command("calendario.exe > dialogo.txt"));
+  Terminal term(dir_.path(), command("calendario.exe > dialogo.txt"));
   auto dialogue = [&] { return slurp(dir_ / "dialogo.txt"); };
   ASSERT_TRUE(wait_for(dialogue, "premi invio)")) << dialogue();
   term.type("h");

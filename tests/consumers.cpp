@@ -40,26 +40,6 @@ bool office_has(const char* library) {
   return !ec && fs::exists(program / library, ec);
 }
 
-// A fresh folder for one consumer run, its profile included, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "calendario-consumer-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  fs::path operator/(const std::string& name) const { return dir_ / name; }
-
- private:
-  fs::path dir_;
-};
-
 // Runs argv under a time limit with stdout and stderr sent to files; returns the exit status.
 int run(std::vector<std::string> argv, const fs::path& out, const fs::path& err) {
   const std::string name = argv[0];
@@ -86,7 +66,7 @@ int run(std::vector<std::string> argv, const fs::path& out, const fs::path& err)
 std::string convert_in_office(const std::string& name, std::string_view bytes,
                               const std::string& infilter, const std::string& convert_to,
                               const std::string& converted) {
-  Scratch s;
+  ScratchFolder s("consumer");  // the profile too
   spill(s / name, bytes);
   fs::create_directory(s / "out");
   int status = run({"soffice", "-env:UserInstallation=file://" + (s / "profile").string(),
@@ -207,7 +187,7 @@ std::string open_text_in_writer(std::string_view doc) {
 }
 
 Page open_page_in_chromium(std::string_view html) {
-  Scratch s;
+  ScratchFolder s("consumer");  // the profile too
   spill(s / "calendario.html", html);
   spill(s / "probe.html", kProbe);
   std::vector<std::string> argv = {

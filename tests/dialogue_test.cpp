@@ -1,12 +1,12 @@
 #include "dialogue.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "memory.hpp"
+#include "scratch.hpp"
 
 namespace fs = std::filesystem;
 
@@ -42,21 +42,15 @@ class InFolder : public testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::current_path();
-    // The process id too: ctest runs each test in a process of its own, in parallel, and a
-    // sanitizer's allocator gives every one of them the same addresses.
-    dir_ = fs::temp_directory_path() / ("calendario-dialogue-" + std::to_string(getpid()) + "-" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    fs::current_path(dir_.path());
     std::FILE* f = std::fopen("originale.txt", "wb");
     std::fputs("1 Sab 13/10 15:00 Bari - Como\r\n", f);
     std::fclose(f);
   }
-  void TearDown() override {
-    fs::current_path(home_);
-    fs::remove_all(dir_);
-  }
-  fs::path home_, dir_;
+  // Back home before the folder goes: Windows removes no folder that is a current one.
+  void TearDown() override { fs::current_path(home_); }
+  fs::path home_;
+  ScratchFolder dir_{"dialogue"};
 };
 
 }  // namespace

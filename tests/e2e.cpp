@@ -75,19 +75,15 @@ const Files& earlier_pass() {
 
 namespace {
 
-// A fresh folder work/ holding `before`, beside the scripted standard input; returns its parent.
-fs::path make_folder(const Files& before, std::string_view input) {
-  std::string tmpl = (fs::temp_directory_path() / "calendario-e2e-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  fs::path root = tmpl;
+// Fills root with the folder work/ holding `before`, beside the scripted standard input.
+void fill(const ScratchFolder& root, const Files& before, std::string_view input) {
   fs::create_directory(root / "work");
   for (const auto& [name, bytes] : before) spill(root / "work" / name, bytes);
   spill(root / "stdin", input);
-  return root;
 }
 
-// What the run left: console, status and every file; the folder is removed.
-Outcome collect(const fs::path& root, int status) {
+// What the run left in root: console, status and every file.
+Outcome collect(const ScratchFolder& root, int status) {
   Outcome run;
   run.status = status;
   run.out = slurp(root / "stdout");
@@ -99,7 +95,6 @@ Outcome collect(const fs::path& root, int status) {
   fs::path work = root / "work";
   std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
   run.files = listing(work);
-  fs::remove_all(root);
   return run;
 }
 
@@ -107,7 +102,8 @@ Outcome collect(const fs::path& root, int status) {
 
 // The program's status is kept in a file, as the shell's own is that of the last pipe stage.
 Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring) {
-  fs::path root = make_folder(before, input);
+  ScratchFolder root("e2e");
+  fill(root, before, input);
   std::string run = "(" + wiring.limits + " exec timeout -k 5 30 " + wiring.wrapper + " " +
                     program() + (wiring.closed_stdin ? " <&-" : " <../stdin") + ")";
   std::string out = wiring.stdout_to.empty() ? "&3" : wiring.stdout_to;
@@ -139,14 +135,8 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-Outcome run_program(const Files& before, std::string_view input, std::string_view setup,
-                    std::string_view limits) {
-  fs::path root = make_folder(before, input);
-  std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + std::string(setup) +
-                    "\n} && (" + std::string(limits) + " exec timeout -k 5 30 " + program() +
-                    " <../stdin >../stdout 2>../stderr)";
-  int raw = std::system(cmd.c_str());
-  return collect(root, WIFEXITED(raw) && WEXITSTATUS(raw) != 124 ? WEXITSTATUS(raw) : -1);
+Outcome run_program(const Files& before, std::string_view input, std::string_view setup) {
+  return run_wired(before, input, Wiring{std::string(setup)});
 }
 
 std::string done(size_t righe, const std::string& file) {
@@ -269,7 +259,8 @@ Conversation converse(const Files& before, const std::vector<Turn>& turns, doubl
   std::signal(SIGPIPE, SIG_IGN);  // an answer to a program that ended is not the test's death
   if (emulated()) patience *= 6;  // wine starts slowly
   auto wait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(patience));
-  fs::path root = make_folder(before, "");
+  ScratchFolder root("e2e");
+  fill(root, before, "");
   Talker t = start_talker(root / "work");
   Conversation c;
   for (size_t mark = 0; c.heard < turns.size(); mark = t.said.size()) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch.hpp"
+
 /// File name to bytes.
 using Files = std::map<std::string, std::string>;
 
@@ -17,12 +19,6 @@ struct Outcome {
   Files files;      ///< every file in the folder afterwards
 };
 
-/// Runs the program in a fresh folder that holds `before`, with `input` as standard input.
-/// `setup` (a shell fragment, may be empty) runs in the folder first, `limits` (a shell fragment
-/// such as "ulimit -f 1;") right before the program starts.
-Outcome run_program(const Files& before, std::string_view input, std::string_view setup = "",
-                    std::string_view limits = "");
-
 /// What a run changes about the program's start and console, to inject faults of its own.
 struct Wiring {
   std::string setup = {};   ///< shell fragment run in the folder first
@@ -32,9 +28,13 @@ struct Wiring {
   std::string stdout_to = {};  ///< where standard output goes if not read back: "/dev/full", "&-"
 };
 
-/// Runs the program like run_program, with standard output and error reaching their files
-/// through pipes, so that a file-size limit binds only the files the program writes.
+/// Runs the program in a fresh folder that holds `before`, with `input` as standard input, wired
+/// as `wiring` says. Standard output and error reach their files through pipes, so that a
+/// file-size limit binds only the files the program writes.
 Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring);
+
+/// run_wired with no wiring but `setup`, a shell fragment (may be empty) run in the folder first.
+Outcome run_program(const Files& before, std::string_view input, std::string_view setup = "");
 
 /// The text with every LF turned into CR LF, as the program stores line ends in files.
 std::string crlf(std::string_view text);

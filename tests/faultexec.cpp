@@ -38,23 +38,6 @@
 
 namespace {
 
-struct Plan {
-  std::string file;  // last path component of the file to fail
-  long call;         // SYS_read, SYS_write or SYS_fsync
-  long budget;       // bytes that go through before the fault
-  long code;         // errno of the fault
-};
-
-struct Tracee {
-  pid_t pid;
-  bool in_call = false;  // between the entry and the exit stop of a system call
-  bool opening = false;  // the pending open names the file, for the first time
-  bool used = false;     // the file was opened once already
-  long fd = -1;
-  long done = 0;         // bytes that went through
-  bool failing = false;  // the pending call was cancelled and must return the fault
-};
-
 // The NUL-terminated string at addr in the tracee.
 std::string peek_string(pid_t pid, unsigned long long addr) {
   std::string s;
@@ -77,63 +60,6 @@ bool names_file(const std::string& path, const std::string& file) {
   return fnmatch(file.c_str(), base.c_str(), 0) == 0;
 }
 
-void entering(Tracee& t, const Plan& plan, user_regs_struct& r) {
-  long nr = static_cast<long>(r.orig_rax);
-  if (nr == SYS_openat || nr == SYS_open) {
-    unsigned long long path = nr == SYS_openat ? r.rsi : r.rdi;
-    t.opening = !t.used && names_file(peek_string(t.pid, path), plan.file);
-  } else if (nr == SYS_close && static_cast<long>(r.rdi) == t.fd) {
-    t.fd = -1;
-  } else if (nr == plan.call && static_cast<long>(r.rdi) == t.fd) {
-    long left = plan.budget - t.done;
-    if (left <= 0) {
-      r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
-      t.failing = true;
-    } else if (static_cast<long>(r.rdx) > left) {
-      r.rdx = static_cast<unsigned long long>(left);
-    }
-    ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
-  }
-}
-
-void leaving(Tracee& t, const Plan& plan, user_regs_struct& r) {
-  long result = static_cast<long>(r.rax);
-  if (t.failing) {
-    t.failing = false;
-    r.rax = static_cast<unsigned long long>(-plan.code);
-    ptrace(PTRACE_SETREGS, t.pid, nullptr, &r);
-  } else if (t.opening) {
-    t.opening = false;
-    if (result >= 0) {
-      t.fd = result;
-      t.used = true;
-    }
-  } else if (static_cast<long>(r.orig_rax) == plan.call && static_cast<long>(r.rdi) == t.fd &&
-             result > 0) {
-    t.done += result;
-  }
-}
-
-// Follows the tracee to its end; returns its exit status, 128 + the signal that killed it.
-int follow(Tracee& t, const Plan& plan) {
-  for (int sig = 0;;) {
-    ptrace(PTRACE_SYSCALL, t.pid, nullptr, sig);
-    sig = 0;
-    int st = 0;
-    if (waitpid(t.pid, &st, 0) < 0) return 127;
-    if (WIFEXITED(st)) return WEXITSTATUS(st);
-    if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
-    if (WSTOPSIG(st) == (SIGTRAP | 0x80)) {
-      user_regs_struct r{};
-      ptrace(PTRACE_GETREGS, t.pid, nullptr, &r);
-      t.in_call = !t.in_call;
-      t.in_call ? entering(t, plan, r) : leaving(t, plan, r);
-    } else if ((st >> 16) == 0) {
-      sig = WSTOPSIG(st);  // a real signal, not a ptrace event: the program gets it
-    }
-  }
-}
-
 // The leak checker stops the program's threads with ptrace, which a traced program cannot.
 void start(char** argv) {
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -145,9 +71,6 @@ void start(char** argv) {
   std::perror(argv[0]);
   _exit(127);
 }
-
-// ---------------------------------------------------------------------------------------------
-// The modes that follow every system call.
 
 // Runs argv under ptrace, calling on_call(pid, regs, entering) at every entry to and exit from a
 // system call; when it returns false the program is killed there. Returns the exit status.
@@ -182,6 +105,81 @@ int trace_calls(char** argv, OnCall on_call) {
     }
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reads or writes of one file that fail part way.
+
+struct Plan {
+  std::string file;  // last path component of the file to fail
+  long call;         // SYS_read, SYS_write or SYS_fsync
+  long budget;       // bytes that go through before the fault
+  long code;         // errno of the fault
+};
+
+// What is known of the file while the program runs.
+struct Target {
+  bool opening = false;  // the pending open names the file, for the first time
+  bool used = false;     // the file was opened once already
+  long fd = -1;
+  long done = 0;         // bytes that went through
+  bool failing = false;  // the pending call was cancelled and must return the fault
+};
+
+void entering(pid_t pid, Target& t, const Plan& plan, user_regs_struct& r) {
+  long nr = static_cast<long>(r.orig_rax);
+  if (nr == SYS_openat || nr == SYS_open) {
+    unsigned long long path = nr == SYS_openat ? r.rsi : r.rdi;
+    t.opening = !t.used && names_file(peek_string(pid, path), plan.file);
+  } else if (nr == SYS_close && static_cast<long>(r.rdi) == t.fd) {
+    t.fd = -1;
+  } else if (nr == plan.call && static_cast<long>(r.rdi) == t.fd) {
+    long left = plan.budget - t.done;
+    if (left <= 0) {
+      r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
+      t.failing = true;
+    } else if (static_cast<long>(r.rdx) > left) {
+      r.rdx = static_cast<unsigned long long>(left);
+    }
+    ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+  }
+}
+
+void leaving(pid_t pid, Target& t, const Plan& plan, user_regs_struct& r) {
+  long result = static_cast<long>(r.rax);
+  if (t.failing) {
+    t.failing = false;
+    r.rax = static_cast<unsigned long long>(-plan.code);
+    ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+  } else if (t.opening) {
+    t.opening = false;
+    if (result >= 0) {
+      t.fd = result;
+      t.used = true;
+    }
+  } else if (static_cast<long>(r.orig_rax) == plan.call && static_cast<long>(r.rdi) == t.fd &&
+             result > 0) {
+    t.done += result;
+  }
+}
+
+int fail_io(const Plan& plan, char** argv) {
+  Target t;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering_call) {
+    entering_call ? entering(pid, t, plan, r) : leaving(pid, t, plan, r);
+    return true;
+  });
+}
+
+// The system call that an operation of the command line names; -1 for none.
+long call_named(const std::string& op) {
+  if (op == "read") return SYS_read;
+  if (op == "write") return SYS_write;
+  if (op == "fsync") return SYS_fsync;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The other modes.
 
 int count_calls(char** argv) {
   long calls = 0;
@@ -296,8 +294,8 @@ int usage() {
   return 127;
 }
 
-// The modes that follow every call; -1 when argv names none of them.
-int follow_mode(int argc, char** argv) {
+// The modes named by the first argument; -1 when it names none of them.
+int named_mode(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "count" && argc > 2) return count_calls(argv + 2);
   if (mode == "record" && argc > 2) return record(argv + 2);
@@ -310,20 +308,10 @@ int follow_mode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int status = follow_mode(argc, argv); status >= 0) return status;
+  if (int status = named_mode(argc, argv); status >= 0) return status;
   if (argc >= 5 && std::string(argv[2]) == "close")
     return fail_close(argv[1], std::atol(argv[3]), argv + 4);
-  if (argc < 6) return usage();
-  std::string op = argv[2];
-  long call = op == "write" ? SYS_write : op == "fsync" ? SYS_fsync : SYS_read;
-  Plan plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])};
-  pid_t pid = fork();
-  if (pid < 0) return 127;
-  if (pid == 0) start(argv + 5);
-  int st = 0;
-  if (waitpid(pid, &st, 0) < 0 || !WIFSTOPPED(st)) return 127;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-  Tracee t{pid};
-  return follow(t, plan);
+  long call = argc >= 6 ? call_named(argv[2]) : -1;
+  if (call < 0) return usage();
+  return fail_io(Plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])}, argv + 5);
 }

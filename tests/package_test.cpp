@@ -2,10 +2,10 @@
 // program run there on the sample it bundles, its guide, manual and licence, and what the .deb
 // and the .exe declare.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -77,12 +77,9 @@ Files tree(const fs::path& dir) {
 // The archive unpacked as a user unpacks it, into a fresh folder; beside it the console's files of
 // a run. All removed at the end.
 struct Unpacked {
-  fs::path base, dir;
+  ScratchFolder base{"package"};
+  fs::path dir = base / "unpacked";
   explicit Unpacked(const Archive& a) {
-    std::string tmpl = (fs::temp_directory_path() / "calendario-package-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    base = tmpl;
-    dir = base / "unpacked";
     fs::create_directory(dir);
     std::string file = quoted(package(a.file).string());
     std::string cmd =
@@ -91,9 +88,6 @@ struct Unpacked {
             : "cd " + quoted(dir.string()) + " && " CALENDARIO_CMAKE " -E tar xf " + file;
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("cannot unpack " + a.file);
   }
-  ~Unpacked() { fs::remove_all(base); }
-  Unpacked(const Unpacked&) = delete;
-  Unpacked& operator=(const Unpacked&) = delete;
   fs::path root(const Archive& a) const { return a.root.empty() ? dir : dir / a.root; }
 };
 
@@ -138,7 +132,7 @@ const std::string kInput = "t\nCant\xF9\ny\nw\nCant\xF9\ny\nx\nGenova\ny\nh\nGen
 // The program started in the folder it was unpacked into, by its full path, as a double-click
 // starts it; the Windows one under wine in the tests' own fresh prefix.
 Outcome run_unpacked(const Archive& a, const Unpacked& u) {
-  fs::path root = u.root(a), folder = u.base;
+  fs::path root = u.root(a), folder = u.base.path();
   spill(folder / "stdin", kInput);
   std::string program = quoted((root / a.program).string());
   if (a.windows) program = std::string(CALENDARIO_PACKAGE_WINE) + " " + program;

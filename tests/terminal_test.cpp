@@ -20,19 +20,13 @@ class PosixTerminal : public testing::Test {
     if (emulated()) GTEST_SKIP() << "for the native program";
     if (std::system("command -v tmux >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "not installed; apt-get install tmux";
-    std::string tmpl = (fs::temp_directory_path() / "calendario-terminal-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
   // The program started with only these locale variables set.
   std::string command(const std::string& locale) {
     return "env -u LC_ALL -u LC_CTYPE -u LANG " + locale + " " + quoted(CALENDARIO_PROGRAM);
   }
 
-  fs::path dir_;
+  ScratchFolder dir_{"terminal"};
 };
 
 const std::string kAccent = "\xC3\xA0";  // "à" typed on a UTF-8 terminal
@@ -42,7 +36,7 @@ TEST_F(PosixTerminal, Utf8LocaleTakesAndShowsAccentedNames) {
   spill(dir_ / "originale.txt", league);
   Outcome piped = run_program({{"originale.txt", league}}, "h\nCant\xF9\nn\n");
   ASSERT_EQ(piped.status, 0);
-  Terminal term(dir_, command("LANG=C.UTF-8"));
+  Terminal term(dir_.path(), command("LANG=C.UTF-8"));
   auto screen = [&] { return term.screen(); };
   ASSERT_TRUE(wait_for(screen, "premi invio)")) << screen();
   term.type("h");
@@ -73,7 +67,7 @@ TEST_F(PosixTerminal, LcAllOverridesAUtf8LangAndBytesPassAsTheyAre) {
   // Windows-1252, as the sample's own accents are not UTF-8.
   const std::string line = "0 Dom 01/09 15:00 Cant\xC3\xB9 - Roma\r\n";
   spill(dir_ / "originale.txt", line + sample_league());
-  Terminal term(dir_, command("LANG=C.UTF-8 LC_ALL=C"));
+  Terminal term(dir_.path(), command("LANG=C.UTF-8 LC_ALL=C"));
   auto screen = [&] { return term.screen(); };
   ASSERT_TRUE(wait_for(screen, "premi invio)")) << screen();
   term.type("x");

@@ -45,7 +45,5 @@ endfunction()
 cmake_language(DEFER CALL calendario_wine_twins)
 
 # The program on a real console: wine's, in a tmux terminal.
-add_executable(console_tests console_test.cpp)
-target_link_libraries(console_tests PRIVATE e2e_support GTest::gtest_main)
-gtest_discover_tests(console_tests TEST_PREFIX "wine." DISCOVERY_TIMEOUT 60
-                     PROPERTIES ${wine_properties})
+calendario_suite(console_tests PREFIX "wine." SOURCES console_test.cpp LINK e2e_support
+  PROPERTIES ${wine_properties})

@@ -18,20 +18,18 @@ set_tests_properties(package.wine.prefix.make PROPERTIES FIXTURES_SETUP package_
 set_tests_properties(package.wine.prefix.drop PROPERTIES FIXTURES_CLEANUP package_wine
                      LABELS package)
 
-add_executable(package_tests package_test.cpp)
-target_link_libraries(package_tests PRIVATE e2e_support GTest::gtest_main)
-target_compile_definitions(package_tests PRIVATE
-  CALENDARIO_VERSION="${PROJECT_VERSION}"
-  CALENDARIO_PACKAGES="${CALENDARIO_PACKAGES}"
-  CALENDARIO_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt"
-  CALENDARIO_LINUX_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI-linux.txt"
-  CALENDARIO_MANUAL="${PROJECT_SOURCE_DIR}/packaging/calendario.1"
-  CALENDARIO_COPYRIGHT="${PROJECT_SOURCE_DIR}/packaging/copyright"
-  CALENDARIO_LICENCE="${PROJECT_SOURCE_DIR}/LICENSE"
-  CALENDARIO_LINTIAN="${CALENDARIO_LINTIAN}"
-  CALENDARIO_README="${PROJECT_SOURCE_DIR}/README.md"
-  CALENDARIO_CMAKE="${CMAKE_COMMAND}"
-  CALENDARIO_PE_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/pe-report.py"
-  CALENDARIO_PACKAGE_WINE="env 'WINEPREFIX=${package_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'")
-gtest_discover_tests(package_tests TEST_PREFIX "package." DISCOVERY_TIMEOUT 60
+calendario_suite(package_tests PREFIX "package." SOURCES package_test.cpp LINK e2e_support
+  DEFINITIONS
+    CALENDARIO_VERSION="${PROJECT_VERSION}"
+    CALENDARIO_PACKAGES="${CALENDARIO_PACKAGES}"
+    CALENDARIO_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt"
+    CALENDARIO_LINUX_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI-linux.txt"
+    CALENDARIO_MANUAL="${PROJECT_SOURCE_DIR}/packaging/calendario.1"
+    CALENDARIO_COPYRIGHT="${PROJECT_SOURCE_DIR}/packaging/copyright"
+    CALENDARIO_LICENCE="${PROJECT_SOURCE_DIR}/LICENSE"
+    CALENDARIO_LINTIAN="${CALENDARIO_LINTIAN}"
+    CALENDARIO_README="${PROJECT_SOURCE_DIR}/README.md"
+    CALENDARIO_CMAKE="${CMAKE_COMMAND}"
+    CALENDARIO_PE_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/pe-report.py"
+    CALENDARIO_PACKAGE_WINE="env 'WINEPREFIX=${package_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'"
   PROPERTIES LABELS package FIXTURES_REQUIRED package_wine TIMEOUT 300)
