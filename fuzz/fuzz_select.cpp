@@ -30,13 +30,22 @@ std::vector<std::string> rule_lines(const std::string& list) {
   return lines;
 }
 
+// The apostrophes ' ` \x91 \x92 \xB4 all as '.
+std::string folded_apostrophes(std::string s) {
+  for (char& c : s)
+    if (c == '`' || c == '\x91' || c == '\x92' || c == '\xB4') c = '\'';
+  return s;
+}
+
 std::string expected_selection(const std::string& list, const std::string& name, bool empty_line,
                                int& righe) {
   std::string out;
   righe = 0;
   for (const std::string& line : rule_lines(list)) {
     std::string body = line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
-    if (name.empty() || body.find(name) == std::string::npos) continue;
+    if (name.empty() ||
+        folded_apostrophes(body).find(folded_apostrophes(name)) == std::string::npos)
+      continue;
     out += line;
     if (empty_line) out += '\n';
     ++righe;
@@ -60,7 +69,8 @@ std::string select(const std::string& list, const std::string& name, bool empty_
   TextReader in(src);
   MemorySink sink;
   TextWriter out(sink, true);
-  righe = select_lines(in, name, empty_line, out);
+  Selection s = select_lines(in, name, empty_line, NUM, out);
+  righe = s.righe;
   if (!out.flush()) std::abort();
   return sink.bytes;
 }
