@@ -38,8 +38,12 @@ const Spec* long_spec(std::string_view name) {
   return nullptr;
 }
 
+// An argument shown in a message: a line end or other control byte in it would break the
+// message's one line, so each shows as '?'.
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string q = "'";
+  for (char c : text) q += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return q + "'";
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {

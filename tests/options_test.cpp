@@ -183,6 +183,8 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
        "la stagione \xE8 un anno di quattro cifre, non '2026a'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
+      {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
+      {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
       // The first fault found is the one told.
       {{"-x", "-fq"}, "opzione sconosciuta: '-x'."},
   };
