@@ -1,6 +1,7 @@
 #include "filter.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "encoding.hpp"
@@ -55,8 +56,9 @@ bool holds_with_apostrophes(std::string_view line, std::string_view nome) {
   return false;
 }
 
-// plain: nome holds no apostrophe, so a plain search does, as fast as ever.
-bool holds(std::string_view line, std::string_view nome, bool plain) {
+// plain: nome holds no apostrophe, so a plain search does, as fast as ever; inline, as the
+// selection's loop runs it on every line.
+inline bool holds(std::string_view line, std::string_view nome, bool plain) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (nome.empty()) return false;
   if (plain) return line.find(nome) != std::string_view::npos;
@@ -78,7 +80,8 @@ Selection select_lines(TextReader& in, std::string_view nome, bool empty_line, l
   char riga[ROW];
   Selection s{0, false};
   const bool plain = is_plain(nome);
-  for (long n = 0; limit == kAllLines || n < limit; ++n) {
+  const long stop = limit == kAllLines ? LONG_MAX : limit;
+  for (long n = 0; n < stop; ++n) {
     std::string_view line = read_line(in, riga);
     if (line.empty()) return s;
     if (!holds(line, nome, plain)) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using Args = std::vector<std::string>;
 
 TEST(SplitCommandLine, FollowsTheWindowsRuntimesRules) {
@@ -52,5 +54,14 @@ TEST(ProgramArguments, PosixTakesArgvAndTheLocalesCharacterSet) {
     EXPECT_EQ(got.args, (Args{"-s", "Cant\xC3\xB9"}));
     EXPECT_EQ(got.utf8_names, c.utf8) << (c.lang ? c.lang : "-");
   }
+}
+#endif
+
+#ifdef _WIN32
+// ctest passes plain ASCII arguments, which the C runtime's argv holds unchanged.
+TEST(ProgramArguments, WindowsSplitsItsCommandLineAsTheRuntimeDoes) {
+  Arguments got = program_arguments(0, nullptr);
+  EXPECT_EQ(got.args, Args(__argv + 1, __argv + __argc));
+  EXPECT_FALSE(got.utf8_names);
 }
 #endif
