@@ -111,14 +111,15 @@ std::string Parser::run() {
 
 void Parser::argument() {
   std::string_view arg = args_[next_++];
-  if (only_arguments_ || arg.size() < 2 || arg[0] != '-')
+  if (only_arguments_ || arg.size() < 2 || arg[0] != '-') {
     fail("argomento inatteso: " + quoted(arg) + ".");
-  else if (arg == "--")
+  } else if (arg == "--") {
     only_arguments_ = true;
-  else if (arg[1] == '-')
+  } else if (arg[1] == '-') {
     long_option(arg);
-  else
+  } else {
     short_options(arg);
+  }
 }
 
 void Parser::long_option(std::string_view arg) {
@@ -173,10 +174,11 @@ void Parser::add_formats(std::string_view letters) {
   for (char c : letters) {
     char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     size_t at = kLetters.find(lower);
-    if (at == std::string_view::npos)
+    if (at == std::string_view::npos) {
       fail(quoted(std::string(1, c)) + " non \xE8 un formato: le lettere sono t, w, x, h, i.");
-    else
+    } else {
       letters_[at] = true;
+    }
   }
 }
 
@@ -190,12 +192,13 @@ void Parser::add_team(std::string_view value) {
 }
 
 void Parser::set_encoding(std::string_view value) {
-  if (same_ignoring_case(value, "windows-1252"))
+  if (same_ignoring_case(value, "windows-1252")) {
     o_.encoding = OutputEncoding::cp1252;
-  else if (same_ignoring_case(value, "utf-8"))
+  } else if (same_ignoring_case(value, "utf-8")) {
     o_.encoding = OutputEncoding::utf8;
-  else
+  } else {
     fail("codifica sconosciuta: " + quoted(value) + " (sono windows-1252 e utf-8).");
+  }
 }
 
 void Parser::set_season(std::string_view value) {
