@@ -14,26 +14,26 @@ namespace {
 constexpr std::string_view kLetters = "twxhi";
 
 /// An option: its short letter (0 for none), its long name, whether it takes a value.
-struct Spec {
+struct OptionDef {
   char letter;
   std::string_view name;
   bool value;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr OptionDef kOptionTable[] = {
     {'f', "formato", true}, {'s', "squadra", true},  {'t', "tutte", false},
     {'l', "lista", true},   {'d', "cartella", true}, {'c', "codifica", true},
     {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
 };
 
-const Spec* short_spec(char letter) {
-  for (const Spec& s : kSpecs)
+const OptionDef* short_option(char letter) {
+  for (const OptionDef& s : kOptionTable)
     if (s.letter != 0 && s.letter == letter) return &s;
   return nullptr;
 }
 
-const Spec* long_spec(std::string_view name) {
-  for (const Spec& s : kSpecs)
+const OptionDef* long_option_named(std::string_view name) {
+  for (const OptionDef& s : kOptionTable)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -82,7 +82,7 @@ class Parser {
   void argument();
   void long_option(std::string_view arg);
   void short_options(std::string_view arg);
-  void apply(const Spec& spec, std::string_view value);
+  void apply(const OptionDef& def, std::string_view value);
   void add_formats(std::string_view letters);
   void add_team(std::string_view value);
   void set_encoding(std::string_view value);
@@ -125,47 +125,47 @@ void Parser::argument() {
 void Parser::long_option(std::string_view arg) {
   size_t eq = arg.find('=');
   std::string_view name = arg.substr(2, eq == std::string_view::npos ? eq : eq - 2);
-  const Spec* spec = long_spec(name);
-  if (spec == nullptr) return fail("opzione sconosciuta: " + quoted(arg.substr(0, eq)) + ".");
+  const OptionDef* def = long_option_named(name);
+  if (def == nullptr) return fail("opzione sconosciuta: " + quoted(arg.substr(0, eq)) + ".");
   std::string spelled = "--" + std::string(name);
   if (eq != std::string_view::npos) {
-    if (!spec->value) return fail("l'opzione " + quoted(spelled) + " non vuole un valore.");
-    return apply(*spec, arg.substr(eq + 1));
+    if (!def->value) return fail("l'opzione " + quoted(spelled) + " non vuole un valore.");
+    return apply(*def, arg.substr(eq + 1));
   }
-  if (!spec->value) return apply(*spec, {});
+  if (!def->value) return apply(*def, {});
   if (next_ == args_.size()) return fail("l'opzione " + quoted(spelled) + " vuole un valore.");
-  apply(*spec, args_[next_++]);
+  apply(*def, args_[next_++]);
 }
 
 // A bundle: letters without a value, up to one that takes the rest or the next argument.
 void Parser::short_options(std::string_view arg) {
   for (size_t i = 1; i < arg.size(); ++i) {
-    const Spec* spec = short_spec(arg[i]);
-    if (spec == nullptr) {
+    const OptionDef* def = short_option(arg[i]);
+    if (def == nullptr) {
       fail("opzione sconosciuta: " + quoted(std::string("-") + arg[i]) + ".");
       continue;
     }
-    if (!spec->value) {
-      apply(*spec, {});
+    if (!def->value) {
+      apply(*def, {});
       continue;
     }
-    if (i + 1 < arg.size()) return apply(*spec, arg.substr(i + 1));
+    if (i + 1 < arg.size()) return apply(*def, arg.substr(i + 1));
     if (next_ == args_.size())
       return fail("l'opzione " + quoted(std::string("-") + arg[i]) + " vuole un valore.");
-    return apply(*spec, args_[next_++]);
+    return apply(*def, args_[next_++]);
   }
 }
 
-void Parser::apply(const Spec& spec, std::string_view value) {
-  if (spec.name == "formato") return add_formats(value);
-  if (spec.name == "squadra") return add_team(value);
-  if (spec.name == "tutte") o_.all_teams = true;
-  if (spec.name == "lista") o_.list = std::string(value);
-  if (spec.name == "cartella") o_.folder = std::string(value);
-  if (spec.name == "codifica") set_encoding(value);
-  if (spec.name == "stagione") set_season(value);
-  if (spec.name == "help" && !o_.version) o_.help = true;
-  if (spec.name == "version" && !o_.help) o_.version = true;
+void Parser::apply(const OptionDef& def, std::string_view value) {
+  if (def.name == "formato") return add_formats(value);
+  if (def.name == "squadra") return add_team(value);
+  if (def.name == "tutte") o_.all_teams = true;
+  if (def.name == "lista") o_.list = std::string(value);
+  if (def.name == "cartella") o_.folder = std::string(value);
+  if (def.name == "codifica") set_encoding(value);
+  if (def.name == "stagione") set_season(value);
+  if (def.name == "help" && !o_.version) o_.help = true;
+  if (def.name == "version" && !o_.help) o_.version = true;
 }
 
 void Parser::add_formats(std::string_view letters) {
