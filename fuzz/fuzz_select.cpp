@@ -11,14 +11,14 @@
 
 namespace {
 
-// The first NUM lines as the rules cut them: CR LF is one line end, a line is cut after ROW bytes,
-// a last line without a line end gets one.
-std::vector<std::string> rule_lines(const std::string& list) {
+// The first most lines as the rules cut them: CR LF is one line end, a line is cut after ROW
+// bytes, a last line without a line end gets one.
+std::vector<std::string> rule_lines(const std::string& list, size_t most = NUM) {
   std::string folded;
   for (size_t i = 0; i < list.size(); ++i)
     if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n')) folded += list[i];
   std::vector<std::string> lines;
-  for (size_t at = 0; lines.size() < NUM && at < folded.size();) {
+  for (size_t at = 0; lines.size() < most && at < folded.size();) {
     size_t lf = folded.find('\n', at);
     size_t len = lf == std::string::npos ? folded.size() - at : lf - at + 1;
     if (len > ROW) len = ROW;
@@ -30,13 +30,22 @@ std::vector<std::string> rule_lines(const std::string& list) {
   return lines;
 }
 
+// The apostrophes ' ` \x91 \x92 \xB4 all as '.
+std::string folded_apostrophes(std::string s) {
+  for (char& c : s)
+    if (c == '`' || c == '\x91' || c == '\x92' || c == '\xB4') c = '\'';
+  return s;
+}
+
 std::string expected_selection(const std::string& list, const std::string& name, bool empty_line,
                                int& righe) {
   std::string out;
   righe = 0;
   for (const std::string& line : rule_lines(list)) {
     std::string body = line.back() == '\n' ? line.substr(0, line.size() - 1) : line;
-    if (name.empty() || body.find(name) == std::string::npos) continue;
+    if (name.empty() ||
+        folded_apostrophes(body).find(folded_apostrophes(name)) == std::string::npos)
+      continue;
     out += line;
     if (empty_line) out += '\n';
     ++righe;
@@ -55,12 +64,14 @@ std::string with_crlf(const std::string& text) {
 
 // The bytes that the selection stores.
 std::string select(const std::string& list, const std::string& name, bool empty_line, long chunk,
-                   int& righe) {
+                   int& righe, bool& more) {
   MemorySource src(list, chunk);
   TextReader in(src);
   MemorySink sink;
   TextWriter out(sink, LineEnds::crlf);
-  righe = select_lines(in, name, empty_line, out);
+  Selection s = select_lines(in, name, empty_line, NUM, out);
+  righe = s.righe;
+  more = s.more;
   if (!out.flush()) std::abort();
   return sink.bytes;
 }
@@ -91,8 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name(bytes + 2, name_len), list(bytes + 2 + name_len, size - 2 - name_len);
   int want = 0, got = 0;
   std::string expected = expected_selection(list, name, empty_line, want);
-  std::string selected = select(list, name, empty_line, chunk, got);
+  bool more = false;
+  std::string selected = select(list, name, empty_line, chunk, got, more);
   if (got != want || selected != with_crlf(expected)) std::abort();
+  if (more != (rule_lines(list, NUM + 1).size() > NUM)) std::abort();
   if (!empty_line) check_reads_back(selected, name, got);
   return 0;
 }

@@ -15,7 +15,7 @@ Fault select_stage(const Pass& pass, Replacement& stage, int& righe) {
   DecodingSource decoded(list.source(), kDetectWindow);
   TextReader in(decoded);
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  righe = select_lines(in, pass.nome, pass.format.empty_line, stage.out());
+  righe = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out()).righe;
   if (Fault f = list.close(in)) return f;
   return stage.finish();
 }

@@ -48,6 +48,11 @@ bool names_utf8(const char* locale) {
          (len == 4 && same_letters(codeset, "utf8", 4));
 }
 
+bool locale_is_utf8() {
+  const char* setting = ctype_setting();
+  return setting != nullptr && names_utf8(setting);
+}
+
 // The locale is looked at only when some stream is a terminal.
 ConsoleStreams open_console() {
   // A closed console is reported like any other failed write, not by a silent death.
@@ -55,8 +60,7 @@ ConsoleStreams open_console() {
   bool tty_in = isatty(0) != 0;
   bool tty_out = isatty(1) != 0;
   bool tty_err = isatty(2) != 0;
-  const char* setting = tty_in || tty_out || tty_err ? ctype_setting() : nullptr;
-  if (setting == nullptr || !names_utf8(setting)) return {in_raw, out_raw, err_raw};
+  if (!(tty_in || tty_out || tty_err) || !locale_is_utf8()) return {in_raw, out_raw, err_raw};
   Source* in = tty_in ? static_cast<Source*>(&in_utf8) : &in_raw;
   Sink* out = tty_out ? static_cast<Sink*>(&out_utf8) : &out_raw;
   Sink* err = tty_err ? static_cast<Sink*>(&err_utf8) : &err_raw;

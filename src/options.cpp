@@ -1,0 +1,270 @@
+#include "options.hpp"
+
+#include <algorithm>
+
+#include "encoding.hpp"
+#include "filter.hpp"
+
+#ifndef CALENDARIO_VERSION
+#error "CALENDARIO_VERSION comes from the build"
+#endif
+
+namespace {
+
+constexpr std::string_view kLetters = "twxhi";
+
+/// An option: its short letter (0 for none), its long name, whether it takes a value.
+struct OptionDef {
+  char letter;
+  std::string_view name;
+  bool value;
+};
+
+constexpr OptionDef kOptionTable[] = {
+    {'f', "formato", true}, {'s', "squadra", true},  {'t', "tutte", false},
+    {'l', "lista", true},   {'d', "cartella", true}, {'c', "codifica", true},
+    {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
+};
+
+const OptionDef* short_option(char letter) {
+  for (const OptionDef& s : kOptionTable)
+    if (s.letter != 0 && s.letter == letter) return &s;
+  return nullptr;
+}
+
+const OptionDef* long_option_named(std::string_view name) {
+  for (const OptionDef& s : kOptionTable)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// An argument shown in a message: a line end or other control byte in it would break the
+// message's one line, so each shows as '?'.
+std::string quoted(std::string_view text) {
+  std::string q = "'";
+  for (char c : text) q += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return q + "'";
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
+         });
+}
+
+// A byte that starts no well-formed sequence stays as it is.
+std::string cp1252_of_utf8(std::string_view text) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    int len = utf8_sequence(p + i, text.size() - i, c);
+    if (len > 0) {
+      out += to_cp1252(c);
+      i += static_cast<size_t>(len);
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+class Parser {
+ public:
+  Parser(const std::vector<std::string>& args, bool utf8, Options& o)
+      : args_(args), utf8_(utf8), o_(o) {}
+  std::string run();
+
+ private:
+  void fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+  }
+  void argument();
+  void long_option(std::string_view arg);
+  void short_options(std::string_view arg);
+  void apply(const OptionDef& def, std::string_view value);
+  void add_formats(std::string_view letters);
+  void add_team(std::string_view value);
+  void set_encoding(std::string_view value);
+  void set_season(std::string_view value);
+  std::string finish();
+
+  const std::vector<std::string>& args_;
+  bool utf8_;
+  Options& o_;
+  size_t next_ = 0;
+  bool only_arguments_ = false;  // after "--"
+  bool formats_given_ = false;
+  bool letters_[kLetters.size()] = {};
+  std::string error_;
+};
+
+// Help and version win over everything, errors included, so the scan always goes to the end.
+std::string Parser::run() {
+  while (next_ < args_.size()) argument();
+  if (o_.help || o_.version) return {};
+  for (size_t i = 0; i < kLetters.size(); ++i)
+    if (letters_[i]) o_.formats += kLetters[i];
+  if (!error_.empty()) return error_;
+  return finish();
+}
+
+void Parser::argument() {
+  std::string_view arg = args_[next_++];
+  if (only_arguments_ || arg.size() < 2 || arg[0] != '-') {
+    fail("argomento inatteso: " + quoted(arg) + ".");
+  } else if (arg == "--") {
+    only_arguments_ = true;
+  } else if (arg[1] == '-') {
+    long_option(arg);
+  } else {
+    short_options(arg);
+  }
+}
+
+void Parser::long_option(std::string_view arg) {
+  size_t eq = arg.find('=');
+  std::string_view name = arg.substr(2, eq == std::string_view::npos ? eq : eq - 2);
+  const OptionDef* def = long_option_named(name);
+  if (def == nullptr) return fail("opzione sconosciuta: " + quoted(arg.substr(0, eq)) + ".");
+  std::string spelled = "--" + std::string(name);
+  if (eq != std::string_view::npos) {
+    if (!def->value) return fail("l'opzione " + quoted(spelled) + " non vuole un valore.");
+    return apply(*def, arg.substr(eq + 1));
+  }
+  if (!def->value) return apply(*def, {});
+  if (next_ == args_.size()) return fail("l'opzione " + quoted(spelled) + " vuole un valore.");
+  apply(*def, args_[next_++]);
+}
+
+// A bundle: letters without a value, up to one that takes the rest or the next argument.
+void Parser::short_options(std::string_view arg) {
+  for (size_t i = 1; i < arg.size(); ++i) {
+    const OptionDef* def = short_option(arg[i]);
+    if (def == nullptr) {
+      fail("opzione sconosciuta: " + quoted(std::string("-") + arg[i]) + ".");
+      continue;
+    }
+    if (!def->value) {
+      apply(*def, {});
+      continue;
+    }
+    if (i + 1 < arg.size()) return apply(*def, arg.substr(i + 1));
+    if (next_ == args_.size())
+      return fail("l'opzione " + quoted(std::string("-") + arg[i]) + " vuole un valore.");
+    return apply(*def, args_[next_++]);
+  }
+}
+
+void Parser::apply(const OptionDef& def, std::string_view value) {
+  if (def.name == "formato") return add_formats(value);
+  if (def.name == "squadra") return add_team(value);
+  if (def.name == "tutte") o_.all_teams = true;
+  if (def.name == "lista") o_.list = std::string(value);
+  if (def.name == "cartella") o_.folder = std::string(value);
+  if (def.name == "codifica") set_encoding(value);
+  if (def.name == "stagione") set_season(value);
+  if (def.name == "help" && !o_.version) o_.help = true;
+  if (def.name == "version" && !o_.help) o_.version = true;
+}
+
+void Parser::add_formats(std::string_view letters) {
+  formats_given_ = true;
+  if (letters.empty()) fail("il formato \xE8 vuoto: le lettere sono t, w, x, h, i.");
+  for (char c : letters) {
+    char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    size_t at = kLetters.find(lower);
+    if (at == std::string_view::npos) {
+      fail(quoted(std::string(1, c)) + " non \xE8 un formato: le lettere sono t, w, x, h, i.");
+    } else {
+      letters_[at] = true;
+    }
+  }
+}
+
+void Parser::add_team(std::string_view value) {
+  std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
+  std::string name(trim_name(decoded));
+  if (name.empty()) return fail("il nome della squadra \xE8 vuoto.");
+  if (name.size() > kTeamMax) return fail("il nome della squadra supera i 199 caratteri.");
+  if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
+    o_.teams.push_back(std::move(name));
+}
+
+void Parser::set_encoding(std::string_view value) {
+  if (same_ignoring_case(value, "windows-1252")) {
+    o_.encoding = OutputEncoding::cp1252;
+  } else if (same_ignoring_case(value, "utf-8")) {
+    o_.encoding = OutputEncoding::utf8;
+  } else {
+    fail("codifica sconosciuta: " + quoted(value) + " (sono windows-1252 e utf-8).");
+  }
+}
+
+void Parser::set_season(std::string_view value) {
+  bool digits = value.size() == 4 && std::all_of(value.begin(), value.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
+  o_.season = 0;
+  for (char c : value) o_.season = o_.season * 10 + (c - '0');
+}
+
+std::string Parser::finish() {
+  if (!formats_given_) return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
+  if (!o_.all_teams && o_.teams.empty())
+    return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
+  if (o_.all_teams && !o_.teams.empty())
+    return "-s e -t non vanno insieme: o le squadre indicate, o tutte.";
+  return {};
+}
+
+}  // namespace
+
+std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
+  options = Options{};
+  return Parser(args, utf8, options).run();
+}
+
+// Lines that follow an accented letter begin a new literal, so no letter joins its escape.
+std::string_view help_text() {
+  static constexpr std::string_view kHelp =
+      "Uso: calendario\n"
+      "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA] [-c CODIFICA]\n"
+      "\n"
+      "Senza argomenti, calendario chiede squadra e formato e scrive il calendario della\n"
+      "squadra dall'elenco delle partite originale.txt. Con gli argomenti fa lo stesso senza\n"
+      "chiedere nulla, per una squadra, per pi\xF9 squadre o per tutte quelle dell'elenco.\n"
+      "\n"
+      "Opzioni:\n"
+      "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra t (testo),\n"
+      "                           w (Word), x (Excel), h (pagina web), i (iCalendar)\n"
+      "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga che ne\n"
+      "                           contiene il nome; ripetibile\n"
+      "  -t, --tutte              ogni squadra nominata nell'elenco (non insieme a -s)\n"
+      "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
+      "                           - lo legge dallo standard input\n"
+      "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella corrente);\n"
+      "                           deve esistere\n"
+      "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file scritti\n"
+      "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
+      "  -h, --help               mostra questo aiuto ed esce\n"
+      "  -V, --version            mostra la versione ed esce\n"
+      "\n"
+      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html; con pi\xF9 squadre o con\n"
+      "-t sono calendario-NOME.EST, NOME scritto in lettere minuscole senza accenti.\n"
+      "\n"
+      "Stato di uscita:\n"
+      "  0  tutto fatto\n"
+      "  1  un errore su un file o sulla console, o una squadra senza partite\n"
+      "  2  un errore negli argomenti\n"
+      "\n"
+      "Esempi:\n"
+      "  calendario -f h -s Genova\n"
+      "  calendario -f twxh -t -d calendari\n";
+  return kHelp;
+}
+
+std::string_view version_line() {
+  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
+  return kVersion;
+}

@@ -1,0 +1,272 @@
+#include "options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+  std::string error;
+  Options o;
+};
+
+Parsed parse(std::vector<std::string> args, bool utf8 = false) {
+  Parsed p;
+  p.error = parse_options(args, utf8, p.o);
+  return p;
+}
+
+using Args = std::vector<std::string>;
+using Teams = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Options, ShortAndLongFormsValuesAndBundles) {
+  struct Case {
+    Args args;
+    std::string formats;
+    Teams teams;
+    bool all;
+    std::string list, folder;
+    OutputEncoding enc;
+    int season;
+  } cases[] = {
+      {{"-f", "h", "-s", "Genova"},
+       "h",
+       {"Genova"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"--formato", "HxWt", "--squadra", "Genova"},
+       "twxh",
+       {"Genova"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"--formato=ti", "--squadra=Bari"},
+       "ti",
+       {"Bari"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"-ftwxh", "-sRoma", "-sLazio"},
+       "twxh",
+       {"Roma", "Lazio"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"-tfh"}, "h", {}, true, "originale.txt", "", OutputEncoding::cp1252, 0},
+      {{"-tf", "x", "--tutte"}, "x", {}, true, "originale.txt", "", OutputEncoding::cp1252, 0},
+      {{"-f", "h", "-t", "-l", "-", "-d", "out", "-c", "utf-8", "--stagione", "2026"},
+       "h",
+       {},
+       true,
+       "-",
+       "out",
+       OutputEncoding::utf8,
+       2026},
+      {{"-fh", "-t", "--lista=a b.txt", "--cartella=d/e", "--codifica=UTF-8", "--stagione=1999"},
+       "h",
+       {},
+       true,
+       "a b.txt",
+       "d/e",
+       OutputEncoding::utf8,
+       1999},
+      {{"-fh", "-t", "-la.txt", "-dout", "-cwindows-1252"},
+       "h",
+       {},
+       true,
+       "a.txt",
+       "out",
+       OutputEncoding::cp1252,
+       0},
+      // A value is the next argument whatever it looks like.
+      {{"-f", "h", "-s", "-t"}, "h", {"-t"}, false, "originale.txt", "", OutputEncoding::cp1252, 0},
+      {{"-f", "h", "-s", "--", "--"},
+       "h",
+       {"--"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"-f", "h", "-t", "--"}, "h", {}, true, "originale.txt", "", OutputEncoding::cp1252, 0},
+      // The last -l, -d, -c counts; letters and names given twice count once.
+      {{"-l", "a", "-d", "x", "-c", "utf-8", "-fhh", "-fH", "-t", "-l", "b", "-d", "y", "-c",
+        "windows-1252"},
+       "h",
+       {},
+       true,
+       "b",
+       "y",
+       OutputEncoding::cp1252,
+       0},
+      {{"-fh", "-s", " Genova\t", "-s", "Genova", "-s", "Bari", "-s", "Genova "},
+       "h",
+       {"Genova", "Bari"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"-fh", "-s", "Citt\xE0 di Castello"},
+       "h",
+       {"Citt\xE0 di Castello"},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+      {{"-fh", "-s", std::string(kTeamMax, 'n') + " "},
+       "h",
+       {std::string(kTeamMax, 'n')},
+       false,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       0},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(p.error, "") << shown;
+    EXPECT_EQ(p.o.formats, c.formats) << shown;
+    EXPECT_EQ(p.o.teams, c.teams) << shown;
+    EXPECT_EQ(p.o.all_teams, c.all) << shown;
+    EXPECT_EQ(p.o.list, c.list) << shown;
+    EXPECT_EQ(p.o.folder, c.folder) << shown;
+    EXPECT_EQ(p.o.encoding, c.enc) << shown;
+    EXPECT_EQ(p.o.season, c.season) << shown;
+    EXPECT_FALSE(p.o.help || p.o.version) << shown;
+  }
+}
+
+TEST(Options, UsageErrorsSayWhatIsWrong) {
+  const std::string too_long(kTeamMax + 1, 'n');
+  struct Case {
+    Args args;
+    std::string error;
+  } cases[] = {
+      {{}, "manca il formato: scegline almeno uno con -f (t, w, x, h, i)."},
+      {{"-t"}, "manca il formato: scegline almeno uno con -f (t, w, x, h, i)."},
+      {{"-fh"}, "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t."},
+      {{"-fh", "-t", "-s", "Bari"}, "-s e -t non vanno insieme: o le squadre indicate, o tutte."},
+      {{"-fq", "-t"}, "'q' non \xE8 un formato: le lettere sono t, w, x, h, i."},
+      {{"-f", "h,x", "-t"}, "',' non \xE8 un formato: le lettere sono t, w, x, h, i."},
+      {{"--formato=", "-t"}, "il formato \xE8 vuoto: le lettere sono t, w, x, h, i."},
+      {{"-f"}, "l'opzione '-f' vuole un valore."},
+      {{"-t", "-fh", "-s"}, "l'opzione '-s' vuole un valore."},
+      {{"-t", "-fh", "--lista"}, "l'opzione '--lista' vuole un valore."},
+      {{"-t", "-fh", "--tutte=si"}, "l'opzione '--tutte' non vuole un valore."},
+      {{"-t", "-fh", "-x"}, "opzione sconosciuta: '-x'."},
+      {{"-t", "-fh", "-T"}, "opzione sconosciuta: '-T'."},
+      {{"-t", "-fh", "--form=h"}, "opzione sconosciuta: '--form'."},
+      {{"-t", "-fh", "--Formato", "h"}, "opzione sconosciuta: '--Formato'."},
+      {{"-t", "-fh", "Genova"}, "argomento inatteso: 'Genova'."},
+      {{"-t", "-fh", "-"}, "argomento inatteso: '-'."},
+      {{"-t", "-fh", "--", "-s"}, "argomento inatteso: '-s'."},
+      {{"-fh", "-s", " \t "}, "il nome della squadra \xE8 vuoto."},
+      {{"-fh", "-s", ""}, "il nome della squadra \xE8 vuoto."},
+      {{"-fh", "-s", too_long}, "il nome della squadra supera i 199 caratteri."},
+      {{"-t", "-fh", "-c", "latin1"},
+       "codifica sconosciuta: 'latin1' (sono windows-1252 e utf-8)."},
+      {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
+      {{"-t", "-fh", "--stagione=2026a"},
+       "la stagione \xE8 un anno di quattro cifre, non '2026a'."},
+      {{"-t", "-fh", "--stagione", "-202"},
+       "la stagione \xE8 un anno di quattro cifre, non '-202'."},
+      {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
+      {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
+      // The first fault found is the one told.
+      {{"-x", "-fq"}, "opzione sconosciuta: '-x'."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(parse(c.args).error, c.error) << testing::PrintToString(c.args);
+}
+
+TEST(Options, HelpAndVersionWinOverEverythingElse) {
+  struct Case {
+    Args args;
+    bool help, version;
+  } cases[] = {
+      {{"-h"}, true, false},
+      {{"--help"}, true, false},
+      {{"-V"}, false, true},
+      {{"--version"}, false, true},
+      {{"-fq", "-x", "Genova", "--help"}, true, false},
+      {{"-t", "-s", "Bari", "-V"}, false, true},
+      {{"-thV"}, true, false},
+      {{"-xV"}, false, true},
+      {{"--version", "--help"}, false, true},
+      {{"Genova", "--", "x", "-h"}, false, false},
+      {{"-s", "-h", "-fh"}, false, false},
+      {{"--help", "-f"}, true, false},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.help, c.help) << shown;
+    EXPECT_EQ(p.o.version, c.version) << shown;
+    if (c.help || c.version) {
+      EXPECT_EQ(p.error, "") << shown;
+    }
+  }
+}
+
+TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
+  struct Case {
+    std::string arg;
+    bool utf8;
+    std::string team;
+  } cases[] = {
+      {"Cant\xC3\xB9", true, "Cant\xF9"},
+      {"Cant\xF9", false, "Cant\xF9"},
+      {"Cant\xC3\xB9", false, "Cant\xC3\xB9"},
+      {"Sant\xE2\x80\x99"
+       "Angelo",
+       true,
+       "Sant\x92"
+       "Angelo"},
+      {"Cant\xF9", true, "Cant\xF9"},         // no well-formed sequence: the byte as it is
+      {"Cant\xC3", true, "Cant\xC3"},         // cut short
+      {"\xE6\x97\xA5 Roma", true, "? Roma"},  // Windows-1252 lacks it
+      {"\xC2\xA0"
+       "Roma",
+       true,
+       "\xA0"
+       "Roma"},  // a no-break space is no space to trim
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse({"-fh", "-s", c.arg}, c.utf8);
+    EXPECT_EQ(p.error, "") << c.arg;
+    EXPECT_EQ(p.o.teams, Teams{c.team}) << c.arg;
+  }
+  // The limit is on the name as the program holds it, one byte a character.
+  std::string accented;
+  for (size_t i = 0; i < kTeamMax; ++i) accented += "\xC3\xA8";
+  EXPECT_EQ(parse({"-fh", "-s", accented}, true).error, "");
+  EXPECT_NE(parse({"-fh", "-s", accented}, false).error, "");
+  // Paths are bytes whatever the locale.
+  Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "d\xC3\xA8"}, true);
+  EXPECT_EQ(p.o.list, "Cant\xC3\xB9.txt");
+  EXPECT_EQ(p.o.folder, "d\xC3\xA8");
+}
+
+TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
+  std::string_view help = help_text();
+  for (std::string_view o :
+       {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista", "-d, --cartella",
+        "-c, --codifica", "--stagione", "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
+    EXPECT_NE(help.find(o), std::string_view::npos) << o;
+  EXPECT_EQ(help.back(), '\n');
+  EXPECT_EQ(version_line(), "calendario 1.0.0\n");
+  EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
+}

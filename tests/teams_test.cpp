@@ -1,0 +1,101 @@
+#include "teams.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string_view> named(std::string_view line) {
+  LineTeams t = teams_of_line(line);
+  return {t.names, t.names + t.count};
+}
+
+using Names = std::vector<std::string_view>;
+using Indices = std::vector<size_t>;
+
+}  // namespace
+
+TEST(TeamsOfLine, GamesAndRestLines) {
+  struct Case {
+    std::string_view line;
+    Names teams;
+  } cases[] = {
+      {"1 Sab 13/10 15:00 Roma - Lazio\n", {"Roma", "Lazio"}},
+      {"1 Sab 13/10 15:00 Roma - Lazio", {"Roma", "Lazio"}},
+      {"1 Sab 13/10 15:00 Citt\xE0 di Castello -  Virtus Roma \t\n",
+       {"Citt\xE0 di Castello", "Virtus Roma"}},
+      {"1 Sab 13/10 15:00 Pro - Sesto - Bari\n", {"Pro", "Sesto - Bari"}},
+      {"1 Sab 13/10 15:00 Roma -  \n", {"Roma"}},
+      {"1 Sab 13/10 15:00  - Lazio\n", {"Lazio"}},
+      {"1 Sab 13/10 15:00 Roma-Lazio\n", {}},
+      {"1 Sab 13/10 Roma - Lazio\n", {}},  // the fifth cell is "Lazio": no " - " in it
+      {"1 Sab 13/10\n", {}},
+      {"1 Sab 13/10 15:00 Genova - Genova\n", {"Genova", "Genova"}},
+      {"Giornata 3 Riposa Genova\n", {"Genova"}},
+      {"Giornata 3: Riposa  Citt\xE0 di Castello \n", {"Citt\xE0 di Castello"}},
+      {"Gio 3 Riposa Bari - Riposa Lecce\n", {"Bari - Riposa Lecce"}},
+      {"Giornata 3 Riposa \n", {}},
+      {"Giornata 3 riposa Genova\n", {}},
+      {"giornata 3 Riposa Genova\n", {}},  // not a rest line, and no fifth cell to split
+      {"Gio 1 Sab 13/10 Roma - Lazio\n", {}},
+      {"\n", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(named(c.line), c.teams) << c.line;
+}
+
+TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
+  const std::vector<std::string_view> lines = {
+      "1 Sab 13/10 15:00 Virtus Roma - Roma\n",  // 0
+      "1 Sab 13/10 15:00 Lazio - Bari\n",        // 1
+      "Giornata 1 Riposa Virtus Roma Nord\n",    // 2
+      "\n",                                      // 3
+      "2 Sab 20/10 15:00 Roma - Lazio \n",       // 4
+      "Campionato di Roma, girone B\n",          // 5
+      "2 Sab 20/10 15:00 Bari - Virtus Roma\n",  // 6
+      "Giornata 2 Riposa Roma\n",                // 7
+      "3 Sab 27/10 15:00 Bari - Bari\n",         // 8
+  };
+  std::vector<Team> teams = find_teams(lines);
+  struct Want {
+    std::string_view name;
+    Indices lines;
+  } want[] = {
+      {"Virtus Roma", {0, 6}}, {"Roma", {0, 4, 7}},       {"Lazio", {1, 4}},
+      {"Bari", {1, 6, 8}},     {"Virtus Roma Nord", {2}},
+  };
+  ASSERT_EQ(teams.size(), std::size(want));
+  for (size_t i = 0; i < teams.size(); ++i) {
+    EXPECT_EQ(teams[i].name, want[i].name) << i;
+    EXPECT_EQ(teams[i].lines, want[i].lines) << want[i].name;
+  }
+  EXPECT_TRUE(find_teams({"Campionato 2026\n", "\n"}).empty());
+  EXPECT_TRUE(find_teams({}).empty());
+}
+
+TEST(LinesHolding, EachNameByTheDialoguesSearch) {
+  const std::vector<std::string_view> lines = {
+      "1 Sab 13/10 15:00 Virtus Roma - Sant\x92"
+      "Angelo\n",
+      "Giornata 1 Riposa Roma\n",
+      "2 Sab 20/10 15:00 Lazio - Bari\n",
+  };
+  auto held = lines_holding(lines, {"Roma", "Sant'Angelo", "Bari", "roma", "Roma\n"});
+  std::vector<Indices> want = {{0, 1}, {0}, {2}, {}, {}};
+  EXPECT_EQ(held, want);
+  EXPECT_TRUE(lines_holding(lines, {}).empty());
+}
+
+TEST(UniqueSlugs, TakenSlugsGetTheFirstFreeNumber) {
+  struct Case {
+    Names teams;
+    std::vector<std::string> slugs;
+  } cases[] = {
+      {{"Cant\xF9", "Cantu", "CANT\xD9"}, {"cantu", "cantu-2", "cantu-3"}},
+      {{"Juve 2", "Juve", "Juve!"}, {"juve-2", "juve", "juve-3"}},
+      {{"Juve", "Juve.", "Juve 2"}, {"juve", "juve-2", "juve-2-2"}},
+      {{"&", "?", "squadra"}, {"squadra", "squadra-2", "squadra-3"}},
+      {{"Citt\xE0 di Castello", "Roma & Lazio"}, {"citta-di-castello", "roma-lazio"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unique_slugs(c.teams), c.slugs) << c.teams.size();
+}
