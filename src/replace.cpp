@@ -103,7 +103,8 @@ Fault Replacement::open(const char* folder, const char* name) {
     temp_[0] = '\0';
     const int err = -fd;
     // temp.txt itself may well be writable: the folder is what says no.
-    if (err == EACCES || err == EPERM || err == EROFS) return {Fault::write, name, err, Fault::folder};
+    if (err == EACCES || err == EPERM || err == EROFS)
+      return {Fault::write, name, err, Fault::folder};
     return {Fault::open, name, err};
   }
   enlist(temp_);
