@@ -33,9 +33,10 @@ int FdSink::write(const char* p, long n) {
 long FdSource::fill(char* buf, long cap) {
   for (;;) {
     long n = read_some(fd_, buf, cap);
-    if (n == -EAGAIN || n == -EWOULDBLOCK)
+    if (n == -EAGAIN || n == -EWOULDBLOCK) {
       wait_for_input(fd_);
-    else if (n != -EINTR)
+    } else if (n != -EINTR) {
       return n;
+    }
   }
 }

@@ -230,11 +230,11 @@ std::vector<FileFault> placement_faults() {
   // clang-format off
   return {
       {"ListIsAFifoText", 't', {"rm originale.txt && mkfifo originale.txt"}, not_a_file(list),
-       {{list, "<special>"}}},
+       {{list, "<special>"}}, false},
       {"ListLinksToDevZeroPage", 'h', {"rm originale.txt && ln -s /dev/zero originale.txt"},
-       not_a_file(list), {{list, "<link to /dev/zero>"}}},
+       not_a_file(list), {{list, "<link to /dev/zero>"}}, false},
       {"ListLinksToDevUrandomWord", 'w', {"rm originale.txt && ln -s /dev/urandom originale.txt"},
-       not_a_file(list), {{list, "<link to /dev/urandom>"}}},
+       not_a_file(list), {{list, "<link to /dev/urandom>"}}, false},
       {"StageReadBackIsAFifoPage", 'h', {"", "", stage_fifo}, not_a_file("temp.txt"), {}},
       {"FolderRefusesStagePage", 'h', {"", "", fail_call("temp.txt.*.tmp", "open", EACCES)},
        folder_refuses("temp.txt", EACCES), {}},
@@ -394,13 +394,16 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
 }
 
 TEST(Input, ConsoleThatCannotBeReadEndsWithStatusOne) {
-  if (emulated()) GTEST_SKIP() << "needs POSIX descriptors on standard input";
+  // Windows reads a folder's handle as an invalid call, which no Windows user can hand it.
   const struct {
     const char* what;
     std::string redirect;
     int code;
-  } consoles[] = {{"a folder", "<.", EISDIR}, {"opened for writing only", "0>>../sink", EBADF}};
+    bool posix_only;
+  } consoles[] = {{"a folder", "<.", EISDIR, true},
+                  {"opened for writing only", "0>>../sink", EBADF, false}};
   for (const auto& c : consoles) {
+    if (c.posix_only && emulated()) continue;
     Wiring wiring{"", "", "sh -c " + quoted("exec \"$@\" " + c.redirect) + " sh"};
     Outcome r = run_wired(earlier_pass(), "t\nBari\nn\n", wiring);
     EXPECT_EQ(r.out, Q) << c.what;
@@ -413,7 +416,6 @@ TEST(Input, ConsoleThatCannotBeReadEndsWithStatusOne) {
 // Standard input left non-blocking by the parent, the answers half a second late: the program
 // waits for them.
 TEST(Input, NonBlockingConsoleWaitsForLateAnswers) {
-  if (emulated()) GTEST_SKIP() << "needs a POSIX descriptor left non-blocking";
   const std::string late =
       "{ sleep 0.5; cat; } | python3 -c 'import os, sys; os.set_blocking(0, False); "
       "os.execvp(sys.argv[1], sys.argv[1:])' \"$@\"";
