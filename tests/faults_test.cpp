@@ -598,6 +598,23 @@ TEST(Modes, ReplacedFilesKeepModeAndOwner) {
   }
 }
 
+// On Windows what the user sets on a file is its attributes: a hidden calendar stays hidden.
+TEST(Modes, ReplacedFilesStayHiddenOnWindows) {
+  if (!emulated()) GTEST_SKIP() << "for the Windows program";
+  for (const std::string file : {"calendario.txt", "temp.txt", "calendario.html"}) {
+    const std::string attrib = emulator() + " attrib ";
+    const std::string after = "\"$@\"; s=$?; " + attrib + file + " >&2; exit $s";
+    Wiring wiring{attrib + "+h " + file, "", "sh -c " + quoted(after) + " sh"};
+    Outcome r = run_wired(earlier_pass(),
+                          file == "calendario.txt" ? "t\nGenova\nn\n" : "h\nGenova\nn\n", wiring);
+    EXPECT_EQ(r.status, 0) << file;
+    // attrib shows the letters, then the file's full name from its drive on.
+    const std::string letters = r.err.substr(0, r.err.find(':'));
+    EXPECT_NE(letters.find('H'), std::string::npos) << file << ": " << r.err;
+    EXPECT_EQ(r.files.size(), earlier_pass().size()) << file << ": no temporary left";
+  }
+}
+
 // SIGINT, SIGTERM or SIGHUP while temp.txt's temporary waits to be read back: the temporary goes,
 // and the run ends as the signal ends it.
 TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
