@@ -9,6 +9,7 @@
 
 #include "console.hpp"
 #include "encoding.hpp"
+#include "replace.hpp"
 
 namespace {
 
@@ -36,6 +37,24 @@ bool same_letters(const char* a, const char* b, size_t n) {
   return true;
 }
 
+// The run's unfinished files go, then the signal ends the run as it would have.
+void on_ending_signal(int sig) {
+  remove_unfinished();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// A signal ignored by whoever started the program (nohup) stays ignored.
+void clean_up_on(int sig) {
+  struct sigaction was {};
+  if (sigaction(sig, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) return;
+  struct sigaction now {};
+  now.sa_handler = on_ending_signal;
+  sigemptyset(&now.sa_mask);
+  for (int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&now.sa_mask, other);
+  sigaction(sig, &now, nullptr);
+}
+
 }  // namespace
 
 // The codeset follows the dot, up to an "@" modifier; a setting without a dot is all codeset,
@@ -55,8 +74,11 @@ bool locale_is_utf8() {
 
 // The locale is looked at only when some stream is a terminal.
 ConsoleStreams open_console() {
-  // A closed console is reported like any other failed write, not by a silent death.
+  // A closed console and a file-size limit are reported like any other failed write, not by a
+  // silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) clean_up_on(sig);
   bool tty_in = isatty(0) != 0;
   bool tty_out = isatty(1) != 0;
   bool tty_err = isatty(2) != 0;

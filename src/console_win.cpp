@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "console.hpp"
+#include "replace.hpp"
 
 namespace {
 
@@ -26,9 +27,10 @@ void restore_code_pages() {
   if (saved_output != 0) SetConsoleOutputCP(saved_output);
 }
 
-// Ctrl+C, Ctrl+Break, a closed window: put the code pages back, then let the default handler
-// end the process.
+// Ctrl+C, Ctrl+Break, a closed window: remove the run's unfinished files, put the code pages
+// back, then let the default handler end the process.
 BOOL WINAPI on_console_event(DWORD) {
+  remove_unfinished();
   restore_code_pages();
   return FALSE;
 }
@@ -43,10 +45,10 @@ bool is_console(DWORD which) {
 ConsoleStreams open_console() {
   // Text mode would turn CR LF into LF and stop at a 0x1A byte before the dialogue sees them.
   _setmode(_fileno(stdin), _O_BINARY);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
   if (!is_console(STD_INPUT_HANDLE) && !is_console(STD_OUTPUT_HANDLE)) return {in, out, err};
   saved_input = GetConsoleCP();
   saved_output = GetConsoleOutputCP();
-  SetConsoleCtrlHandler(on_console_event, TRUE);
   SetConsoleCP(kWindows1252);
   SetConsoleOutputCP(kWindows1252);
   return {in, out, err};

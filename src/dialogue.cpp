@@ -141,13 +141,30 @@ const char* verb(Fault::Step step) {
   return "";
 }
 
+// The cause first, where the errno alone would blame the file.
 void report(TextWriter& err, const Fault& fault) {
   err.write("Impossibile ");
   err.write(verb(fault.step));
   err.write(" il file ");
   err.write(fault.file);
   err.write(": ");
-  err.write(reason(fault.code));
+  if (fault.cause == Fault::not_a_file) {
+    err.write("non \xE8 un file");
+  } else if (fault.cause == Fault::folder) {
+    err.write("la cartella non consente di creare file (");
+    err.write(reason(fault.code));
+    err.put(')');
+  } else {
+    err.write(reason(fault.code));
+  }
+  err.put('\n');
+  err.flush();
+}
+
+// A console that cannot be read or written: one line on standard error.
+void report_console(TextWriter& err, const char* what, int code) {
+  err.write(what);
+  err.write(reason(code));
   err.put('\n');
   err.flush();
 }
@@ -186,10 +203,12 @@ int run_dialogue(Console& con) {
     ciclo = read_answer(con.in);
   }
   if (!con.out.flush()) {
-    con.err.write("Impossibile scrivere sulla console: ");
-    con.err.write(reason(con.out.error()));
-    con.err.put('\n');
-    con.err.flush();
+    report_console(con.err, "Impossibile scrivere sulla console: ", con.out.error());
+    return 1;
+  }
+  // A read that failed ended the dialogue as the end of the input would: it is no answer.
+  if (con.in.failed()) {
+    report_console(con.err, "Impossibile leggere dalla console: ", con.in.error());
     return 1;
   }
   return ok ? 0 : 1;

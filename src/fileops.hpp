@@ -7,12 +7,20 @@
 
 #include <cstdint>
 
-/// Opens name for reading as a plain descriptor (a C stream would only add its buffer): the
-/// descriptor, or minus the errno.
+/// What open_to_read returns, negated, for a name that is neither a file nor a folder (a FIFO, a
+/// device): no errno says that.
+constexpr int kNotAFile = 0x10000;
+
+/// Opens name for reading as a plain descriptor (a C stream would only add its buffer), without
+/// waiting for a writer: the descriptor, -EISDIR for a folder, -kNotAFile for what is no file,
+/// or minus the errno.
 int open_to_read(const char* name);
 
 /// Reads up to cap bytes into buf: how many, 0 at the end, or minus the errno value.
 long read_some(int fd, char* buf, long cap);
+
+/// Waits until fd, which has nothing to read yet, has something (or its end).
+void wait_for_input(int fd);
 
 /// A number that differs from run to run and from one process to another running beside it.
 uint64_t run_seed();
@@ -20,6 +28,17 @@ uint64_t run_seed();
 /// Creates name for writing, as a plain descriptor, only if no file or folder has that name yet:
 /// the descriptor, or minus the errno (-EEXIST when the name is taken).
 int create_new(const char* name);
+
+/// Gives the file being written at fd the permission bits and, where the system lets this
+/// process, the owner of the file target, when there is one; the file's name is temp.
+int keep_owner_and_mode(int fd, const char* temp, const char* target);
+
+/// Makes keep a second name of the file target (a copy where the file system has no such
+/// names): 0, EEXIST when keep is taken, or another errno.
+int keep_as(const char* target, const char* keep);
+
+/// Removes a file; async-signal-safe.
+void remove_file(const char* name);
 
 /// Writes all n bytes at p, however many the system takes at a time; EIO when it takes none.
 int write_all(int fd, const char* p, long n);

@@ -1,5 +1,6 @@
 // The file calls on POSIX systems.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,9 +10,23 @@
 
 #include "fileops.hpp"
 
+// O_NONBLOCK keeps a FIFO with no writer from holding the open forever; a file is then read as
+// usual, with the flag cleared.
 int open_to_read(const char* name) {
-  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-  return fd >= 0 ? fd : -errno;
+  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  struct stat st {};
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && !S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : kNotAFile;
+  if (err == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+  if (err == 0) return fd;
+  ::close(fd);
+  return -err;
+}
+
+void wait_for_input(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  ::poll(&p, 1, -1);
 }
 
 long read_some(int fd, char* buf, long cap) {
@@ -30,6 +45,27 @@ uint64_t run_seed() {
 int create_new(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   return fd >= 0 ? fd : -errno;
+}
+
+// The owner first: a change of owner clears the set-user-ID and set-group-ID bits. Only root or
+// the owner may change it, and nobody else is refused anything by a file that stays theirs.
+int keep_owner_and_mode(int fd, const char* /*temp*/, const char* target) {
+  struct stat st {};
+  if (::stat(target, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    // A refused owner leaves the file this user's, as a new one would be.
+  }
+  if (::fchmod(fd, st.st_mode & 07777) == 0) return 0;
+  // File systems without POSIX modes (FAT, some network shares) refuse the change.
+  return errno == EPERM || errno == ENOTSUP ? 0 : errno;
+}
+
+int keep_as(const char* target, const char* keep) {
+  return ::link(target, keep) == 0 ? 0 : errno;
+}
+
+void remove_file(const char* name) {
+  ::unlink(name);
 }
 
 int write_all(int fd, const char* p, long n) {

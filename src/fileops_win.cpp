@@ -14,10 +14,61 @@
 
 #include "fileops.hpp"
 
-int open_to_read(const char* name) {
-  int fd = _open(name, _O_RDONLY | _O_BINARY);
-  return fd >= 0 ? fd : -errno;
+namespace {
+
+// The errno that stands for the last Windows error of a file call.
+int last_error_code() {
+  switch (GetLastError()) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
 }
+
+// A descriptor over CreateFile's handle. FILE_SHARE_DELETE lets the console handler remove a
+// temporary that is still open, as the C runtime's own _open would not.
+int open_shared(const char* name, DWORD access, DWORD creation, int flags) {
+  HANDLE h = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -last_error_code();
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+  if (fd < 0) CloseHandle(h);
+  return fd >= 0 ? fd : -EMFILE;
+}
+
+}  // namespace
+
+// A folder opens with access denied; only a disk file is read.
+int open_to_read(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return -EISDIR;
+  int fd = open_shared(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
+  if (fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+    _close(fd);
+    return -kNotAFile;
+  }
+  return fd;
+}
+
+// Console reads wait of themselves.
+void wait_for_input(int /*fd*/) {}
 
 long read_some(int fd, char* buf, long cap) {
   int n = _read(fd, buf, static_cast<unsigned>(cap));
@@ -35,10 +86,30 @@ uint64_t run_seed() {
          reinterpret_cast<uintptr_t>(&local);
 }
 
+// CREATE_NEW is the exclusive creation; the handle is not inherited.
 int create_new(const char* name) {
-  int fd =
-      _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  return fd >= 0 ? fd : -errno;
+  return open_shared(name, GENERIC_WRITE, CREATE_NEW, _O_WRONLY);
+}
+
+// Windows gives a file its owner and rights from its folder; what the user sets on the file
+// itself is its hidden and archive attributes.
+int keep_owner_and_mode(int /*fd*/, const char* temp, const char* target) {
+  DWORD attributes = GetFileAttributesA(target);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  if (kept == 0 || SetFileAttributesA(temp, kept)) return 0;
+  return last_error_code();
+}
+
+// FAT has no second names: a copy keeps the bytes all the same.
+int keep_as(const char* target, const char* keep) {
+  if (CreateHardLinkA(keep, target, nullptr)) return 0;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return EEXIST;
+  return CopyFileA(target, keep, TRUE) ? 0 : last_error_code();
+}
+
+void remove_file(const char* name) {
+  DeleteFileA(name);
 }
 
 int write_all(int fd, const char* p, long n) {
@@ -72,20 +143,7 @@ int check_target(const char* target) {
 int move_into_place(const char* from, const char* to) {
   // rename() of the C runtime refuses to replace an existing file.
   if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-  switch (GetLastError()) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return EIO;
-  }
+  return last_error_code();
 }
 
 // MOVEFILE_WRITE_THROUGH has the move on the disk before MoveFileEx returns.

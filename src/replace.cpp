@@ -1,6 +1,7 @@
 #include "replace.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,15 +18,34 @@ uint64_t next_random(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// TARGET.XXXXXXXXXXXX.tmp, twelve hex digits of n; false when it does not fit in cap bytes.
-bool temporary_name(const char* target, uint64_t n, char* buf, size_t cap) {
+// TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; false when it does
+// not fit in cap bytes.
+bool temporary_name(const char* target, uint64_t n, const char (&tail)[5], char* buf, size_t cap) {
   const size_t len = std::strlen(target);
   if (len + sizeof ".XXXXXXXXXXXX.tmp" > cap) return false;
   char* w = std::copy_n(target, len, buf);
   *w++ = '.';
   for (int i = 11; i >= 0; --i, n >>= 4) w[i] = "0123456789abcdef"[n & 0xF];
-  std::memcpy(w + 12, ".tmp", sizeof ".tmp");
+  std::memcpy(w + 12, tail, sizeof tail);
   return true;
+}
+
+// The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
+// two files a pass, each with its temporary and its keepsake.
+std::atomic<const char*> unfinished[4];
+
+void enlist(const char* name) {
+  for (auto& slot : unfinished) {
+    const char* none = nullptr;
+    if (slot.compare_exchange_strong(none, name)) return;
+  }
+}
+
+void strike(const char* name) {
+  for (auto& slot : unfinished) {
+    const char* was = name;
+    if (slot.compare_exchange_strong(was, nullptr)) return;
+  }
 }
 
 // folder/name in buf; false when it does not fit.
@@ -48,6 +68,9 @@ InputFile::~InputFile() {
 Fault InputFile::open(const char* name, const char* shown) {
   name_ = shown != nullptr ? shown : name;
   int fd = open_to_read(name);
+  // What is there cannot be read as a file: a folder, a FIFO, a device.
+  if (fd == -kNotAFile) return {Fault::read, name_, 0, Fault::not_a_file};
+  if (fd == -EISDIR) return {Fault::read, name_, EISDIR};
   if (fd < 0) return {Fault::open, name_, -fd};
   fd_ = fd;
   src_.attach(fd_);
@@ -73,13 +96,18 @@ Fault Replacement::open(const char* folder, const char* name) {
   uint64_t state = run_seed();
   int fd = -EEXIST;
   for (int i = 0; i < 1000 && fd == -EEXIST; ++i) {
-    bool fits = temporary_name(target_, next_random(state), temp_, sizeof temp_);
+    bool fits = temporary_name(target_, next_random(state), ".tmp", temp_, sizeof temp_);
     fd = fits ? create_new(temp_) : -ENAMETOOLONG;
   }
   if (fd < 0) {
     temp_[0] = '\0';
-    return {Fault::open, name, -fd};
+    const int err = -fd;
+    // temp.txt itself may well be writable: the folder is what says no.
+    if (err == EACCES || err == EPERM || err == EROFS)
+      return {Fault::write, name, err, Fault::folder};
+    return {Fault::open, name, err};
   }
+  enlist(temp_);
   fd_ = fd;
   sink_.attach(fd_);
   return {};
@@ -88,6 +116,7 @@ Fault Replacement::open(const char* folder, const char* name) {
 Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
+  if (err == 0) err = keep_owner_and_mode(fd_, temp_, target_);
   if (err == 0) err = flush_to_disk(fd_);
   int closed = close_descriptor(fd_);
   fd_ = -1;
@@ -99,22 +128,72 @@ Fault Replacement::finish() {
 
 Fault Replacement::move() {
   if (int err = move_into_place(temp_, target_)) return {Fault::write, name_, err};
+  strike(temp_);
   temp_[0] = '\0';
   return {};
+}
+
+void Replacement::keep_old() {
+  uint64_t state = run_seed();
+  int err = EEXIST;
+  for (int i = 0; i < 1000 && err == EEXIST; ++i) {
+    bool fits = temporary_name(target_, next_random(state), ".old", keep_, sizeof keep_);
+    err = fits ? keep_as(target_, keep_) : ENAMETOOLONG;
+  }
+  fresh_ = err == ENOENT;
+  if (err != 0) {
+    keep_[0] = '\0';  // no keepsake: a failed later move leaves this file new
+    return;
+  }
+  enlist(keep_);
+}
+
+// A keepsake that cannot be moved back is left as it is: it holds the only old bytes.
+void Replacement::restore() {
+  if (fresh_) remove_file(target_);
+  fresh_ = false;
+  if (keep_[0] == '\0') return;
+  strike(keep_);
+  move_into_place(keep_, target_);
+  keep_[0] = '\0';
+}
+
+void Replacement::settle() {
+  fresh_ = false;
+  if (keep_[0] == '\0') return;
+  strike(keep_);
+  remove_file(keep_);
+  keep_[0] = '\0';
 }
 
 void Replacement::discard() {
   if (fd_ >= 0) close_descriptor(fd_);
   fd_ = -1;
-  if (temp_[0] != '\0') std::remove(temp_);
+  if (temp_[0] != '\0') {
+    strike(temp_);
+    remove_file(temp_);
+  }
   temp_[0] = '\0';
 }
 
+// A move can fail even after every target passed its check (a file in use, immutable, another
+// user's in a sticky folder): each file but the last keeps its old bytes until all are in place.
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files) {
   for (Replacement* file : files)
     if (int err = check_target(file->target())) return {Fault::write, file->name(), err};
-  for (Replacement* file : files)
-    if (Fault f = file->move()) return f;
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    if (it + 1 != files.end()) (*it)->keep_old();
+    if (Fault f = (*it)->move()) {
+      for (auto moved = files.begin(); moved != it; ++moved) (*moved)->restore();
+      return f;
+    }
+  }
+  for (Replacement* file : files) file->settle();
   if (int err = flush_folder(folder)) return {Fault::write, (*(files.end() - 1))->name(), err};
   return {};
+}
+
+void remove_unfinished() {
+  for (auto& slot : unfinished)
+    if (const char* name = slot.load()) remove_file(name);
 }

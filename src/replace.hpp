@@ -8,12 +8,17 @@
 #include "streams.hpp"
 #include "text.hpp"
 
-/// A file step that failed: which step, on the file the user knows, and the system's errno.
+/// A file step that failed: which step, on the file the user knows, the system's errno, and what
+/// the errno alone does not tell.
 struct Fault {
   enum Step : char { none, open, read, write };
+  /// not_a_file: the name holds no file (a FIFO, a device), code 0; folder: the folder refused
+  /// to take a new file, for the reason code.
+  enum Cause : char { system, not_a_file, folder };
   Step step = none;
   const char* file = nullptr;
   int code = 0;
+  Cause cause = system;
   explicit operator bool() const { return step != none; }
 };
 
@@ -44,10 +49,16 @@ constexpr int kMaxPath = 512;
 /// A temporary that was not moved into place is removed when the Replacement ends.
 class Replacement {
  public:
-  Replacement() { temp_[0] = '\0'; }
+  Replacement() {
+    temp_[0] = '\0';
+    keep_[0] = '\0';
+  }
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
-  ~Replacement() { discard(); }
+  ~Replacement() {
+    discard();
+    settle();
+  }
   /// Makes the temporary of name in folder; in ".", the name alone, as the user sees it.
   Fault open(const char* folder, const char* name);
   TextWriter& out() { return writer_; }
@@ -61,6 +72,13 @@ class Replacement {
   const char* target() const { return target_; }
   /// The name the file has until it is moved, to read it back.
   const char* temporary() const { return temp_; }
+  /// Keeps the target's present bytes under a name of the run's own until settle or
+  /// restore; no keepsake when the target is missing or the file system cannot keep one.
+  void keep_old();
+  /// Puts the kept bytes back at the target, after a later move failed.
+  void restore();
+  /// Removes the keepsake, once every file of the pass is in place.
+  void settle();
 
  private:
   void discard();
@@ -70,10 +88,17 @@ class Replacement {
   char path_[kMaxPath];
   int fd_ = -1;
   char temp_[kMaxPath];  // empty once there is no temporary to remove
+  char keep_[kMaxPath];  // empty while there is no keepsake
+  bool fresh_ = false;   // the target was missing when the old bytes were to be kept
   FdSink sink_{-1};
   TextWriter writer_{sink_, LineEnds::crlf};
 };
 
 /// Moves finished files into place in their order, once every target is known to take its file,
 /// then flushes the folder. A file not moved stays a temporary, removed when its Replacement ends.
+/// When a later move fails, the files moved before it get their old bytes back.
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files);
+
+/// Removes every temporary and keepsake of the run that is not yet in place; async-signal-safe,
+/// for the handlers of the signals that end a run.
+void remove_unfinished();

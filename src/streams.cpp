@@ -29,9 +29,14 @@ int FdSink::write(const char* p, long n) {
   return write_all(fd_, p, n);
 }
 
+// A console left non-blocking by whoever started the program has nothing yet, which is no end.
 long FdSource::fill(char* buf, long cap) {
   for (;;) {
     long n = read_some(fd_, buf, cap);
-    if (n != -EINTR) return n;
+    if (n == -EAGAIN || n == -EWOULDBLOCK) {
+      wait_for_input(fd_);
+    } else if (n != -EINTR) {
+      return n;
+    }
   }
 }

@@ -1,6 +1,7 @@
 // What a run leaves when it is killed at any of its system calls, the order in which a pass puts
 // its files on the disk, leftovers of killed runs, and two runs sharing one folder: every file is
 // always its old bytes or its new ones, whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,11 +32,12 @@ Wiring traced(const std::string& mode) {
 const std::string kTargets[] = {"temp.txt", "calendario.txt", "calendario.doc", "calendario.xls",
                                 "calendario.html"};
 
-// Whether name is a temporary as a run makes them for target: TARGET.XXXXXXXXXXXX.tmp.
-bool temporary_of(const std::string& name, const std::string& target) {
+// Whether name is a temporary as a run makes them for target, TARGET.XXXXXXXXXXXX.tmp, or (when
+// old) the keepsake of target's old bytes, TARGET.XXXXXXXXXXXX.old.
+bool temporary_of(const std::string& name, const std::string& target, bool old = false) {
   const size_t digits = target.size() + 1;
   return name.size() == digits + 12 + 4 && name.compare(0, digits, target + ".") == 0 &&
-         name.compare(digits + 12, 4, ".tmp") == 0 &&
+         name.compare(digits + 12, 4, old ? ".old" : ".tmp") == 0 &&
          name.find_first_not_of("0123456789abcdef", digits) == digits + 12;
 }
 
@@ -104,8 +106,9 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
     }
   }
   for (const auto& [name, bytes] : after) {
-    bool ours = std::any_of(p.files.begin(), p.files.end(),
-                            [&](const std::string& f) { return temporary_of(name, f); });
+    bool ours = std::any_of(p.files.begin(), p.files.end(), [&](const std::string& f) {
+      return temporary_of(name, f) || temporary_of(name, f, true);
+    });
     EXPECT_TRUE(before.count(name) != 0 || ours) << at << ": " << name << " was made";
   }
   std::string states;
@@ -118,8 +121,9 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
 
 class KillAtEveryCall : public testing::TestWithParam<Pass> {};
 
-// A killed run may leave its own temporary behind (nothing of it runs after SIGKILL to remove
-// it); it is never in the way of a later run, which leaves it alone too.
+// A killed run may leave its own temporary, or the keepsake of temp.txt's old bytes, behind
+// (nothing of it runs after SIGKILL to remove it); it is never in the way of a later run, which
+// leaves it alone too.
 TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
   const Pass& p = GetParam();
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
@@ -170,6 +174,7 @@ struct Call {
   std::string kind;  // open, read, write, fsync, close, rename, unlink, call
   std::string name;  // the file it acts on, by the name it was opened with; the source of a move
   std::string to;    // the target of a move
+  long flags = 0;    // an opening's flags
 };
 
 // The lines of faultexec's record, with each descriptor told by the name it was opened with.
@@ -185,6 +190,7 @@ std::vector<Call> parse_record(const std::string& record) {
     words >> c.kind >> arg;
     if (c.kind == "open" && words >> result && result >= 0) {
       c.name = arg;
+      words >> std::oct >> c.flags;
       open_files[result] = arg;
     } else if (c.kind == "read" || c.kind == "write" || c.kind == "fsync" || c.kind == "close") {
       auto it = open_files.find(std::atol(arg.c_str()));
@@ -237,6 +243,10 @@ TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedAfterTheLastRead) {
       moved = move;
       const std::string temp = calls[move].name;
       EXPECT_TRUE(temporary_of(temp, target)) << temp;
+      // Made only where no file had its name, as a planted one would otherwise be written through.
+      size_t made = find_call(calls, is("open", temp));
+      ASSERT_NE(made, kNever) << temp;
+      EXPECT_EQ(calls[made].flags & (O_CREAT | O_EXCL), O_CREAT | O_EXCL) << temp;
       size_t write = find_call(calls, is("write", temp), 0, true);
       size_t flush = find_call(calls, is("fsync", temp));
       size_t folder = find_call(calls, is("fsync", "."), move);

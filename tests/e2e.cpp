@@ -35,6 +35,8 @@ Files listing(const fs::path& dir) {
       files[name] = "<link to " + fs::read_symlink(e.path()).string() + ">";
     else if (fs::is_directory(e.symlink_status()))
       files[name] = "<folder>";
+    else if (!fs::is_regular_file(e.symlink_status()))
+      files[name] = "<special>";  // a FIFO would never end a read
     else
       files[name] = slurp(e.path());
   }

@@ -16,7 +16,8 @@ struct Outcome {
   std::string out;  ///< standard output; under an emulator (a Windows console) CR LF read as LF
   std::string err;
   int status = -1;  ///< exit status; -1 when the program did not exit normally or timed out
-  Files files;      ///< every file in the folder afterwards
+  Files files;      ///< every file in the folder afterwards: "<folder>", "<special>" (a FIFO)
+                    ///< or "<link to TARGET>" for what is not a file
 };
 
 /// What a run changes about the program's start and console, to inject faults of its own.

@@ -15,12 +15,19 @@
 // The first file opened that matches FILE is not closed: its close returns ERRNO instead, as a
 // disk that failed to store the last blocks would. The descriptor stays open until the end.
 //
+//   faultexec FILE open|rename ERRNO PROGRAM [ARGS...]
+//
+// The first opening of FILE (or the first move onto FILE) does not happen and returns ERRNO, as
+// a folder that refuses new files, or a file in use, would.
+//
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
-//   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call
+//   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call (an
+//                                              opening's with its flags, in octal)
 //   faultexec hold FILE COMMAND PROGRAM [...]  once the program has closed FILE (its first
 //                                              opening), it waits at the next opening of a
-//                                              file while sh runs COMMAND
+//                                              file while sh runs COMMAND, with the
+//                                              program's process id in FAULTEXEC_PID
 //
 // They exit with the program's status, 128 + the signal that ended it.
 #include <fnmatch.h>
@@ -204,7 +211,8 @@ void record_call(pid_t pid, const user_regs_struct& r) {
   auto path = [pid](unsigned long long at) { return peek_string(pid, at); };
   if (nr == SYS_openat || nr == SYS_open) {
     std::string name = path(nr == SYS_openat ? r.rsi : r.rdi);
-    std::fprintf(stderr, "open %s %ld\n", name.c_str(), result);
+    unsigned long long flags = nr == SYS_openat ? r.rdx : r.rsi;
+    std::fprintf(stderr, "open %s %ld %llo\n", name.c_str(), result, flags);
   } else if (nr == SYS_read || nr == SYS_write || nr == SYS_fsync || nr == SYS_fdatasync ||
              nr == SYS_close) {
     const char* name = nr == SYS_read    ? "read"
@@ -244,6 +252,7 @@ int hold(const std::string& file, const char* command, char** argv) {
     if (held) return true;
     if (entering && open && closed) {
       held = true;
+      setenv("FAULTEXEC_PID", std::to_string(pid).c_str(), 1);
       std::fflush(nullptr);
       if (std::system(command) != 0) std::fprintf(stderr, "faultexec: %s failed\n", command);
     } else if (entering && open && fd < 0) {
@@ -284,10 +293,40 @@ int fail_close(const std::string& file, long code, char** argv) {
   });
 }
 
+// The path that a call acts on, for an opening, and the target, for a move; empty for others.
+std::string path_of(pid_t pid, const user_regs_struct& r, bool moves) {
+  long nr = static_cast<long>(r.orig_rax);
+  if (!moves && (nr == SYS_openat || nr == SYS_open))
+    return peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi);
+  if (moves && (nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2))
+    return peek_string(pid, nr == SYS_rename ? r.rsi : r.r10);
+  return "";
+}
+
+// Skips the first opening of file (or move onto it), and makes it return code.
+int fail_call(const std::string& file, bool moves, long code, char** argv) {
+  bool done = false;
+  bool failing = false;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering) {
+    if (entering && !done) {
+      std::string path = path_of(pid, r, moves);
+      if (path.empty() || !names_file(path, file)) return true;
+      r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+      done = failing = true;
+    } else if (!entering && failing) {
+      failing = false;
+      r.rax = static_cast<unsigned long long>(-code);
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+    }
+    return true;
+  });
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]\n"
-               "       faultexec FILE close ERRNO PROGRAM [ARGS...]\n"
+               "       faultexec FILE close|open|rename ERRNO PROGRAM [ARGS...]\n"
                "       faultexec count|record PROGRAM [ARGS...]\n"
                "       faultexec kill K PROGRAM [ARGS...]\n"
                "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
@@ -309,8 +348,10 @@ int named_mode(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (int status = named_mode(argc, argv); status >= 0) return status;
-  if (argc >= 5 && std::string(argv[2]) == "close")
-    return fail_close(argv[1], std::atol(argv[3]), argv + 4);
+  const std::string op = argc >= 5 ? argv[2] : "";
+  if (op == "close") return fail_close(argv[1], std::atol(argv[3]), argv + 4);
+  if (op == "open" || op == "rename")
+    return fail_call(argv[1], op == "rename", std::atol(argv[3]), argv + 4);
   long call = argc >= 6 ? call_named(argv[2]) : -1;
   if (call < 0) return usage();
   return fail_io(Plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])}, argv + 5);

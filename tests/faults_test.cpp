@@ -3,10 +3,12 @@
 // console that ends or cannot be written, and hostile bytes. The user is told, and nothing that
 // was there is lost.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,6 +35,9 @@ std::string reason(int code) {
       {EDQUOT, "quota del disco superata"},
       {EIO, "errore del disco"},
       {EFBIG, "file troppo grande"},
+      {EPERM, "permesso negato"},
+      {EROFS, "disco protetto da scrittura"},
+      {EBUSY, "file in uso da un altro programma"},
   };
   auto it = italian.find(code);
   return it != italian.end() ? it->second : std::strerror(code);
@@ -53,8 +58,26 @@ std::string fail_close(const std::string& target, int code) {
   return std::string(FAULTEXEC) + " " + quoted(target + "*.tmp") + " close " + std::to_string(code);
 }
 
+// The trap keeps SIGXFSZ from the program, as some shells do; file_faults() runs each case
+// without it too, as most shells start the program.
+const std::string kTrapXfsz = "trap '' XFSZ; ";
+
 std::string limit_blocks(int blocks) {
-  return "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + ";";  // blocks of 512 bytes
+  return kTrapXfsz + "ulimit -f " + std::to_string(blocks) + ";";  // blocks of 512 bytes
+}
+
+// The injector: the first opening of file, or the first move onto it, fails with code.
+std::string fail_call(const std::string& file, const char* op, int code) {
+  return std::string(FAULTEXEC) + " " + quoted(file) + " " + op + " " + std::to_string(code);
+}
+
+std::string not_a_file(const std::string& file) {
+  return "Impossibile leggere il file " + file + ": non \xE8 un file\n";
+}
+
+std::string folder_refuses(const std::string& file, int code) {
+  return "Impossibile scrivere il file " + file + ": la cartella non consente di creare file (" +
+         reason(code) + ")\n";
 }
 
 // 120 lines of 40 bytes, all holding Genova: 5040 bytes, more than one block of the program's
@@ -195,9 +218,57 @@ std::vector<FileFault> format_faults() {
   return cases;
 }
 
+// What is no file where a file is read (a FIFO with no writer, a device), a folder that refuses
+// new files, and a calendar's move that fails after temp.txt's succeeded.
+std::vector<FileFault> placement_faults() {
+  const std::string list = "originale.txt";
+  // Once temp.txt's temporary is written, a FIFO takes its place before it is read back.
+  const std::string stage_fifo =
+      std::string(FAULTEXEC) + " hold 'temp.txt.*.tmp' " +
+      quoted("for f in temp.txt.*.tmp; do rm \"$f\" && mkfifo \"$f\"; done");
+  const std::string html = "calendario.html";
+  // clang-format off
+  return {
+      {"ListIsAFifoText", 't', {"rm originale.txt && mkfifo originale.txt"}, not_a_file(list),
+       {{list, "<special>"}}, false},
+      {"ListLinksToDevZeroPage", 'h', {"rm originale.txt && ln -s /dev/zero originale.txt"},
+       not_a_file(list), {{list, "<link to /dev/zero>"}}, false},
+      {"ListLinksToDevUrandomWord", 'w', {"rm originale.txt && ln -s /dev/urandom originale.txt"},
+       not_a_file(list), {{list, "<link to /dev/urandom>"}}, false},
+      {"StageReadBackIsAFifoPage", 'h', {"", "", stage_fifo}, not_a_file("temp.txt"), {}},
+      {"FolderRefusesStagePage", 'h', {"", "", fail_call("temp.txt.*.tmp", "open", EACCES)},
+       folder_refuses("temp.txt", EACCES), {}},
+      {"FolderRefusesCalendarText", 't',
+       {"", "", fail_call("calendario.txt.*.tmp", "open", EPERM)},
+       folder_refuses("calendario.txt", EPERM), {}},
+      {"ReadOnlyDiskAtCalendarPage", 'h',
+       {"", "", fail_call("calendario.html.*.tmp", "open", EROFS)},
+       folder_refuses(html, EROFS), {}},
+      {"CalendarMoveBusyPage", 'h', {"", "", fail_call(html, "rename", EBUSY)},
+       message("scrivere", html, EBUSY), {}},
+      {"CalendarMoveRefusedPage", 'h', {"", "", fail_call(html, "rename", EPERM)},
+       message("scrivere", html, EPERM), {}},
+      {"CalendarMoveRefusedSheet", 'x', {"", "", fail_call("calendario.xls", "rename", EPERM)},
+       message("scrivere", "calendario.xls", EPERM), {}},
+      {"CalendarMoveBusyNoStageBeforePage", 'h',
+       {"rm temp.txt", "", fail_call(html, "rename", EBUSY)}, message("scrivere", html, EBUSY),
+       {{"temp.txt", NONE}}},
+  };
+  // clang-format on
+}
+
+// Every case, and each one under a file-size limit once more without the trap.
 std::vector<FileFault> file_faults() {
-  std::vector<FileFault> cases = list_and_stage_faults(), more = format_faults();
-  cases.insert(cases.end(), more.begin(), more.end());
+  std::vector<FileFault> cases = list_and_stage_faults();
+  for (const auto& more : {format_faults(), placement_faults()})
+    cases.insert(cases.end(), more.begin(), more.end());
+  for (size_t i = 0, n = cases.size(); i < n; ++i) {
+    if (cases[i].wiring.limits.rfind(kTrapXfsz, 0) != 0) continue;
+    FileFault bare = cases[i];
+    bare.name += "Untrapped";
+    bare.wiring.limits.erase(0, kTrapXfsz.size());
+    cases.push_back(bare);
+  }
   return cases;
 }
 
@@ -270,6 +341,7 @@ size_t count(const std::string& text, const std::string& what) {
 
 }  // namespace
 
+// A closed standard input cannot be read: that is told, unlike an empty one's end.
 TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
   for (bool closed : {true, false}) {
     if (closed && emulated()) continue;  // wine gives a closed handle a console of its own
@@ -278,8 +350,9 @@ TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
     double secs = 0;
     Outcome r = timed(earlier_pass(), "", wiring, secs);
     EXPECT_EQ(r.out, Q) << closed;
-    EXPECT_EQ(r.err, "") << closed;
-    EXPECT_EQ(r.status, 0) << closed;
+    EXPECT_EQ(r.err, closed ? "Impossibile leggere dalla console: " + reason(EBADF) + "\n" : "")
+        << closed;
+    EXPECT_EQ(r.status, closed ? 1 : 0) << closed;
     EXPECT_EQ(r.files, earlier_pass()) << closed;
     if (!emulated()) {
       EXPECT_LT(secs, 1.0) << closed;
@@ -318,6 +391,41 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
       }
     }
   }
+}
+
+TEST(Input, ConsoleThatCannotBeReadEndsWithStatusOne) {
+  // Windows reads a folder's handle as an invalid call, which no Windows user can hand it.
+  const struct {
+    const char* what;
+    std::string redirect;
+    int code;
+    bool posix_only;
+  } consoles[] = {{"a folder", "<.", EISDIR, true},
+                  {"opened for writing only", "0>>../sink", EBADF, false}};
+  for (const auto& c : consoles) {
+    if (c.posix_only && emulated()) continue;
+    Wiring wiring{"", "", "sh -c " + quoted("exec \"$@\" " + c.redirect) + " sh"};
+    Outcome r = run_wired(earlier_pass(), "t\nBari\nn\n", wiring);
+    EXPECT_EQ(r.out, Q) << c.what;
+    EXPECT_EQ(r.err, "Impossibile leggere dalla console: " + reason(c.code) + "\n") << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, earlier_pass()) << c.what;
+  }
+}
+
+// Standard input left non-blocking by the parent, the answers half a second late: the program
+// waits for them.
+TEST(Input, NonBlockingConsoleWaitsForLateAnswers) {
+  const std::string late =
+      "{ sleep 0.5; cat; } | python3 -c 'import os, sys; os.set_blocking(0, False); "
+      "os.execvp(sys.argv[1], sys.argv[1:])' \"$@\"";
+  Wiring wiring{"", "", "sh -c " + quoted(late) + " sh"};
+  Outcome clean = run_wired(earlier_pass(), "t\nGenova\nn\n", {});
+  Outcome r = run_wired(earlier_pass(), "t\nGenova\nn\n", wiring);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, clean.out);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files, clean.files);
 }
 
 TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
@@ -452,5 +560,74 @@ TEST(Hostile, UnconstrainedRandomAnswersEndCleanly) {
     if (!emulated()) {
       EXPECT_LT(secs, 1.0) << seed;
     }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the user set on the files and the run: modes and owners kept, an interrupt that cleans up.
+
+// The mode and the owner of a replaced file are the old file's; a new file's mode is 0666 less
+// the umask, its owner the user who runs the program.
+TEST(Modes, ReplacedFilesKeepModeAndOwner) {
+  if (emulated()) GTEST_SKIP() << "needs POSIX modes and owners";
+  const std::string me = std::to_string(geteuid());
+  const struct {
+    const char* what;
+    char format;
+    std::string setup, umask, file, mode_owner;
+  } cases[] = {
+      {"a private calendar", 't', "chmod 600 calendario.txt", "umask 022;", "calendario.txt",
+       "600 " + me},
+      {"temp.txt under umask 000", 'h', "chmod 640 temp.txt && chmod 604 calendario.html",
+       "umask 000;", "temp.txt", "640 " + me},
+      {"the page under umask 000", 'h', "chmod 640 temp.txt && chmod 604 calendario.html",
+       "umask 000;", "calendario.html", "604 " + me},
+      {"another user's sheet", 'x', "chown 65534:65534 calendario.xls && chmod 664 calendario.xls",
+       "umask 022;", "calendario.xls", "664 65534"},
+      {"a new calendar", 'w', "rm calendario.doc", "umask 027;", "calendario.doc", "640 " + me},
+  };
+  for (const auto& c : cases) {
+    if (c.mode_owner.find("65534") != std::string::npos && geteuid() != 0) continue;  // root's
+    // The mode and the owner are told on standard error once the program has ended.
+    const std::string after = "\"$@\"; s=$?; stat -c '%a %u' " + c.file + " >&2; exit $s";
+    Wiring wiring{c.setup, c.umask, "sh -c " + quoted(after) + " sh"};
+    Outcome r = run_wired(earlier_pass(), std::string(1, c.format) + "\nGenova\nn\n", wiring);
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.err, c.mode_owner + "\n") << c.what;
+    EXPECT_EQ(r.files.size(), earlier_pass().size()) << c.what << ": no temporary left";
+  }
+}
+
+// On Windows what the user sets on a file is its attributes: a hidden calendar stays hidden.
+TEST(Modes, ReplacedFilesStayHiddenOnWindows) {
+  if (!emulated()) GTEST_SKIP() << "for the Windows program";
+  for (const std::string file : {"calendario.txt", "temp.txt", "calendario.html"}) {
+    const std::string attrib = emulator() + " attrib ";
+    const std::string after = "\"$@\"; s=$?; " + attrib + file + " >&2; exit $s";
+    Wiring wiring{attrib + "+h " + file, "", "sh -c " + quoted(after) + " sh"};
+    Outcome r = run_wired(earlier_pass(),
+                          file == "calendario.txt" ? "t\nGenova\nn\n" : "h\nGenova\nn\n", wiring);
+    EXPECT_EQ(r.status, 0) << file;
+    // attrib shows the letters, then the file's full name from its drive on.
+    const std::string letters = r.err.substr(0, r.err.find(':'));
+    EXPECT_NE(letters.find('H'), std::string::npos) << file << ": " << r.err;
+    EXPECT_EQ(r.files.size(), earlier_pass().size()) << file << ": no temporary left";
+  }
+}
+
+// SIGINT, SIGTERM or SIGHUP while temp.txt's temporary waits to be read back: the temporary goes,
+// and the run ends as the signal ends it.
+TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const Files before = with(earlier_pass(), {{"originale.txt", long_list()}});
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string send = "kill -" + std::to_string(sig) + " $FAULTEXEC_PID";
+    const std::string held = std::string(FAULTEXEC) + " hold 'temp.txt.*.tmp' " + quoted(send);
+    // The status as the shell sees it, 128 + the signal, on standard error.
+    Wiring wiring{"", "", "sh -c " + quoted("\"$@\"; echo ended $? >&2") + " sh " + held};
+    Outcome r = run_wired(before, "h\nGenova\nn\n", wiring);
+    EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << sig;
+    EXPECT_EQ(r.out, Q + NQ) << sig;
+    EXPECT_EQ(r.files, before) << sig << ": no temporary left";
   }
 }

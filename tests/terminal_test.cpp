@@ -82,4 +82,19 @@ TEST_F(PosixTerminal, LcAllOverridesAUtf8LangAndBytesPassAsTheyAre) {
   EXPECT_EQ(slurp(dir_ / "temp.txt"), line);
 }
 
+// Only what a terminal shows is turned into UTF-8: answers from a file are matched as their bytes
+// are, even when the locale names UTF-8.
+TEST_F(PosixTerminal, AnswersFromAFileAreNotDecodedWhenOnlyOutputIsATerminal) {
+  const std::string line = "0 Dom 01/09 15:00 Cant\xC3\xB9 - Roma\r\n";
+  const std::string league = line + sample_league();
+  ASSERT_NE(league.find("Cant\xF9"), std::string::npos);
+  spill(dir_ / "originale.txt", league);
+  spill(dir_ / "answers", "x\nCant\xC3\xB9\nn\n");
+  Terminal term(dir_.path(), command("LANG=C.UTF-8") + " <answers");
+  auto screen = [&] { return term.screen(); };
+  ASSERT_TRUE(wait_for(screen, "Voui ricominciare")) << screen();
+  EXPECT_NE(screen().find("cercata \xC3\xA8 presente in 1 righe"), std::string::npos) << screen();
+  EXPECT_EQ(slurp(dir_ / "temp.txt"), line);
+}
+
 }  // namespace
