@@ -22,14 +22,6 @@ const std::string LEAGUE = crlf(
     "Giornata 4 turno libero Parma\n"
     "5 Sab 03/11 15:00 Giovinazzo - Gioiese\n");
 
-// What a pass that selects nothing says instead of its success, and the warning of a long list.
-const std::string NONE =
-    "\nL'espressione cercata \xE8 presente in 0 righe\n"
-    "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
-    "Controlla maiuscole, minuscole e accenti.\n";
-const std::string OVER =
-    "Attenzione: l'elenco ha pi\xF9 di 120 righe; sono state lette solo le prime 120.\n";
-
 // A list of n games, all of them Bari's.
 std::string numbered(int n) {
   std::string list;
@@ -261,7 +253,7 @@ std::vector<Case> cases() {
        0,
        {{"calendario.txt",
          crlf("1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n\nGiornata 2 Riposa Cant\xF9\n\n")}}},
-      {"NameIsCaseSensitive", league, "t\ngenova\nn\n", Q + NQ + NONE + AGAIN, 1, {}},
+      {"NameIsCaseSensitive", league, "t\ngenova\nn\n", Q + NQ + NOTHING + AGAIN, 1, {}},
       {"ListOfHundredTwentyLinesIsReadWhole",
        {{"originale.txt", numbered(120)}},
        "t\nBari\nn\n",
@@ -283,7 +275,7 @@ std::vector<Case> cases() {
       {"NothingSelectedOnALongListSaysBothInOrder",
        {{"originale.txt", numbered(121)}, {"calendario.html", "old page"}},
        "h\nRoma\nn\n",
-       Q + NQ + NONE + OVER + AGAIN,
+       Q + NQ + NOTHING + OVER + AGAIN,
        1,
        {}},
       {"YesAtTheOfferStartsAgainAndNoEnds",
@@ -474,7 +466,7 @@ TEST(Letters, UpperCaseGivesTheSameFilesAndMessages) {
 TEST(Failures, PassThatSelectsNothingKeepsEveryFileAndFails) {
   for (const char* letter : {"t", "w", "x", "h"}) {
     Outcome r = run_program(earlier_pass(), std::string(letter) + "\nbari\nn\n");
-    EXPECT_EQ(r.out, Q + NQ + NONE + AGAIN) << letter;
+    EXPECT_EQ(r.out, Q + NQ + NOTHING + AGAIN) << letter;
     EXPECT_EQ(r.err, "") << letter;
     EXPECT_EQ(r.status, 1) << letter;
     EXPECT_EQ(r.files, earlier_pass()) << letter << ": nothing written, no temporary left";
@@ -521,7 +513,7 @@ TEST(Conversation, EachAnswerFollowsItsQuestion) {
       {"a name that selects nothing, then the name put right",
        {{Q, "t\n"},
         {NQ, "genova\n"},
-        {NONE + AGAIN, "y\n"},
+        {NOTHING + AGAIN, "y\n"},
         {Q, "t\n"},
         {NQ, "Genova\n"},
         {done(2, "calendario.txt") + AGAIN, "n\n"}},
