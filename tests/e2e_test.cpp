@@ -260,7 +260,7 @@ std::vector<Case> cases() {
        Q + NQ + done(120, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", spaced(numbered(120))}}},
-      {"ListOfHundredTwentyOneLinesIsNamedLast",
+      {"ListOfHundredTwentyOneLinesGetsTheWarningLast",
        {{"originale.txt", numbered(121)}},
        "t\nBari\nn\n",
        Q + NQ + done(120, "calendario.txt") + OVER + AGAIN,
