@@ -7,17 +7,18 @@
 
 namespace {
 
-// Selects from the list into stage, the format's first file, left finished under its temporary
+// Selects from the list into stage, the format's first file, still open under its temporary
 // name.
-Fault select_stage(const Pass& pass, Replacement& stage, int& righe) {
+Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
   InputFile list;
   if (Fault f = list.open(pass.list)) return f;
   DecodingSource decoded(list.source(), kDetectWindow);
   TextReader in(decoded);
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  righe = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out()).righe;
-  if (Fault f = list.close(in)) return f;
-  return stage.finish();
+  Selection s = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out());
+  result.righe = s.righe;
+  result.more = s.more;
+  return list.close(in);
 }
 
 // Read under its temporary name: another run in the folder may have replaced temp.txt by now.
@@ -37,7 +38,9 @@ PassResult make_calendar(const Pass& pass) {
   PassResult result;
   Replacement stage;
   Replacement calendar;
-  if ((result.fault = select_stage(pass, stage, result.righe))) return result;
+  if ((result.fault = select_stage(pass, stage, result))) return result;
+  if (result.righe == 0) return result;  // the stage's temporary goes with it
+  if ((result.fault = stage.finish())) return result;
   if (pass.format.table == Table::none) {
     result.fault = put_in_place(pass.folder, {&stage});
     return result;

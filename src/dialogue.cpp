@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calendar.hpp"
+#include "filter.hpp"
 #include "limits.hpp"
 
 namespace {
@@ -20,14 +21,20 @@ constexpr std::string_view kNameQuestion =
 constexpr std::string_view kNameTooLong =
     "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
 constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
-constexpr std::string_view kSummaryTail =
-    " righe\n- Tornivo successfully executed - Congratulations by Brunaldo -\n";
+constexpr std::string_view kSummaryTail = " righe\n";
+constexpr std::string_view kSignature =
+    "- Tornivo successfully executed - Congratulations by Brunaldo -\n";
 constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova nel file ";
+constexpr std::string_view kNothingFound =
+    "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
+    "Controlla maiuscole, minuscole e accenti.\n";
+constexpr std::string_view kListTooLong =
+    "Attenzione: l'elenco ha pi\xF9 di 120 righe; sono state lette solo le prime 120.\n";
 constexpr std::string_view kAgain =
     "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
     "sovrascrive il vecchio file\n";
 
-enum class NameRead { ok, empty, ended, too_long };
+enum class NameRead { ok, ended, too_long };
 
 // The name as typed, with the line end that ended it; view() leaves the line end out.
 struct Name {
@@ -66,7 +73,6 @@ NameRead read_name(TextReader& in, Name& name) {
   for (int i = 0; i < NAME; ++i) {
     int c = in.get();
     if (c == EOF && i == 0) return NameRead::ended;
-    if (c == '\n' && i == 0) return NameRead::empty;
     if (c == EOF || c == '\n') {
       name.nome[i] = '\n';
       name.cont = i;
@@ -77,15 +83,17 @@ NameRead read_name(TextReader& in, Name& name) {
   return NameRead::too_long;
 }
 
-// Asks until a name of 1 to NAME - 1 bytes comes; false when there is none to be had. Enter
-// alone asks again: an empty name would only empty the calendar the user had.
-bool ask_name(Console& con, Name& name) {
+// Asks until a line of at most NAME - 1 bytes holds a name once the spaces and tabs at either end
+// are dropped; the name, in name's bytes, or nothing when there is none to be had. Enter alone, or
+// blanks alone, asks again: an empty name would select nothing.
+std::string_view ask_name(Console& con, Name& name) {
   for (;;) {
     con.out.write(kNameQuestion);
-    if (!con.out.flush()) return false;
+    if (!con.out.flush()) return {};
     NameRead got = read_name(con.in, name);
-    if (got == NameRead::ok) return true;
-    if (got == NameRead::ended) return false;
+    if (got == NameRead::ended) return {};
+    std::string_view nome = got == NameRead::ok ? trim_name(name.view()) : std::string_view{};
+    if (!nome.empty()) return nome;
     if (got == NameRead::too_long) {
       drop_line(con.in);
       con.out.write(kNameTooLong);
@@ -169,7 +177,8 @@ void report_console(TextWriter& err, const char* what, int code) {
   err.flush();
 }
 
-// One pass from the selection to the success message; false when a file step failed.
+// One pass from the selection to the last word before the offer; false when a file step failed
+// or nothing was selected, so nothing was written.
 bool run_pass(Console& con, const Format& format, std::string_view nome) {
   PassResult result = make_calendar({nome, format, kListFile, "."});
   if (result.fault) {
@@ -179,10 +188,16 @@ bool run_pass(Console& con, const Format& format, std::string_view nome) {
   con.out.write(kSummaryHead);
   con.out.number(result.righe);
   con.out.write(kSummaryTail);
-  con.out.write(kSuccess);
-  con.out.write(format.calendar);
-  con.out.put('\n');
-  return true;
+  if (result.righe == 0) {
+    con.out.write(kNothingFound);
+  } else {
+    con.out.write(kSignature);
+    con.out.write(kSuccess);
+    con.out.write(format.calendar);
+    con.out.put('\n');
+  }
+  if (result.more) con.out.write(kListTooLong);
+  return result.righe > 0;
 }
 
 }  // namespace
@@ -193,11 +208,12 @@ int run_dialogue(Console& con) {
     const Format* format = ask_format(con);
     if (format == nullptr) break;
     Name name;
-    if (!ask_name(con, name)) {
+    std::string_view nome = ask_name(con, name);
+    if (nome.empty()) {
       ok = false;
       break;
     }
-    ok = run_pass(con, *format, name.view()) && ok;
+    ok = run_pass(con, *format, nome) && ok;
     con.out.write(kAgain);
     if (!con.out.flush()) break;
     ciclo = read_answer(con.in);

@@ -70,3 +70,22 @@ TEST_F(PassInFolder, FaultsNameTheFileWithoutItsFolder) {
     EXPECT_EQ(r.fault.code, ENOENT) << c.file;
   }
 }
+
+// A pass that selects nothing moves nothing into place: the files there stay, and its temporary
+// goes. The count is 0 with no fault, so each front end says it its own way.
+TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
+  std::ofstream(dir_ / "temp.txt", std::ios::binary) << "old selection\r\n";
+  std::ofstream(dir_ / "calendario.html", std::ios::binary) << "old page";
+  const std::string folder = dir_.string();
+  for (char letter : {'t', 'h'}) {
+    PassResult r = make_calendar({"Bary", *find_format(letter), list_.c_str(), folder.c_str()});
+    EXPECT_FALSE(r.fault) << letter;
+    EXPECT_EQ(r.righe, 0) << letter;
+    EXPECT_FALSE(r.more) << letter;
+  }
+  EXPECT_EQ(file("temp.txt"), "old selection\r\n");
+  EXPECT_EQ(file("calendario.html"), "old page");
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 3) << "the list and the two old files, no temporary and no calendario.txt";
+}

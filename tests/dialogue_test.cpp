@@ -76,6 +76,19 @@ TEST_F(InFolder, InputEndingBeforeANameAbandonsTheRun) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// Neither the calendar nor temp.txt is made, and no temporary is left on this system's files.
+TEST_F(InFolder, PassThatSelectsNothingWritesNothingAndGivesStatusOne) {
+  for (const char* script : {"t\nRoma\nn\n", "h\nRoma\nn\n", "x\nRoma\ny\nx\nBari\nn\n"}) {
+    Session s = talk(script);
+    EXPECT_EQ(s.status, 1) << script;
+    EXPECT_EQ(s.err, "") << script;
+  }
+  EXPECT_FALSE(fs::exists("calendario.txt"));
+  EXPECT_FALSE(fs::exists("calendario.html"));
+  EXPECT_TRUE(fs::exists("calendario.xls")) << "the good pass after it is done";
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
 TEST_F(InFolder, EveryPassGoodGivesStatusZero) {
   Session s = talk("x\nBari\ny\nh\nComo\nn\n");
   EXPECT_EQ(s.status, 0);

@@ -22,6 +22,23 @@ const std::string LEAGUE = crlf(
     "Giornata 4 turno libero Parma\n"
     "5 Sab 03/11 15:00 Giovinazzo - Gioiese\n");
 
+// A list of n games, all of them Bari's.
+std::string numbered(int n) {
+  std::string list;
+  for (int i = 1; i <= n; ++i) list += std::to_string(i) + " Sab 13/10 15:00 Bari - Como\r\n";
+  return list;
+}
+
+// The text calendar of a list's lines: each one followed by an empty line.
+std::string spaced(const std::string& lines) {
+  std::string txt;
+  for (size_t at = 0, end; at < lines.size(); at = end + 2) {
+    end = lines.find("\r\n", at);
+    txt += lines.substr(at, end - at) + "\r\n\r\n";
+  }
+  return txt;
+}
+
 const std::string HEAD =
     "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
 const std::string TAIL = "\n</TABLE>\n</BODY>\n</HTML>";
@@ -57,6 +74,22 @@ std::vector<Case> cases() {
                         "Pro Vercelli 1892 A - A&amp;B &lt;b&gt;Lecce&lt;/b&gt;\n"}) +
            TAIL);
   const Files league = {{"originale.txt", LEAGUE}};
+  const std::string saints = crlf(
+      "1 Sab 13/10 15:00 Sant\x92"
+      "Angelo - Roma\n"
+      "2 Sab 20/10 15:00 Roma - Sant'Angelo\n"
+      "3 Dom 28/10 15:00 SantAngelo - Bari\n"
+      "Giornata 3 Riposa Sant\xB4"
+      "Angelo\n");
+  const std::string saints_temp = crlf(
+      "1 Sab 13/10 15:00 Sant\x92"
+      "Angelo - Roma\n"
+      "2 Sab 20/10 15:00 Roma - Sant'Angelo\n"
+      "Giornata 3 Riposa Sant\xB4"
+      "Angelo\n");
+  // 119 games, then one of 250 bytes: read in pieces of 200, its second is the list's 121st line.
+  const std::string long_game = "120 Sab 13/10 15:00 Bari - Como " + std::string(218, '.');
+  const std::string long_tail = numbered(119) + long_game + "\r\n";
   return {
       {"TextCalendar",
        league,
@@ -151,12 +184,55 @@ std::vector<Case> cases() {
        Q + NQ + done(2, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", genova_txt}}},
-      {"NameOfSpacesIsAName",
+      {"BlanksAloneAtTheNameAskAgain",
        {{"originale.txt", "1 Sab Bari - Como\r\n2 Sab  Como - Bari\r\n"}},
-       "t\n  \nn\n",
-       Q + NQ + done(1, "calendario.txt") + AGAIN,
+       "t\n  \n \t \nComo\nn\n",
+       Q + NQ + NQ + NQ + done(2, "calendario.txt") + AGAIN,
        0,
-       {{"calendario.txt", "2 Sab  Como - Bari\r\n\r\n"}}},
+       {{"calendario.txt", "1 Sab Bari - Como\r\n\r\n2 Sab  Como - Bari\r\n\r\n"}}},
+      {"BlanksAloneThenTheEndKeepsTheOldCalendar",
+       {{"originale.txt", LEAGUE}, {"calendario.txt", "old\r\n"}},
+       "t\n \t \n",
+       Q + NQ + NQ,
+       1,
+       {}},
+      {"SpaceAndTabAfterTheNameAreDropped",
+       league,
+       "t\nGenova \t\nn\n",
+       Q + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", genova_txt}}},
+      {"TabAndSpacesAroundTheNameAreDropped",
+       league,
+       "x\n\t Lecce  \nn\n",
+       Q + NQ + done(3, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", lecce_temp}, {"calendario.xls", lecce_xls}}},
+      {"BlanksCountTowardTheNineteenBytesAsTyped",
+       league,
+       "t\n Pro Vercelli 1892 A\nRoma\nn\n",
+       Q + NQ + LONG + NQ + done(2, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt",
+         crlf("1 Sab 13/10 15:00 Genova - Roma\n\n2 Sab 20/10 15:00 Roma - Lecce\n\n")}}},
+      {"TypedApostropheMatchesTheTypographicOnes",
+       {{"originale.txt", saints}},
+       "x\nSant'Angelo\nn\n",
+       Q + NQ + done(3, "calendario.xls") + AGAIN,
+       0,
+       {{"temp.txt", saints_temp},
+        {"calendario.xls", crlf("1\t1\tSab\t13/10\t15:00\tSant\x92"
+                                "Angelo - Roma\n"
+                                "2\t2\tSab\t20/10\t15:00\tRoma - Sant'Angelo\n"
+                                "3\t\t\t\t\tRiposa Sant\xB4"
+                                "Angelo\n")}}},
+      {"TypographicApostropheMatchesTheTypedOne",
+       {{"originale.txt", saints}},
+       "t\nSant\x92"
+       "Angelo\nn\n",
+       Q + NQ + done(3, "calendario.txt") + AGAIN,
+       0,
+       {{"calendario.txt", spaced(saints_temp)}}},
       {"NineteenByteNameWithSpaces",
        league,
        "t\nPro Vercelli 1892 A\nn\n",
@@ -177,12 +253,31 @@ std::vector<Case> cases() {
        0,
        {{"calendario.txt",
          crlf("1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n\nGiornata 2 Riposa Cant\xF9\n\n")}}},
-      {"NameIsCaseSensitive",
-       league,
-       "t\ngenova\nn\n",
-       Q + NQ + done(0, "calendario.txt") + AGAIN,
+      {"NameIsCaseSensitive", league, "t\ngenova\nn\n", Q + NQ + NOTHING + AGAIN, 1, {}},
+      {"ListOfHundredTwentyLinesIsReadWhole",
+       {{"originale.txt", numbered(120)}},
+       "t\nBari\nn\n",
+       Q + NQ + done(120, "calendario.txt") + AGAIN,
        0,
-       {{"calendario.txt", ""}}},
+       {{"calendario.txt", spaced(numbered(120))}}},
+      {"ListOfHundredTwentyOneLinesGetsTheWarningLast",
+       {{"originale.txt", numbered(121)}},
+       "t\nBari\nn\n",
+       Q + NQ + done(120, "calendario.txt") + OVER + AGAIN,
+       0,
+       {{"calendario.txt", spaced(numbered(120))}}},
+      {"PiecesOfALongLineCountTowardTheLimit",
+       {{"originale.txt", long_tail}},
+       "t\nBari\nn\n",
+       Q + NQ + done(120, "calendario.txt") + OVER + AGAIN,
+       0,
+       {{"calendario.txt", spaced(numbered(119)) + long_game.substr(0, 200) + "\r\n"}}},
+      {"NothingSelectedOnALongListSaysBothInOrder",
+       {{"originale.txt", numbered(121)}, {"calendario.html", "old page"}},
+       "h\nRoma\nn\n",
+       Q + NQ + NOTHING + OVER + AGAIN,
+       1,
+       {}},
       {"YesAtTheOfferStartsAgainAndNoEnds",
        league,
        "t\nGenova\nyes\nx\nLecce\nno\n",
@@ -367,6 +462,17 @@ TEST(Letters, UpperCaseGivesTheSameFilesAndMessages) {
   }
 }
 
+// A typo in the name: every calendar and temp.txt of the earlier passes stays, in each format.
+TEST(Failures, PassThatSelectsNothingKeepsEveryFileAndFails) {
+  for (const char* letter : {"t", "w", "x", "h"}) {
+    Outcome r = run_program(earlier_pass(), std::string(letter) + "\nbari\nn\n");
+    EXPECT_EQ(r.out, Q + NQ + NOTHING + AGAIN) << letter;
+    EXPECT_EQ(r.err, "") << letter;
+    EXPECT_EQ(r.status, 1) << letter;
+    EXPECT_EQ(r.files, earlier_pass()) << letter << ": nothing written, no temporary left";
+  }
+}
+
 TEST(Failures, FailedPassThenGoodPassEndsWithStatusOne) {
   Outcome r = run_program({{"originale.txt", LEAGUE}, {"calendario.xls", "old sheet"}},
                           "t\nGenova\ny\nx\nGenova\ny\nh\nRoma\nn\n", "mkdir calendario.txt");
@@ -386,7 +492,7 @@ TEST(Failures, OnlyTheFirstHundredTwentyLinesAreRead) {
   std::string list;
   for (int i = 1; i <= 125; ++i) list += std::to_string(i) + " Sab Bari - Como\r\n";
   Outcome r = run_program({{"originale.txt", list}}, "x\nBari\nn\n");
-  EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + AGAIN);
+  EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + OVER + AGAIN);
   EXPECT_EQ(r.files["temp.txt"], list.substr(0, list.find("121 Sab")));
 }
 
@@ -399,10 +505,20 @@ TEST(Conversation, EachAnswerFollowsItsQuestion) {
     const char* what;
     std::vector<Turn> turns;
     Files after;
+    int status = 0;
   } talks[] = {
       {"one letter and a name at a time",
        {{Q, "t\n"}, {NQ, "Genova\n"}, {done(2, "calendario.txt") + AGAIN, "n\n"}},
        {{"calendario.txt", genova_txt}}},
+      {"a name that selects nothing, then the name put right",
+       {{Q, "t\n"},
+        {NQ, "genova\n"},
+        {NOTHING + AGAIN, "y\n"},
+        {Q, "t\n"},
+        {NQ, "Genova\n"},
+        {done(2, "calendario.txt") + AGAIN, "n\n"}},
+       {{"calendario.txt", genova_txt}},
+       1},
       {"stray keys at every question; Enter alone at the offer ends at once",
        {{Q, "\n"},
         {BAD + Q, "wx\n"},
@@ -422,7 +538,7 @@ TEST(Conversation, EachAnswerFollowsItsQuestion) {
     EXPECT_EQ(c.heard, talk.turns.size()) << talk.what << "\n" << c.run.out;
     EXPECT_EQ(c.run.out, shown) << talk.what;
     EXPECT_EQ(c.run.err, "") << talk.what;
-    EXPECT_EQ(c.run.status, 0) << talk.what;
+    EXPECT_EQ(c.run.status, talk.status) << talk.what;
     Files expected = talk.after;
     expected["originale.txt"] = LEAGUE;
     EXPECT_EQ(c.run.files, expected) << talk.what;

@@ -367,8 +367,9 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
     std::string script, statuses, passes;  // status and passes done after each prefix length
   } dialogues[] = {
       {"x\nBari\ny\nh\nComo\nn\n", "0110000000110000000", "0001111111112222222"},
-      {"x\r\nBari\r\ny\r\nh\r\nComo\r\nn\r\n", "0111000000000111000000000",
-       "0000111111111111222222222"},
+      // A CR that the end cuts off from its LF stays in the name, which then selects nothing.
+      {"x\r\nBari\r\ny\r\nh\r\nComo\r\nn\r\n", "0111000010000111000010000",
+       "0000111101111111222212222"},
       // Two letters, Enter alone at the name, yes, and Enter alone at the offer.
       {"tw\n\nBari\nyes\nh\nComo\n\n", "0111100000000011000000", "0000011111111111222222"},
   };
@@ -497,8 +498,8 @@ TEST(Hostile, MegabyteOfRandomBytesAsTheList) {
   }
   ASSERT_GT(righe, 0u);
   Outcome r = run_wired({{"originale.txt", list}}, "t\nA\ny\nh\nA\nn\n", {});
-  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + AGAIN + Q + NQ +
-                       done(righe, "calendario.html") + AGAIN);
+  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + OVER + AGAIN + Q + NQ +
+                       done(righe, "calendario.html") + OVER + AGAIN);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files["calendario.txt"], txt);
   EXPECT_EQ(r.files["temp.txt"], temp);
@@ -511,20 +512,25 @@ TEST(Hostile, OddBytesAndHugeLinesInTheList) {
     const char* what;
     std::string list, calendar;
     size_t righe;
+    bool more;  // the list goes on after its 120th line
   } lists[] = {
       {"NUL, 0xFF and 0xE8", std::string("\0Genova\xff\xe8\r\nRoma\0\r\nGen\0ova\r\n", 27),
-       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1},
-      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2},
-      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n", "Genova" + x.substr(0, 194) + "\r\n", 1},
-      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0},
-      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n", "", 0},
+       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1, false},
+      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2,
+       false},
+      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n", "Genova" + x.substr(0, 194) + "\r\n", 1,
+       true},
+      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0, false},
+      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n", "", 0, true},
   };
   for (const auto& c : lists) {
     Outcome r = run_wired({{"originale.txt", c.list}}, "t\nGenova\nn\n", {});
-    EXPECT_EQ(r.out, Q + NQ + done(c.righe, "calendario.txt") + AGAIN) << c.what;
-    EXPECT_EQ(r.status, 0) << c.what;
-    EXPECT_EQ(r.files["calendario.txt"], c.calendar) << c.what;
-    EXPECT_EQ(r.files.size(), 2u) << c.what;
+    std::string said = c.righe > 0 ? done(c.righe, "calendario.txt") : NOTHING;
+    EXPECT_EQ(r.out, Q + NQ + said + (c.more ? OVER : "") + AGAIN) << c.what;
+    EXPECT_EQ(r.status, c.righe > 0 ? 0 : 1) << c.what;
+    Files expected = {{"originale.txt", c.list}};
+    if (c.righe > 0) expected["calendario.txt"] = c.calendar;
+    EXPECT_EQ(r.files, expected) << c.what << ": a pass that selects nothing writes nothing";
   }
 }
 
