@@ -82,11 +82,11 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
 void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
                   size_t righe) {
   if (!folder.empty()) {
-    out.write(folder);
+    out.raw(folder);
     if (folder.back() != '/' && folder.back() != '\\') out.put('/');
   }
-  out.write(name);
-  out.write(": ");
+  out.raw(name);
+  out.raw(": ");
   out.number(static_cast<int>(righe));
   out.write(righe == 1 ? " riga\n" : " righe\n");
 }
