@@ -134,8 +134,9 @@ void write_page(const TeamCalendar& c, TextWriter& out) {
 }  // namespace
 
 const FileFormat kFileFormats[5] = {
-    {'t', "txt", write_spaced}, {'w', "doc", write_spaced}, {'x', "xls", write_sheet},
-    {'h', "html", write_page},  {'i', "ics", nullptr},
+    {'t', "txt", write_spaced, false}, {'w', "doc", write_spaced, false},
+    {'x', "xls", write_sheet, false},  {'h', "html", write_page, false},
+    {'i', "ics", nullptr, true},
 };
 
 const FileFormat* find_file_format(char letter) {
@@ -150,7 +151,7 @@ Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format
   Replacement file;
   if (Fault f = file.open(folder, name)) return f;
   Utf8Sink converted(file.descriptor());
-  if (utf8) file.route(converted);
+  if (utf8 && !format.own_charset) file.route(converted);
   format.write(calendar, file.out());
   if (Fault f = file.finish()) return f;
   return move_checked(file);

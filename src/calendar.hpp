@@ -66,6 +66,7 @@ struct FileFormat {
   char letter;
   const char* extension;
   CalendarWriter write;
+  bool own_charset;  ///< the file's bytes are in a character set of their own, never converted
 };
 
 /// The command line's formats, in the order their files are written.

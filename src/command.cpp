@@ -96,6 +96,7 @@ void tell_written(TextWriter& out, const std::string& folder, const std::string&
 bool write_team(const Options& options, const FixtureList& list, const Planned& team,
                 std::string& last, TextWriter& out, TextWriter& err) {
   if (team.lines.empty()) {
+    out.flush();  // on a terminal, the files written so far show before the complaint
     err.write("Nessuna riga dell'elenco contiene ");
     err.write(team.name);
     err.write(": nessun calendario scritto.\n");
@@ -111,6 +112,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     const FileFormat& format = *find_file_format(letter);
     std::string name = team.stem + "." + format.extension;
     if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
+      out.flush();
       report(err, f);
       ok = false;
       continue;
@@ -150,12 +152,7 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   if (!formats_ready(options, err)) return 1;
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
-      err.write("Impossibile usare la cartella ");
-      err.write(options.folder);
-      err.write(": ");
-      err.write(reason(f.code));
-      err.put('\n');
-      err.flush();
+      report_folder(err, f);
       return 1;
     }
   }
