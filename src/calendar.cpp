@@ -1,7 +1,12 @@
 #include "calendar.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "encoding.hpp"
 #include "export.hpp"
+#include "fileops.hpp"
 #include "filter.hpp"
 #include "text.hpp"
 
@@ -48,4 +53,109 @@ PassResult make_calendar(const Pass& pass) {
   if ((result.fault = make_table(pass, stage, result.righe, calendar))) return result;
   result.fault = put_in_place(pass.folder, {&stage, &calendar});
   return result;
+}
+
+namespace {
+
+void read_lines(TextReader& in, FixtureList& list) {
+  char riga[ROW];
+  std::vector<size_t> ends;
+  ends.reserve(256);
+  list.bytes.reserve(16384);
+  for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
+    list.bytes.append(line);
+    ends.push_back(list.bytes.size());
+  }
+  // Viewed only now: the bytes no longer move.
+  list.lines.clear();
+  size_t start = 0;
+  for (size_t end : ends) {
+    list.lines.emplace_back(list.bytes.data() + start, end - start);
+    start = end;
+  }
+}
+
+}  // namespace
+
+int read_list(Source& raw, FixtureList& list) {
+  DecodingSource decoded(raw, kDetectWindow);
+  TextReader in(decoded);
+  read_lines(in, list);
+  return in.error();
+}
+
+Fault read_list_file(const char* name, FixtureList& list) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  DecodingSource decoded(file.source(), kDetectWindow);
+  TextReader in(decoded);
+  read_lines(in, list);
+  return file.close(in);
+}
+
+Fault check_output_folder(const char* folder) {
+  if (int err = check_folder(folder)) return {Fault::open, folder, err};
+  return {};
+}
+
+namespace {
+
+// A team's lines, one after the other, as a table reads them.
+class TeamLines final : public LineFeed {
+ public:
+  explicit TeamLines(const TeamCalendar& c) : c_(c) {}
+  std::string_view next() override {
+    return next_ < c_.lines.size() ? c_.list.lines[c_.lines[next_++]] : std::string_view();
+  }
+
+ private:
+  const TeamCalendar& c_;
+  size_t next_ = 0;
+};
+
+// As the dialogue's selection writes them: each line, then an empty line.
+void write_spaced(const TeamCalendar& c, TextWriter& out) {
+  for (size_t i : c.lines) {
+    out.line(c.list.lines[i]);
+    out.put('\n');
+  }
+}
+
+void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
+  TeamLines lines(c);
+  write_table(table, lines, static_cast<int>(c.lines.size()), out, c.charset);
+}
+
+void write_sheet(const TeamCalendar& c, TextWriter& out) {
+  write_table_of(Table::sheet, c, out);
+}
+
+void write_page(const TeamCalendar& c, TextWriter& out) {
+  write_table_of(Table::page, c, out);
+}
+
+}  // namespace
+
+const FileFormat kFileFormats[5] = {
+    {'t', "txt", write_spaced, false}, {'w', "doc", write_spaced, false},
+    {'x', "xls", write_sheet, false},  {'h', "html", write_page, false},
+    {'i', "ics", nullptr, true},
+};
+
+const FileFormat* find_file_format(char letter) {
+  const FileFormat* end = std::end(kFileFormats);
+  const FileFormat* f = std::find_if(std::begin(kFileFormats), end,
+                                     [letter](const FileFormat& x) { return x.letter == letter; });
+  return f != end ? f : nullptr;
+}
+
+Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
+                          const char* folder, const char* name, bool utf8) {
+  Replacement file;
+  if (Fault f = file.open(folder, name)) return f;
+  Utf8Sink converted(file.descriptor());
+  if (utf8 && !format.own_charset) file.route(converted);
+  format.write(calendar, file.out());
+  if (Fault f = file.finish()) return f;
+  return move_checked(file);
 }

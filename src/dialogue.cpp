@@ -1,14 +1,11 @@
 #include "dialogue.hpp"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "calendar.hpp"
 #include "filter.hpp"
 #include "limits.hpp"
+#include "messages.hpp"
 
 namespace {
 
@@ -101,82 +98,6 @@ std::string_view ask_name(Console& con, Name& name) {
   }
 }
 
-// Why a file step or the console failed, in the user's language; the C library's text for an
-// error a user is not expected to meet.
-const char* reason(int code) {
-  struct Reason {
-    int code;
-    const char* text;
-  };
-  static constexpr Reason kReasons[] = {
-      {ENOENT, "file o cartella inesistente"},
-      {EACCES, "permesso negato"},
-      {EPERM, "permesso negato"},
-      {EISDIR, "al suo posto c'\xE8 una cartella"},
-      {ENOSPC, "spazio su disco esaurito"},
-#ifdef EDQUOT
-      {EDQUOT, "quota del disco superata"},
-#endif
-      {EROFS, "disco protetto da scrittura"},
-      {EIO, "errore del disco"},
-      {EFBIG, "file troppo grande"},
-      {EMFILE, "troppi file aperti"},
-      {ENFILE, "troppi file aperti"},
-      {EBUSY, "file in uso da un altro programma"},
-#ifdef ETXTBSY
-      {ETXTBSY, "file in uso da un altro programma"},
-#endif
-      {ENAMETOOLONG, "nome troppo lungo"},
-      {ENOMEM, "memoria insufficiente"},
-  };
-  const Reason* end = std::end(kReasons);
-  const Reason* r =
-      std::find_if(std::begin(kReasons), end, [code](const Reason& x) { return x.code == code; });
-  return r != end ? r->text : std::strerror(code);
-}
-
-const char* verb(Fault::Step step) {
-  switch (step) {
-    case Fault::open:
-      return "aprire";
-    case Fault::read:
-      return "leggere";
-    case Fault::write:
-      return "scrivere";
-    case Fault::none:
-      break;
-  }
-  return "";
-}
-
-// The cause first, where the errno alone would blame the file.
-void report(TextWriter& err, const Fault& fault) {
-  err.write("Impossibile ");
-  err.write(verb(fault.step));
-  err.write(" il file ");
-  err.write(fault.file);
-  err.write(": ");
-  if (fault.cause == Fault::not_a_file) {
-    err.write("non \xE8 un file");
-  } else if (fault.cause == Fault::folder) {
-    err.write("la cartella non consente di creare file (");
-    err.write(reason(fault.code));
-    err.put(')');
-  } else {
-    err.write(reason(fault.code));
-  }
-  err.put('\n');
-  err.flush();
-}
-
-// A console that cannot be read or written: one line on standard error.
-void report_console(TextWriter& err, const char* what, int code) {
-  err.write(what);
-  err.write(reason(code));
-  err.put('\n');
-  err.flush();
-}
-
 // One pass from the selection to the last word before the offer; false when a file step failed
 // or nothing was selected, so nothing was written.
 bool run_pass(Console& con, const Format& format, std::string_view nome) {
@@ -219,12 +140,12 @@ int run_dialogue(Console& con) {
     ciclo = read_answer(con.in);
   }
   if (!con.out.flush()) {
-    report_console(con.err, "Impossibile scrivere sulla console: ", con.out.error());
+    report_console(con.err, ConsoleStep::write, con.out.error());
     return 1;
   }
   // A read that failed ended the dialogue as the end of the input would: it is no answer.
   if (con.in.failed()) {
-    report_console(con.err, "Impossibile leggere dalla console: ", con.in.error());
+    report_console(con.err, ConsoleStep::read, con.in.error());
     return 1;
   }
   return ok ? 0 : 1;

@@ -176,6 +176,16 @@ void Replacement::discard() {
   temp_[0] = '\0';
 }
 
+Fault move_checked(Replacement& file) {
+  if (int err = check_target(file.target())) return {Fault::write, file.name(), err};
+  return file.move();
+}
+
+Fault flush_moves(const char* folder, const char* shown) {
+  if (int err = flush_folder(folder)) return {Fault::write, shown, err};
+  return {};
+}
+
 // A move can fail even after every target passed its check (a file in use, immutable, another
 // user's in a sticky folder): each file but the last keeps its old bytes until all are in place.
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files) {

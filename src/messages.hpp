@@ -1,0 +1,22 @@
+// Faults in the user's language: the one place both front ends turn a fault into its Italian line.
+#pragma once
+
+#include "replace.hpp"
+#include "text.hpp"
+
+/// Why a file step or the console failed, in Italian; the C library's text for an error a user
+/// is not expected to meet.
+const char* reason(int code);
+
+/// Writes the fault's line, "Impossibile <step> il file <file>: <reason>", the cause first where
+/// the errno alone would blame the file, and flushes it.
+void report(TextWriter& err, const Fault& fault);
+
+/// Writes the line of a folder that cannot take the calendars, the fault naming it, and flushes it.
+void report_folder(TextWriter& err, const Fault& fault);
+
+/// What the console failed at.
+enum class ConsoleStep : char { read, write };
+
+/// Writes the line of a console that could not be read or took no more output, and flushes it.
+void report_console(TextWriter& err, ConsoleStep step, int code);
