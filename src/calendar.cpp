@@ -100,19 +100,6 @@ Fault check_output_folder(const char* folder) {
 
 namespace {
 
-// A team's lines, one after the other, as a table reads them.
-class TeamLines final : public LineFeed {
- public:
-  explicit TeamLines(const TeamCalendar& c) : c_(c) {}
-  std::string_view next() override {
-    return next_ < c_.lines.size() ? c_.list.lines[c_.lines[next_++]] : std::string_view();
-  }
-
- private:
-  const TeamCalendar& c_;
-  size_t next_ = 0;
-};
-
 // As the dialogue's selection writes them: each line, then an empty line.
 void write_spaced(const TeamCalendar& c, TextWriter& out) {
   for (size_t i : c.lines) {
@@ -122,8 +109,7 @@ void write_spaced(const TeamCalendar& c, TextWriter& out) {
 }
 
 void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
-  TeamLines lines(c);
-  write_table(table, lines, static_cast<int>(c.lines.size()), out, c.charset);
+  write_table(table, c.list.lines, c.lines, c.list.rows, out, c.charset);
 }
 
 void write_sheet(const TeamCalendar& c, TextWriter& out) {

@@ -40,6 +40,8 @@ PassResult make_calendar(const Pass& pass);
 struct FixtureList {
   std::string bytes;
   std::vector<std::string_view> lines;
+  /// Filled as teams' tables are written: mutable, as the list itself does not change.
+  mutable RowCache rows;
 };
 
 /// Reads every line of raw, a list's bytes in any of its encodings, into list; the errno of a

@@ -71,6 +71,15 @@ std::string_view entity(char c) {
   return c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
 }
 
+// Where the next byte of the kinds in stops is, from from on: the line's size when there is none.
+// A loop of its own, short enough to keep everything in registers; cells are too short for memchr.
+size_t next_stop(std::string_view line, size_t from, unsigned stops) {
+  if (stops == kPlain) return line.size();
+  while (from < line.size() && (kClasses[static_cast<unsigned char>(line[from])] & stops) == 0)
+    ++from;
+  return from;
+}
+
 // Writes a line's own bytes with its first `breaks` spaces as cell breaks and, in a page, markup
 // shown as text, never run; returns whether the line had its line end.
 bool write_cells(std::string_view line, int breaks, const CellStyle& style, TextWriter& out) {
@@ -79,9 +88,8 @@ bool write_cells(std::string_view line, int breaks, const CellStyle& style, Text
   unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
   size_t start = 0;
   // Once nothing is left to stop at, as in a sheet after its breaks, the rest goes as it is.
-  for (size_t i = 0; stops != 0 && i < line.size(); ++i) {
+  for (size_t i = next_stop(line, 0, stops); i < line.size(); i = next_stop(line, start, stops)) {
     unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
-    if (what == kPlain) continue;
     out.raw(line.substr(start, i - start));
     out.raw(what == kSpace ? style.cell_break : entity(line[i]));
     if (what == kSpace && --breaks == 0) stops &= ~unsigned{kSpace};
@@ -106,37 +114,93 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
   return write_cells(line, COLONNEEXCEL, style, out);
 }
 
-void write_table(Table table, LineFeed& lines, int righe, TextWriter& out, PageCharset charset) {
-  const Layout& layout = *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
+namespace {
+
+const Layout& layout_of(Table table, PageCharset charset) {
+  return *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
+}
+
+void open_row(const Layout& layout, size_t m, TextWriter& out) {
+  out.raw(layout.row_open);
+  out.number(static_cast<int>(m + 1));
+}
+
+// A row after its number: what closes the number, the line's cells, then the row's end.
+void finish_row(std::string_view line, const Layout& layout, TextWriter& out) {
+  out.raw(layout.row_number_close);
+  bool ended = split_row(line, layout.cells, out);
+  if (layout.row_ends_line && !ended) out.put('\n');
+  out.raw(layout.row_close);
+}
+
+// Appends what it is given to a string.
+class StringSink final : public Sink {
+ public:
+  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
+  int write(const char* p, long n) override {
+    bytes_.append(p, static_cast<size_t>(n));
+    return 0;
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+// Room for the rows of both tables of lines that hold no markup: the rows' bytes then never move
+// as they are made.
+size_t room_for_rows(const std::vector<std::string_view>& lines) {
+  size_t text = 0;
+  for (std::string_view line : lines) text += line.size();
+  size_t markup = 0;
+  for (const Layout* layout : {&kSheet, &kPage}) {
+    markup += layout->row_number_close.size() + layout->row_close.size() + 1;  // 1: a CR
+    markup += COLONNEEXCEL * layout->cells.cell_break.size();
+  }
+  return 2 * text + lines.size() * markup;
+}
+
+}  // namespace
+
+// Made with CR LF line ends, as every file's writer stores them; the page's character set changes
+// only its head, so one page row serves both.
+std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
+  if (bytes_.empty()) bytes_.reserve(room_for_rows(lines));
+  std::vector<Span>& spans = spans_[table == Table::page ? 1 : 0];
+  if (spans.size() < lines.size()) spans.resize(lines.size());
+  Span& span = spans[i];
+  if (!span.made) {
+    span.start = bytes_.size();
+    StringSink sink(bytes_);
+    TextWriter out(sink, LineEnds::crlf);
+    finish_row(lines[i], layout_of(table, PageCharset::windows1252), out);
+    out.flush();
+    span.size = bytes_.size() - span.start;
+    span.made = true;
+  }
+  return {bytes_.data() + span.start, span.size};
+}
+
+void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  char riga[ROW];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
-    std::string_view line = lines.next();
+    std::string_view line = read_line(in, riga);
     if (line.empty()) break;
-    out.raw(layout.row_open);
-    out.number(m + 1);
-    out.raw(layout.row_number_close);
-    bool ended = split_row(line, layout.cells, out);
-    if (layout.row_ends_line && !ended) out.put('\n');
-    out.raw(layout.row_close);
+    open_row(layout, static_cast<size_t>(m), out);
+    finish_row(line, layout, out);
   }
   out.raw(layout.tail);
 }
 
-namespace {
-
-class ReaderFeed final : public LineFeed {
- public:
-  explicit ReaderFeed(TextReader& in) : in_(in) {}
-  std::string_view next() override { return read_line(in_, riga_); }
-
- private:
-  TextReader& in_;
-  char riga_[ROW] = {};
-};
-
-}  // namespace
-
-void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
-  ReaderFeed lines(in);
-  write_table(table, lines, righe, out, charset);
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
+                 PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  out.raw(layout.head);
+  for (size_t m = 0; m < rows.size(); ++m) {
+    open_row(layout, m, out);
+    out.raw(cache.row(table, lines, rows[m]));
+  }
+  out.raw(layout.tail);
 }

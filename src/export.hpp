@@ -1,7 +1,9 @@
 // Turning the selected lines into the numbered rows of the sheet or the web page.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats.hpp"
 #include "limits.hpp"
@@ -21,20 +23,29 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 /// The character set a page declares in its head.
 enum class PageCharset : char { windows1252, utf8 };
 
-/// Where a table's lines come from: a file being read, or lines held in memory.
-class LineFeed {
+/// Each line's row as the sheet and the page write it after the row number, made the first time
+/// a team's table holds the line and copied after that: a game is in both its teams' tables.
+class RowCache {
  public:
-  /// The next line as read_line gives it, valid until the next call; empty at the end.
-  virtual std::string_view next() = 0;
+  /// Line i of lines as a row of table goes on after its number: what closes the number, the
+  /// cells, then the row's end; valid until the next call.
+  std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i);
 
- protected:
-  ~LineFeed() = default;
+ private:
+  struct Span {
+    size_t start = 0;
+    size_t size = 0;
+    bool made = false;
+  };
+  std::string bytes_;           // every row made so far, as the writer stores it
+  std::vector<Span> spans_[2];  // by line: the sheet's, the page's
 };
-
-/// Writes the sheet or the page of the first righe lines of the feed; a page with CR LF line
-/// ends.
-void write_table(Table table, LineFeed& lines, int righe, TextWriter& out, PageCharset charset);
 
 /// Writes the sheet or the page of the first righe lines of in.
 void write_table(Table table, TextReader& in, int righe, TextWriter& out,
                  PageCharset charset = PageCharset::windows1252);
+
+/// Writes the sheet or the page of the lines at the indices rows, each row taken from cache.
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
+                 PageCharset charset);

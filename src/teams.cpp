@@ -52,16 +52,16 @@ class TeamIndex {
     while (size < 4 * lines) size *= 2;
     slots_.assign(size, 0);
   }
-  // The team of this name, added at the end of teams when new.
-  Team& of(std::string_view name, std::vector<Team>& teams) {
+  // The number of the team of this name, added at the end of teams when new.
+  uint32_t of(std::string_view name, std::vector<Team>& teams) {
     const size_t mask = slots_.size() - 1;
     for (size_t at = hash(name) & mask;; at = (at + 1) & mask) {
       if (slots_[at] == 0) {
         teams.push_back({name, {}});
         slots_[at] = static_cast<uint32_t>(teams.size());
-        return teams.back();
+        return slots_[at] - 1;
       }
-      if (teams[slots_[at] - 1].name == name) return teams[slots_[at] - 1];
+      if (teams[slots_[at] - 1].name == name) return slots_[at] - 1;
     }
   }
 
@@ -76,19 +76,36 @@ class TeamIndex {
   std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1
 };
 
-}  // namespace
+constexpr uint32_t kNobody = UINT32_MAX;
 
-// A line that names the same team twice is still one line of its calendar.
-std::vector<Team> find_teams(const std::vector<std::string_view>& lines) {
-  std::vector<Team> teams;
+// The teams in the order they first appear, and the numbers of the two teams each line names,
+// kNobody for none; a line that names the same team twice is still one line of its calendar.
+std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
+                                 std::vector<Team>& teams) {
+  std::vector<uint32_t> named(2 * lines.size(), kNobody);
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    LineTeams named = teams_of_line(lines[i]);
-    for (int k = 0; k < named.count; ++k) {
-      std::vector<size_t>& own = index.of(named.names[k], teams).lines;
-      if (own.empty() || own.back() != i) own.push_back(i);
+    LineTeams found = teams_of_line(lines[i]);
+    for (int k = 0; k < found.count; ++k) {
+      uint32_t team = index.of(found.names[k], teams);
+      if (k == 0 || team != named[2 * i]) named[2 * i + k] = team;
     }
   }
+  return named;
+}
+
+}  // namespace
+
+// Each team's lines counted before they are stored: every team's list allocated once.
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines) {
+  std::vector<Team> teams;
+  const std::vector<uint32_t> named = name_teams(lines, teams);
+  std::vector<size_t> counts(teams.size());
+  for (uint32_t team : named)
+    if (team != kNobody) ++counts[team];
+  for (size_t t = 0; t < teams.size(); ++t) teams[t].lines.reserve(counts[t]);
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i] != kNobody) teams[named[i]].lines.push_back(i / 2);
   return teams;
 }
 
