@@ -1,6 +1,7 @@
 #include "command.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -52,6 +53,14 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
   if (options.list != "-") return read_list_file(options.list.c_str(), list);
   if (int err = read_list(in, list)) return {Fault::read, kStandardInput, err};
   return {};
+}
+
+// stem.EXT, made in one allocation: a run may name hundreds of files.
+std::string file_name(const std::string& stem, const FileFormat& format) {
+  std::string name;
+  name.reserve(stem.size() + 1 + std::strlen(format.extension));
+  name.append(stem).append(1, '.').append(format.extension);
+  return name;
 }
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
@@ -110,7 +119,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   bool ok = true;
   for (char letter : options.formats) {
     const FileFormat& format = *find_file_format(letter);
-    std::string name = team.stem + "." + format.extension;
+    std::string name = file_name(team.stem, format);
     if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
       out.flush();
       report(err, f);

@@ -168,14 +168,13 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
   std::vector<Span>& spans = spans_[table == Table::page ? 1 : 0];
   if (spans.size() < lines.size()) spans.resize(lines.size());
   Span& span = spans[i];
-  if (!span.made) {
+  if (span.size == 0) {
     span.start = bytes_.size();
     StringSink sink(bytes_);
     TextWriter out(sink, LineEnds::crlf);
     finish_row(lines[i], layout_of(table, PageCharset::windows1252), out);
     out.flush();
     span.size = bytes_.size() - span.start;
-    span.made = true;
   }
   return {bytes_.data() + span.start, span.size};
 }

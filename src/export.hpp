@@ -34,8 +34,7 @@ class RowCache {
  private:
   struct Span {
     size_t start = 0;
-    size_t size = 0;
-    bool made = false;
+    size_t size = 0;  // 0 until made: a row holds at least what closes its number
   };
   std::string bytes_;           // every row made so far, as the writer stores it
   std::vector<Span> spans_[2];  // by line: the sheet's, the page's

@@ -17,6 +17,15 @@ void add(LineTeams& t, std::string_view name) {
   if (!name.empty()) t.names[t.count++] = name;
 }
 
+// Where the cell after the fourth space begins, npos in a line with fewer; a loop rather than four
+// searches, the spaces being a few bytes apart.
+size_t fifth_cell(std::string_view line) {
+  int spaces = 0;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == ' ' && ++spaces == 4) return i + 1;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 LineTeams teams_of_line(std::string_view line) {
@@ -27,12 +36,8 @@ LineTeams teams_of_line(std::string_view line) {
     if (rest != std::string_view::npos) add(t, line.substr(rest + kRest.size()));
     return t;
   }
-  size_t at = 0;
-  for (int spaces = 0; spaces < 4; ++spaces) {
-    at = line.find(' ', at);
-    if (at == std::string_view::npos) return t;
-    ++at;
-  }
+  size_t at = fifth_cell(line);
+  if (at == std::string_view::npos) return t;
   std::string_view cell = line.substr(at);
   size_t versus = cell.find(kVersus);
   if (versus == std::string_view::npos) return t;
@@ -121,11 +126,12 @@ std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_vie
 
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
   std::vector<std::string> slugs;
-  std::unordered_set<std::string> taken;
+  slugs.reserve(teams.size());
+  std::unordered_set<std::string> taken(2 * teams.size());  // buckets enough never to rehash
   for (std::string_view team : teams) {
     std::string base = slug(team), candidate = base;
-    for (int n = 2; taken.count(candidate) != 0; ++n) candidate = base + "-" + std::to_string(n);
-    taken.insert(candidate);
+    for (int n = 2; !taken.insert(candidate).second; ++n)
+      candidate = base + "-" + std::to_string(n);
     slugs.push_back(std::move(candidate));
   }
   return slugs;
