@@ -1,6 +1,7 @@
 #include "export.hpp"
 
 #include <array>
+#include <numeric>
 
 #include "filter.hpp"
 
@@ -149,8 +150,9 @@ class StringSink final : public Sink {
 // Room for the rows of both tables of lines that hold no markup: the rows' bytes then never move
 // as they are made.
 size_t room_for_rows(const std::vector<std::string_view>& lines) {
-  size_t text = 0;
-  for (std::string_view line : lines) text += line.size();
+  const size_t text =
+      std::accumulate(lines.begin(), lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
   size_t markup = 0;
   for (const Layout* layout : {&kSheet, &kPage}) {
     markup += layout->row_number_close.size() + layout->row_close.size() + 1;  // 1: a CR
