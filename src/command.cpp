@@ -25,7 +25,9 @@ struct Planned {
   std::string stem;
 };
 
+// As system commands say it: the program's name, what is wrong, and where to look.
 int usage_error(TextWriter& err, const std::string& sentence) {
+  err.write("calendario: ");
   err.write(sentence);
   err.put('\n');
   err.write(kTryHelp);

@@ -410,7 +410,7 @@ TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
   EXPECT_EQ(r.out, "");
   size_t first = r.err.find('\n');
   ASSERT_NE(first, std::string::npos);
-  EXPECT_GT(first, 0u);
+  EXPECT_EQ(r.err.substr(0, 12), "calendario: ") << r.err;
   EXPECT_NE(r.err.substr(0, first).find(GetParam().says), std::string::npos) << r.err;
   EXPECT_EQ(r.err.substr(first + 1), std::string(kTryHelp) + "\n");
   EXPECT_EQ(r.files, before);
