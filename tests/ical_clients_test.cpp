@@ -203,15 +203,15 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
     std::string uid, start, end, summary, description;
   };
   const Event events[] = {
-      {"2026-27-g1-cantu-varese", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
+      {"2026-27-g1-cantu-varese-072888ec", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
        "TZID=Europe/Rome:2026-10-03T17:00:00+02:00", "Cant\xC3\xB9 - Varese", "Giornata 1"},
-      {"2026-27-g2-riposo-cantu", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26", "Riposo",
-       "Giornata 2, riposa Cant\xC3\xB9"},
-      {"2026-27-g3-bari-cantu", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
+      {"2026-27-g2-riposo-cantu-24ad32ec", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26",
+       "Riposo", "Giornata 2, riposa Cant\xC3\xB9"},
+      {"2026-27-g3-bari-cantu-0b48865a", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
        "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
-      {"2026-27-g4-cantu-lecco", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
+      {"2026-27-g4-cantu-lecco-fc2cc3ae", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
        "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
-      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu",
+      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu-94e55b34",
        "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
        "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
        "Giornata 5"},
