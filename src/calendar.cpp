@@ -1,7 +1,11 @@
 #include "calendar.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "encoding.hpp"
 #include "export.hpp"
+#include "fileops.hpp"
 #include "filter.hpp"
 #include "text.hpp"
 
@@ -45,4 +49,116 @@ PassResult make_calendar(const Pass& pass) {
   if ((result.fault = make_table(pass, stage, result.righe, calendar))) return result;
   result.fault = put_in_place(pass.folder, {&stage, &calendar});
   return result;
+}
+
+namespace {
+
+void read_lines(TextReader& in, FixtureList& list) {
+  char riga[ROW];
+  std::vector<size_t> ends;
+  for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
+    list.bytes.append(line);
+    ends.push_back(list.bytes.size());
+  }
+  // Viewed only now: the bytes no longer move.
+  list.lines.clear();
+  size_t start = 0;
+  for (size_t end : ends) {
+    list.lines.emplace_back(list.bytes.data() + start, end - start);
+    start = end;
+  }
+}
+
+}  // namespace
+
+int read_list(Source& raw, FixtureList& list) {
+  DecodingSource decoded(raw, kDetectWindow);
+  TextReader in(decoded);
+  read_lines(in, list);
+  return in.error();
+}
+
+Fault read_list_file(const char* name, FixtureList& list) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  DecodingSource decoded(file.source(), kDetectWindow);
+  TextReader in(decoded);
+  read_lines(in, list);
+  return file.close(in);
+}
+
+Fault check_output_folder(const char* folder) {
+  if (int err = check_folder(folder)) return {Fault::open, folder, err};
+  return {};
+}
+
+namespace {
+
+// A team's lines, one after the other, as a source a table is read from.
+class LinesSource final : public Source {
+ public:
+  explicit LinesSource(const TeamCalendar& c) : c_(c) {}
+  long fill(char* buf, long cap) override {
+    long n = 0;
+    while (n < cap && next_ < c_.lines.size()) {
+      std::string_view line = c_.list.lines[c_.lines[next_]].substr(at_);
+      size_t take = std::min(line.size(), static_cast<size_t>(cap - n));
+      std::memcpy(buf + n, line.data(), take);
+      n += static_cast<long>(take);
+      at_ += take;
+      if (at_ == c_.list.lines[c_.lines[next_]].size()) at_ = 0, ++next_;
+    }
+    return n;
+  }
+
+ private:
+  const TeamCalendar& c_;
+  size_t next_ = 0;
+  size_t at_ = 0;
+};
+
+// As the dialogue's selection writes them: each line, then an empty line.
+void write_spaced(const TeamCalendar& c, TextWriter& out) {
+  for (size_t i : c.lines) {
+    out.line(c.list.lines[i]);
+    out.put('\n');
+  }
+}
+
+void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
+  LinesSource lines(c);
+  TextReader in(lines);
+  write_table(table, in, static_cast<int>(c.lines.size()), out, c.charset);
+}
+
+void write_sheet(const TeamCalendar& c, TextWriter& out) {
+  write_table_of(Table::sheet, c, out);
+}
+
+void write_page(const TeamCalendar& c, TextWriter& out) {
+  write_table_of(Table::page, c, out);
+}
+
+}  // namespace
+
+const FileFormat kFileFormats[5] = {
+    {'t', "txt", write_spaced}, {'w', "doc", write_spaced}, {'x', "xls", write_sheet},
+    {'h', "html", write_page},  {'i', "ics", nullptr},
+};
+
+const FileFormat* find_file_format(char letter) {
+  for (const FileFormat& f : kFileFormats)
+    if (f.letter == letter) return &f;
+  return nullptr;
+}
+
+Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
+                          const char* folder, const char* name, bool utf8) {
+  Replacement file;
+  if (Fault f = file.open(folder, name)) return f;
+  Utf8Sink converted(file.descriptor());
+  if (utf8) file.route(converted);
+  format.write(calendar, file.out());
+  if (Fault f = file.finish()) return f;
+  return move_checked(file);
 }

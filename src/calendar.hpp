@@ -2,10 +2,14 @@
 // table made out of them when the format has one, and every file put in place.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "export.hpp"
 #include "formats.hpp"
 #include "replace.hpp"
+#include "streams.hpp"
 
 /// Where the dialogue's passes read the fixture list.
 constexpr const char* kListFile = "originale.txt";
@@ -27,3 +31,50 @@ struct PassResult {
 /// Writes the files of a pass (the selection, then the table when the format has one) and moves
 /// them into place, in that order, only once every one of them is whole on the disk.
 PassResult make_calendar(const Pass& pass);
+
+/// The whole fixture list in memory, decoded: every line as the line reader gives it (a line of
+/// ROW bytes or more in pieces of ROW), each viewing bytes.
+struct FixtureList {
+  std::string bytes;
+  std::vector<std::string_view> lines;
+};
+
+/// Reads every line of raw, a list's bytes in any of its encodings, into list; the errno of a
+/// failed read, or 0.
+int read_list(Source& raw, FixtureList& list);
+
+/// Reads every line of the file name into list.
+Fault read_list_file(const char* name, FixtureList& list);
+
+/// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
+Fault check_output_folder(const char* folder);
+
+/// One team's calendar, as every format of the command line writes it.
+struct TeamCalendar {
+  std::string_view team;
+  const FixtureList& list;
+  const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
+  PageCharset charset;               ///< what a page declares
+};
+
+/// How a format's file is made out of a team's calendar.
+using CalendarWriter = void (*)(const TeamCalendar& calendar, TextWriter& out);
+
+/// A format of the command line: its letter, its file's extension and how the file is written;
+/// no writer while the format cannot be written yet.
+struct FileFormat {
+  char letter;
+  const char* extension;
+  CalendarWriter write;
+};
+
+/// The command line's formats, in the order their files are written.
+extern const FileFormat kFileFormats[5];
+
+/// The format of a lower-case letter, or nullptr.
+const FileFormat* find_file_format(char letter);
+
+/// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set, and moves
+/// it over its target; the folder is flushed later, once (flush_moves).
+Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
+                          const char* folder, const char* name, bool utf8);

@@ -1,13 +1,10 @@
 #include "dialogue.hpp"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "calendar.hpp"
 #include "limits.hpp"
+#include "messages.hpp"
 
 namespace {
 
@@ -93,65 +90,6 @@ bool ask_name(Console& con, Name& name) {
   }
 }
 
-// Why a file step or the console failed, in the user's language; the C library's text for an
-// error a user is not expected to meet.
-const char* reason(int code) {
-  struct Reason {
-    int code;
-    const char* text;
-  };
-  static constexpr Reason kReasons[] = {
-      {ENOENT, "file o cartella inesistente"},
-      {EACCES, "permesso negato"},
-      {EPERM, "permesso negato"},
-      {EISDIR, "al suo posto c'\xE8 una cartella"},
-      {ENOSPC, "spazio su disco esaurito"},
-#ifdef EDQUOT
-      {EDQUOT, "quota del disco superata"},
-#endif
-      {EROFS, "disco protetto da scrittura"},
-      {EIO, "errore del disco"},
-      {EFBIG, "file troppo grande"},
-      {EMFILE, "troppi file aperti"},
-      {ENFILE, "troppi file aperti"},
-      {EBUSY, "file in uso da un altro programma"},
-#ifdef ETXTBSY
-      {ETXTBSY, "file in uso da un altro programma"},
-#endif
-      {ENAMETOOLONG, "nome troppo lungo"},
-      {ENOMEM, "memoria insufficiente"},
-  };
-  const Reason* end = std::end(kReasons);
-  const Reason* r =
-      std::find_if(std::begin(kReasons), end, [code](const Reason& x) { return x.code == code; });
-  return r != end ? r->text : std::strerror(code);
-}
-
-const char* verb(Fault::Step step) {
-  switch (step) {
-    case Fault::open:
-      return "aprire";
-    case Fault::read:
-      return "leggere";
-    case Fault::write:
-      return "scrivere";
-    case Fault::none:
-      break;
-  }
-  return "";
-}
-
-void report(TextWriter& err, const Fault& fault) {
-  err.write("Impossibile ");
-  err.write(verb(fault.step));
-  err.write(" il file ");
-  err.write(fault.file);
-  err.write(": ");
-  err.write(reason(fault.code));
-  err.put('\n');
-  err.flush();
-}
-
 // One pass from the selection to the success message; false when a file step failed.
 bool run_pass(Console& con, const Format& format, std::string_view nome) {
   PassResult result = make_calendar({nome, format, kListFile, "."});
@@ -186,10 +124,7 @@ int run_dialogue(Console& con) {
     ciclo = read_answer(con.in);
   }
   if (!con.out.flush()) {
-    con.err.write("Impossibile scrivere sulla console: ");
-    con.err.write(reason(con.out.error()));
-    con.err.put('\n');
-    con.err.flush();
+    report_console(con.err, con.out.error());
     return 1;
   }
   return ok ? 0 : 1;

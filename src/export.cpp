@@ -21,6 +21,8 @@ constexpr Layout kSheet = {"", "", "\t", {"\t", false}, "", true, ""};
 
 constexpr char kPageHead[] =
     "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+constexpr char kPageHeadUtf8[] =
+    "<HTML>\n<HEAD>\n<META charset=utf-8>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
 constexpr char kRowOpen[] = "<TR>\n\t<TD>";
 constexpr char kCellBreak[] = "</TD>\n\t<TD>";
 constexpr char kRowClose[] = "\t</TD>\n</TR>\n";
@@ -28,6 +30,7 @@ constexpr char kPageTail[] = "\n</TABLE>\n</BODY>\n</HTML>";
 
 // The page's line ends made CR LF once, here, not at every write.
 constexpr CrLfText kPageHeadCrLf(kPageHead);
+constexpr CrLfText kPageHeadUtf8CrLf(kPageHeadUtf8);
 constexpr CrLfText kRowOpenCrLf(kRowOpen);
 constexpr CrLfText kCellBreakCrLf(kCellBreak);
 constexpr CrLfText kRowCloseCrLf(kRowClose);
@@ -37,6 +40,21 @@ constexpr Layout kPage = {
     kPageHeadCrLf.view(),          kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
     {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
     kPageTailCrLf.view(),
+};
+
+// The same page, declaring the UTF-8 its file is turned into.
+constexpr Layout kPageUtf8 = {
+    kPageHeadUtf8CrLf.view(),      kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
+    {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
+    kPageTailCrLf.view(),
+};
+
+// By table, then by the page's character set: a sheet declares none. Table::none makes no table
+// and is never asked for.
+constexpr const Layout* kLayouts[][2] = {
+    {&kPage, &kPageUtf8},
+    {&kSheet, &kSheet},
+    {&kPage, &kPageUtf8},
 };
 
 // What a byte of a line may be besides its own text, as bits: one table look-up a byte.
@@ -87,8 +105,8 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
   return write_cells(line, COLONNEEXCEL, style, out);
 }
 
-void write_table(Table table, TextReader& in, int righe, TextWriter& out) {
-  const Layout& layout = table == Table::sheet ? kSheet : kPage;
+void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
+  const Layout& layout = *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
   char riga[ROW];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {

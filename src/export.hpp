@@ -18,5 +18,9 @@ struct CellStyle {
 /// breaks. Returns whether what it wrote ends with the line's own line end.
 bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 
+/// The character set a page declares in its head.
+enum class PageCharset : char { windows1252, utf8 };
+
 /// Writes the sheet or the page of the first righe lines of in; a page with CR LF line ends.
-void write_table(Table table, TextReader& in, int righe, TextWriter& out);
+void write_table(Table table, TextReader& in, int righe, TextWriter& out,
+                 PageCharset charset = PageCharset::windows1252);

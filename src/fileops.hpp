@@ -40,3 +40,7 @@ int move_into_place(const char* from, const char* to);
 /// Sends the entries of folder, and so the moves into it, to stable storage; 0 where the file
 /// system or the platform cannot flush a folder.
 int flush_folder(const char* folder);
+
+/// Whether files can go into folder: 0 for a folder, else ENOENT, ENOTDIR or why it cannot be
+/// looked at.
+int check_folder(const char* folder);

@@ -61,6 +61,12 @@ int check_target(const char* target) {
   return 0;
 }
 
+int check_folder(const char* folder) {
+  struct stat st {};
+  if (::stat(folder, &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
 int move_into_place(const char* from, const char* to) {
   return std::rename(from, to) == 0 ? 0 : errno;
 }

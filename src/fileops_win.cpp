@@ -69,6 +69,12 @@ int check_target(const char* target) {
   return 0;
 }
 
+int check_folder(const char* folder) {
+  DWORD attributes = GetFileAttributesA(folder);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+}
+
 int move_into_place(const char* from, const char* to) {
   // rename() of the C runtime refuses to replace an existing file.
   if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;

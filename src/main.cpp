@@ -1,14 +1,23 @@
-// The program's entry: the console as the platform gives it, then the dialogue.
+// The program's entry: the console as the platform gives it, then the command line when there
+// are arguments, the dialogue when there are none.
+#include "args.hpp"
+#include "command.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+  Arguments arguments = program_arguments(argc, argv);
   ConsoleStreams console = open_console();
-  TextReader in(console.in);
   TextWriter out(console.out, LineEnds::lf);
   TextWriter err(console.err, LineEnds::lf);
-  Console con{in, out, err};
-  int status = run_dialogue(con);
+  int status = 0;
+  if (!arguments.args.empty()) {
+    status = run_command(arguments, console.in, out, err);
+  } else {
+    TextReader in(console.in);
+    Console con{in, out, err};
+    status = run_dialogue(con);
+  }
   close_console();
   return status;
 }

@@ -110,6 +110,16 @@ void Replacement::discard() {
   temp_[0] = '\0';
 }
 
+Fault move_checked(Replacement& file) {
+  if (int err = check_target(file.target())) return {Fault::write, file.name(), err};
+  return file.move();
+}
+
+Fault flush_moves(const char* folder, const char* shown) {
+  if (int err = flush_folder(folder)) return {Fault::write, shown, err};
+  return {};
+}
+
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files) {
   for (Replacement* file : files)
     if (int err = check_target(file->target())) return {Fault::write, file->name(), err};

@@ -51,6 +51,11 @@ class Replacement {
   /// Makes the temporary of name in folder; in ".", the name alone, as the user sees it.
   Fault open(const char* folder, const char* name);
   TextWriter& out() { return writer_; }
+  /// Where the file's bytes end up; a sink in between (route) writes here.
+  Sink& descriptor() { return sink_; }
+  /// Sends what out() writes through edge, a sink writing to descriptor(), such as a change of
+  /// character set; edge must last until finish.
+  void route(Sink& edge) { edge_.to = &edge; }
   /// Hands the buffered bytes to the system, flushes them to the disk and closes the file.
   Fault finish();
   /// Moves the finished file over its target.
@@ -70,9 +75,24 @@ class Replacement {
   char path_[kMaxPath];
   int fd_ = -1;
   char temp_[kMaxPath];  // empty once there is no temporary to remove
+  // The writer's sink: the descriptor itself unless the bytes are routed through another.
+  struct Edge final : Sink {
+    explicit Edge(Sink* first) noexcept : to(first) {}
+    int write(const char* p, long n) override { return to->write(p, n); }
+    Sink* to;
+  };
+
   FdSink sink_{-1};
-  TextWriter writer_{sink_, LineEnds::crlf};
+  Edge edge_{&sink_};
+  TextWriter writer_{edge_, LineEnds::crlf};
 };
+
+/// Moves a finished file over its target, once the target is known to take it; the folder is not
+/// flushed.
+Fault move_checked(Replacement& file);
+
+/// Sends the moves into folder to stable storage; a fault names the file last moved, shown.
+Fault flush_moves(const char* folder, const char* shown);
 
 /// Moves finished files into place in their order, once every target is known to take its file,
 /// then flushes the folder. A file not moved stays a temporary, removed when its Replacement ends.

@@ -1,0 +1,183 @@
+#include "command.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar.hpp"
+#include "messages.hpp"
+#include "options.hpp"
+#include "teams.hpp"
+
+namespace {
+
+constexpr std::string_view kNoTeams =
+    "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n";
+constexpr std::string_view kNotYet = " non \xE8 ancora disponibile.\n";
+constexpr const char* kStandardInput = "standard input";
+
+// Each team of the run with its lines and the stem of its files.
+struct Planned {
+  std::string_view name;
+  std::vector<size_t> lines;
+  std::string stem;
+};
+
+int usage_error(TextWriter& err, const std::string& sentence) {
+  err.write(sentence);
+  err.put('\n');
+  err.write(kTryHelp);
+  err.put('\n');
+  err.flush();
+  return 2;
+}
+
+// A format that cannot be written yet stops the run before anything is read.
+bool formats_ready(const Options& options, TextWriter& err) {
+  for (char letter : options.formats) {
+    const FileFormat* format = find_file_format(letter);
+    if (format != nullptr && format->write != nullptr) continue;
+    err.write("Il formato ");
+    err.put(letter);
+    err.write(kNotYet);
+    err.flush();
+    return false;
+  }
+  return true;
+}
+
+Fault load(const Options& options, Source& in, FixtureList& list) {
+  if (options.list != "-") return read_list_file(options.list.c_str(), list);
+  if (int err = read_list(in, list)) return {Fault::read, kStandardInput, err};
+  return {};
+}
+
+// The teams and their lines, found in one pass over the list: by team under -t, by the text of
+// each name under -s.
+std::vector<Planned> plan(const Options& options, const FixtureList& list) {
+  std::vector<Planned> teams;
+  if (options.all_teams) {
+    for (Team& t : find_teams(list.lines)) teams.push_back({t.name, std::move(t.lines), {}});
+  } else {
+    std::vector<std::vector<size_t>> held = lines_holding(list.lines, options.teams);
+    for (size_t i = 0; i < held.size(); ++i)
+      teams.push_back({options.teams[i], std::move(held[i]), {}});
+  }
+  std::vector<std::string_view> names;
+  for (const Planned& t : teams) names.push_back(t.name);
+  std::vector<std::string> slugs = unique_slugs(names);
+  const bool alone = !options.all_teams && teams.size() == 1;
+  for (size_t i = 0; i < teams.size(); ++i)
+    teams[i].stem = alone ? "calendario" : "calendario-" + slugs[i];
+  return teams;
+}
+
+// The file's path as the user gave its folder, and its rows.
+void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
+                  size_t righe) {
+  if (!folder.empty()) {
+    out.write(folder);
+    if (folder.back() != '/' && folder.back() != '\\') out.put('/');
+  }
+  out.write(name);
+  out.write(": ");
+  out.number(static_cast<int>(righe));
+  out.write(righe == 1 ? " riga\n" : " righe\n");
+}
+
+// Every file of one team; false when one of them failed or the team has no line. last: the name
+// of the last file moved into place.
+bool write_team(const Options& options, const FixtureList& list, const Planned& team,
+                std::string& last, TextWriter& out, TextWriter& err) {
+  if (team.lines.empty()) {
+    err.write("Nessuna riga dell'elenco contiene ");
+    err.write(team.name);
+    err.write(": nessun calendario scritto.\n");
+    err.flush();
+    return false;
+  }
+  const bool utf8 = options.encoding == OutputEncoding::utf8;
+  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
+  TeamCalendar calendar{team.name, list, team.lines,
+                        utf8 ? PageCharset::utf8 : PageCharset::windows1252};
+  bool ok = true;
+  for (char letter : options.formats) {
+    const FileFormat& format = *find_file_format(letter);
+    std::string name = team.stem + "." + format.extension;
+    if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
+      report(err, f);
+      ok = false;
+      continue;
+    }
+    tell_written(out, options.folder, name, team.lines.size());
+    last = std::move(name);
+  }
+  return ok;
+}
+
+}  // namespace
+
+namespace {
+
+// The calendars of every team, the folder flushed once at the end; the exit status.
+int write_all(const Options& options, const FixtureList& list, TextWriter& out, TextWriter& err) {
+  std::vector<Planned> teams = plan(options, list);
+  if (teams.empty()) {
+    err.write(kNoTeams);
+    err.flush();
+    return 1;
+  }
+  bool ok = true;
+  std::string last;
+  for (const Planned& team : teams) ok = write_team(options, list, team, last, out, err) && ok;
+  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
+  if (!last.empty()) {
+    if (Fault f = flush_moves(folder, last.c_str())) {
+      report(err, f);
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  if (!formats_ready(options, err)) return 1;
+  if (!options.folder.empty()) {
+    if (Fault f = check_output_folder(options.folder.c_str())) {
+      err.write("Impossibile usare la cartella ");
+      err.write(options.folder);
+      err.write(": ");
+      err.write(reason(f.code));
+      err.put('\n');
+      err.flush();
+      return 1;
+    }
+  }
+  FixtureList list;
+  if (Fault f = load(options, in, list)) {
+    report(err, f);
+    return 1;
+  }
+  return write_all(options, list, out, err);
+}
+
+}  // namespace
+
+int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
+  Options options;
+  std::string wrong = parse_options(arguments.args, arguments.utf8_names, options);
+  if (!wrong.empty()) return usage_error(err, wrong);
+  int status = 0;
+  if (options.help) {
+    out.write(help_text());
+  } else if (options.version) {
+    out.write(version_line());
+  } else {
+    status = calendars(options, in, out, err);
+  }
+  if (!out.flush()) {
+    report_console(err, out.error());
+    return 1;
+  }
+  return status;
+}
