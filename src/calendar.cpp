@@ -139,11 +139,17 @@ void write_page(const TeamCalendar& c, TextWriter& out) {
   write_table_of(Table::page, c, out);
 }
 
+// Finished bytes already: UTF-8 with CR LF.
+void write_ics(const TeamCalendar& c, TextWriter& out) {
+  IcalContext& ical = *c.ical;
+  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report));
+}
+
 }  // namespace
 
 const FileFormat kFileFormats[5] = {
-    {'t', "txt", write_spaced}, {'w', "doc", write_spaced}, {'x', "xls", write_sheet},
-    {'h', "html", write_page},  {'i', "ics", nullptr},
+    {'t', "txt", write_spaced}, {'w', "doc", write_spaced},    {'x', "xls", write_sheet},
+    {'h', "html", write_page},  {'i', "ics", write_ics, true},
 };
 
 const FileFormat* find_file_format(char letter) {
@@ -157,7 +163,7 @@ Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format
   Replacement file;
   if (Fault f = file.open(folder, name)) return f;
   Utf8Sink converted(file.descriptor());
-  if (utf8) file.route(converted);
+  if (utf8 && !format.utf8_always) file.route(converted);
   format.write(calendar, file.out());
   if (Fault f = file.finish()) return f;
   return move_checked(file);
