@@ -27,10 +27,14 @@ std::string program() {
   return cmd;
 }
 
-Files listing(const fs::path& dir) {
+Files listing(const fs::path& dir, bool into_folders, const std::string& prefix = "") {
   Files files;
   for (const auto& e : fs::directory_iterator(dir)) {
-    std::string name = e.path().filename().string();
+    std::string name = prefix + e.path().filename().string();
+    if (into_folders && fs::is_directory(e.symlink_status())) {
+      Files inside = listing(e.path(), true, name + "/");
+      files.insert(inside.begin(), inside.end());
+    }
     if (fs::is_symlink(e.symlink_status()))
       files[name] = "<link to " + fs::read_symlink(e.path()).string() + ">";
     else if (fs::is_directory(e.symlink_status()))
@@ -83,7 +87,7 @@ void fill(const ScratchFolder& root, const Files& before, std::string_view input
 }
 
 // What the run left in root: console, status and every file.
-Outcome collect(const ScratchFolder& root, int status) {
+Outcome collect(const ScratchFolder& root, int status, bool into_folders) {
   Outcome run;
   run.status = status;
   run.out = slurp(root / "stdout");
@@ -94,7 +98,7 @@ Outcome collect(const ScratchFolder& root, int status) {
   }
   fs::path work = root / "work";
   std::system(("chmod -R u+rwX " + quoted(work.string()) + " 2>/dev/null").c_str());
-  run.files = listing(work);
+  run.files = listing(work, into_folders);
   return run;
 }
 
@@ -104,8 +108,10 @@ Outcome collect(const ScratchFolder& root, int status) {
 Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring) {
   ScratchFolder root("e2e");
   fill(root, before, input);
+  std::string args;
+  for (const std::string& arg : wiring.args) args += " " + quoted(arg);
   std::string run = "(" + wiring.limits + " exec timeout -k 5 30 " + wiring.wrapper + " " +
-                    program() + (wiring.closed_stdin ? " <&-" : " <../stdin") + ")";
+                    program() + args + (wiring.closed_stdin ? " <&-" : " <../stdin") + ")";
   std::string out = wiring.stdout_to.empty() ? "&3" : wiring.stdout_to;
   std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + wiring.setup +
                     "\n} && { { (" + run + "; echo $? >../status) 2>&1 >" + out +
@@ -113,7 +119,7 @@ Outcome run_wired(const Files& before, std::string_view input, const Wiring& wir
   std::system(cmd.c_str());
   std::string status = slurp(root / "status");
   int code = status.empty() ? -1 : std::atoi(status.c_str());
-  return collect(root, code == 124 || code > 128 ? -1 : code);
+  return collect(root, code == 124 || code > 128 ? -1 : code, wiring.into_folders);
 }
 
 std::string slurp(const fs::path& p) {
@@ -277,7 +283,7 @@ Conversation converse(const Files& before, const std::vector<Turn>& turns, doubl
   int status = finish(t, Clock::now() + (c.heard == turns.size() ? wait : Clock::duration{}));
   spill(root / "stdout", t.said);
   spill(root / "stderr", t.complained);
-  c.run = collect(root, status);
+  c.run = collect(root, status, false);
   return c;
 }
 

@@ -26,6 +26,8 @@ struct Wiring {
   std::string wrapper = {};    ///< command line the program runs under, such as a fault injector
   bool closed_stdin = false;   ///< standard input closed instead of the scripted answers
   std::string stdout_to = {};  ///< where standard output goes if not read back: "/dev/full", "&-"
+  std::vector<std::string> args = {};  ///< the program's arguments, each quoted for the shell
+  bool into_folders = false;  ///< a folder's files listed too, as "folder/name", beside "<folder>"
 };
 
 /// Runs the program in a fresh folder that holds `before`, with `input` as standard input, wired

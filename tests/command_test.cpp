@@ -1,0 +1,430 @@
+// The built program given arguments: the calendars it writes, what it says, its exit status, and
+// that it never asks anything.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e.hpp"
+#include "options.hpp"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A league the dialogue reads as the command line does: accented names, a rest line, markup,
+// apostrophes of two kinds, a line of more than 200 bytes and a last line without its line end.
+const std::string LONG_LINE = "4 Dom 04/11 15:00 Genova - " + std::string(400, 'x') + " Lecce";
+const std::string LEAGUE = crlf(
+    "1 Sab 13/10 15:00 Genova - Roma\n"
+    "1 Sab 13/10 18:00 Cant\xF9 - Forl\xEC\n"
+    "Giornata 1 Riposa Lecce\n"
+    "2 Sab 20/10 15:00 Roma - Lecce\n"
+    "2 Sab 20/10 20:45 Forl\xEC - Genova\n"
+    "Giornata 2 Riposa Cant\xF9\n"
+    "3 Dom 28/10 15:00 Sant'Elpidio - A&B <b>Lecce</b>\n"
+    "Giornata 4 turno libero Parma\n" +
+    LONG_LINE +
+    "\n"
+    "5 Sab 10/11 15:00 Lecce - Sant\x92"
+    "Elpidio");
+
+// Two teams whose names one holds the other's: by team, Roma's games are not Virtus Roma's.
+const std::string ROMA_LINES[] = {
+    "1 Sab 13/10 15:00 Roma - Lazio\n",
+    "1 Sab 13/10 18:00 Virtus Roma - Latina\n",
+    "Giornata 1 Riposa Rieti\n",
+    "2 Sab 20/10 15:00 Latina - Roma\n",
+    "2 Sab 20/10 18:00 Lazio - Virtus Roma\n",
+    "Giornata 2 Riposa Virtus Roma\n",
+};
+
+std::string roma_league() {
+  std::string text;
+  for (const std::string& line : ROMA_LINES) text += line;
+  return crlf(text);
+}
+
+// A text calendar of the Roma league's lines with these indices: each line, then an empty one.
+std::string roma_txt(std::initializer_list<int> lines) {
+  std::string text;
+  for (int i : lines) text += ROMA_LINES[i] + "\n";
+  return crlf(text);
+}
+
+Outcome run_args(const Files& before, const Args& args, const std::string& setup = "",
+                 const std::string& input = "", bool into_folders = false) {
+  Wiring wiring;
+  wiring.setup = setup;
+  wiring.args = args;
+  wiring.into_folders = into_folders;
+  return run_wired(before, input, wiring);
+}
+
+// The files a user gets from the dialogue for the team in each format, one pass after another.
+Files dialogue_files(const Files& before, const std::string& team) {
+  std::string input;
+  for (const char* f : {"t", "w", "x", "h"}) input += std::string(f) + "\n" + team + "\ny\n";
+  input.back() = 'n';
+  input += '\n';
+  Outcome r = run_program(before, input);
+  EXPECT_EQ(r.status, 0) << r.err;
+  Files calendars;
+  for (const char* name : {"calendario.txt", "calendario.doc", "calendario.xls", "calendario.html"})
+    calendars[name] = r.files[name];
+  return calendars;
+}
+
+std::string written(size_t righe) {
+  std::string list;
+  for (const char* name : {"calendario.txt", "calendario.doc", "calendario.xls", "calendario.html"})
+    list +=
+        std::string(name) + ": " + std::to_string(righe) + (righe == 1 ? " riga\n" : " righe\n");
+  return list;
+}
+
+Files with(Files files, const Files& more) {
+  for (const auto& [name, bytes] : more) files[name] = bytes;
+  return files;
+}
+
+constexpr const char* kUtf8Locale = "export LC_ALL=C.UTF-8";
+
+struct SameAsDialogue {
+  const char* label;
+  std::string team;  // Windows-1252, given as UTF-8 in a UTF-8 locale
+  size_t righe;
+};
+
+void PrintTo(const SameAsDialogue& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class CommandLineTeam : public testing::TestWithParam<SameAsDialogue> {};
+
+// Lecce: a rest line, markup, the last piece of the long line, the last line without its end;
+// Genova: the first piece of the long line, without a line end; the apostrophes matched as one.
+INSTANTIATE_TEST_SUITE_P(Teams, CommandLineTeam,
+                         testing::Values(SameAsDialogue{"rest_markup_pieces", "Lecce", 5},
+                                         SameAsDialogue{"a_piece_without_line_end", "Genova", 3},
+                                         SameAsDialogue{"apostrophes", "Sant'Elpidio", 2},
+                                         SameAsDialogue{"accented", "Cant\xF9", 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_P(CommandLineTeam, WritesTheDialoguesFilesForOneTeam) {
+  const Files before = {{"originale.txt", LEAGUE}};
+  const std::string utf8_team = saved_as_utf8(GetParam().team, false);
+  Outcome r = run_args(before, {"-f", "hxwt", "-s", utf8_team}, kUtf8Locale);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, written(GetParam().righe));
+  EXPECT_EQ(r.files, with(before, dialogue_files(before, GetParam().team)));
+}
+
+TEST(CommandLine, WritesUtf8FilesWhoseHeadSaysSo) {
+  const Files before = {{"originale.txt", LEAGUE}};
+  Files expected = dialogue_files(before, "Cant\xF9");
+  std::string& page = expected["calendario.html"];
+  page.replace(page.find("windows-1252"), 12, "utf-8");
+  for (auto& [name, bytes] : expected) bytes = saved_as_utf8(bytes, false);
+  Outcome r = run_args(
+      before, {"-c", "utf-8", "-f", "twxh", "-s", saved_as_utf8("Cant\xF9", false)}, kUtf8Locale);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files, with(before, expected));
+}
+
+// Outside a UTF-8 locale a name is its bytes. Under wine the arguments pass through the locale's
+// conversion to UTF-16, which a C locale leaves without these bytes, so the cases run natively.
+TEST(CommandLine, TakesTheNameAsBytesOutsideAUtf8Locale) {
+  if (emulated()) GTEST_SKIP() << "wine turns a C locale's bytes above 0x7F into no letter";
+  const Files before = {{"originale.txt", LEAGUE}};
+  Outcome r = run_args(before, {"-f", "t", "-s", "Cant\xF9"}, "export LC_ALL=C");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.files["calendario.txt"], dialogue_files(before, "Cant\xF9")["calendario.txt"]);
+
+  r = run_args(before, {"-f", "t", "-s", "Cant\xC3\xB9"}, "export LC_ALL=C");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Nessuna riga dell'elenco contiene Cant\xC3\xB9: nessun calendario scritto.\n");
+  EXPECT_EQ(r.files, before);
+}
+
+struct Invocation {
+  const char* name;
+  Args args;
+  Files before;
+  std::string setup;
+  int status;
+  std::string out;
+  std::string err;
+  Files after;  // besides what was there before, unless a name is given again
+  std::string input = "";
+};
+
+std::vector<Invocation> runs() {
+  const Files roma = {{"originale.txt", roma_league()}};
+  const std::string lazio_folder = "mkdir calendario-lazio.txt";
+  return {
+      {"by_team_roma_lacks_virtus_roma",
+       {"-t", "-f", "t"},
+       roma,
+       "",
+       0,
+       "calendario-roma.txt: 2 righe\ncalendario-lazio.txt: 2 righe\n"
+       "calendario-virtus-roma.txt: 3 righe\ncalendario-latina.txt: 2 righe\n"
+       "calendario-rieti.txt: 1 riga\n",
+       "",
+       {{"calendario-roma.txt", roma_txt({0, 3})},
+        {"calendario-lazio.txt", roma_txt({0, 4})},
+        {"calendario-virtus-roma.txt", roma_txt({1, 4, 5})},
+        {"calendario-latina.txt", roma_txt({1, 3})},
+        {"calendario-rieti.txt", roma_txt({2})}}},
+      {"by_text_roma_has_virtus_roma",
+       {"--squadra", "Roma", "--formato=T"},
+       roma,
+       "",
+       0,
+       "calendario.txt: 5 righe\n",
+       "",
+       {{"calendario.txt", roma_txt({0, 1, 3, 4, 5})}}},
+      {"several_names_each_its_slug_the_same_name_once",
+       {"-f", "w", "-s", " Rieti\t", "-s", "Latina", "-s", "Rieti"},
+       roma,
+       "",
+       0,
+       "calendario-rieti.doc: 1 riga\ncalendario-latina.doc: 2 righe\n",
+       "",
+       {{"calendario-rieti.doc", roma_txt({2})}, {"calendario-latina.doc", roma_txt({1, 3})}}},
+      {"slug_collisions_take_the_next_number",
+       {"-t", "-f", "t"},
+       {{"originale.txt", crlf("1 Sab 13/10 15:00 Citt\xE0 - Citta\nGiornata 1 Riposa CITTA!\n"
+                               "Giornata 2 Riposa ***\n")}},
+       "",
+       0,
+       "calendario-citta.txt: 1 riga\ncalendario-citta-2.txt: 1 riga\n"
+       "calendario-citta-3.txt: 1 riga\ncalendario-squadra.txt: 1 riga\n",
+       "",
+       {{"calendario-citta.txt", crlf("1 Sab 13/10 15:00 Citt\xE0 - Citta\n\n")},
+        {"calendario-citta-2.txt", crlf("1 Sab 13/10 15:00 Citt\xE0 - Citta\n\n")},
+        {"calendario-citta-3.txt", crlf("Giornata 1 Riposa CITTA!\n\n")},
+        {"calendario-squadra.txt", crlf("Giornata 2 Riposa ***\n\n")}}},
+      {"list_from_standard_input",
+       {"-l", "-", "-f", "t", "-s", "Rieti"},
+       {},
+       "",
+       0,
+       "calendario.txt: 1 riga\n",
+       "",
+       {{"calendario.txt", roma_txt({2})}},
+       roma_league()},
+      {"list_named",
+       {"--lista", "lega.txt", "-f", "t", "-s", "Rieti"},
+       {{"lega.txt", roma_league()}},
+       "",
+       0,
+       "calendario.txt: 1 riga\n",
+       "",
+       {{"calendario.txt", roma_txt({2})}}},
+      {"list_missing",
+       {"-l", "lega.txt", "-f", "t", "-s", "Rieti"},
+       roma,
+       "",
+       1,
+       "",
+       "Impossibile aprire il file lega.txt: file o cartella inesistente\n",
+       {}},
+      {"folder_given",
+       {"-d", "out", "-f", "t", "-s", "Rieti"},
+       roma,
+       "mkdir out",
+       0,
+       "out/calendario.txt: 1 riga\n",
+       "",
+       {{"out", "<folder>"}, {"out/calendario.txt", roma_txt({2})}}},
+      {"folder_given_with_its_slash",
+       {"--cartella=out/", "-f", "t", "-s", "Rieti"},
+       roma,
+       "mkdir out",
+       0,
+       "out/calendario.txt: 1 riga\n",
+       "",
+       {{"out", "<folder>"}, {"out/calendario.txt", roma_txt({2})}}},
+      {"folder_missing",
+       {"-d", "out", "-f", "t", "-s", "Rieti"},
+       roma,
+       "",
+       1,
+       "",
+       "Impossibile usare la cartella out: file o cartella inesistente\n",
+       {}},
+      {"folder_is_a_file",
+       {"-d", "originale.txt", "-f", "t", "-s", "Rieti"},
+       roma,
+       "",
+       1,
+       "",
+       "Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
+       {}},
+      {"a_name_that_selects_nothing",
+       {"-f", "t", "-s", "Rieti", "-s", "Napoli"},
+       roma,
+       "",
+       1,
+       "calendario-rieti.txt: 1 riga\n",
+       "Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
+       {{"calendario-rieti.txt", roma_txt({2})}}},
+      {"the_only_name_selects_nothing",
+       {"-f", "twxh", "-s", "Napoli"},
+       roma,
+       "",
+       1,
+       "",
+       "Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
+       {}},
+      {"a_list_that_names_no_team",
+       {"-t", "-f", "t"},
+       {{"originale.txt", crlf("Campionato di serie B\n\nGiornata 1\n")}},
+       "",
+       1,
+       "",
+       "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
+       {}},
+      {"a_folder_in_the_way_of_one_file_the_others_written",
+       {"-t", "-f", "tw"},
+       roma,
+       lazio_folder,
+       1,
+       "calendario-roma.txt: 2 righe\ncalendario-roma.doc: 2 righe\n"
+       "calendario-lazio.doc: 2 righe\n"
+       "calendario-virtus-roma.txt: 3 righe\ncalendario-virtus-roma.doc: 3 righe\n"
+       "calendario-latina.txt: 2 righe\ncalendario-latina.doc: 2 righe\n"
+       "calendario-rieti.txt: 1 riga\ncalendario-rieti.doc: 1 riga\n",
+       "Impossibile scrivere il file calendario-lazio.txt: al suo posto c'\xE8 una cartella\n",
+       {{"calendario-roma.txt", roma_txt({0, 3})},
+        {"calendario-roma.doc", roma_txt({0, 3})},
+        {"calendario-lazio.txt", "<folder>"},
+        {"calendario-lazio.doc", roma_txt({0, 4})},
+        {"calendario-virtus-roma.txt", roma_txt({1, 4, 5})},
+        {"calendario-virtus-roma.doc", roma_txt({1, 4, 5})},
+        {"calendario-latina.txt", roma_txt({1, 3})},
+        {"calendario-latina.doc", roma_txt({1, 3})},
+        {"calendario-rieti.txt", roma_txt({2})},
+        {"calendario-rieti.doc", roma_txt({2})}}},
+      {"icalendar_not_yet",
+       {"-f", "ti", "-s", "Rieti"},
+       roma,
+       "",
+       1,
+       "",
+       "Il formato i non \xE8 ancora disponibile.\n",
+       {}},
+  };
+}
+
+void PrintTo(const Invocation& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLineRun : public testing::TestWithParam<Invocation> {};
+
+INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, testing::ValuesIn(runs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CommandLineRun, WritesWhatItSays) {
+  const Invocation& c = GetParam();
+  Outcome r = run_args(c.before, c.args, c.setup, c.input, true);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, c.err);
+  Files before = c.before;
+  if (c.setup.rfind("mkdir ", 0) == 0) before[c.setup.substr(6)] = "<folder>";
+  EXPECT_EQ(r.files, with(before, c.after));
+}
+
+// A list twice the dialogue's limit, read to its last line, which is one of the team's.
+TEST(CommandLine, ReadsAListOfAnyLength) {
+  std::string list, expected;
+  size_t righe = 0;
+  for (int i = 0; i < 240; ++i) {
+    char home = static_cast<char>('A' + i % 16), away = static_cast<char>('A' + (i / 16) % 15);
+    if (away >= home) ++away;
+    std::string line = std::to_string(i / 8 + 1) + " Dom 01/01 15:00 Squadra " + home +
+                       " - Squadra " + away + "\n";
+    list += line;
+    if (line.find("Squadra P") != std::string::npos) expected += line + "\n", ++righe;
+  }
+  ASSERT_EQ(list.substr(list.size() - 10), "Squadra O\n") << "the last line is P's, at home";
+  Outcome r = run_args({{"originale.txt", crlf(list)}}, {"-f", "t", "-s", "Squadra P"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "calendario.txt: " + std::to_string(righe) + " righe\n");
+  EXPECT_EQ(r.files["calendario.txt"], crlf(expected));
+}
+
+struct Usage {
+  const char* name;
+  Args args;
+  std::string says;  // what the first line is about
+};
+
+std::vector<Usage> usages() {
+  return {
+      {"unknown_short_option", {"-x", "-f", "t", "-s", "Roma"}, "-x"},
+      {"unknown_long_option", {"--squadre=Roma", "-f", "t"}, "--squadre"},
+      {"long_options_not_abbreviated", {"--form=t", "-s", "Roma"}, "--form"},
+      {"missing_value", {"-s", "Roma", "-f"}, "-f"},
+      {"missing_long_value", {"-f", "t", "--squadra"}, "--squadra"},
+      {"a_letter_that_is_no_format", {"-f", "tq", "-s", "Roma"}, "'q'"},
+      {"squadra_with_tutte", {"-f", "t", "-s", "Roma", "-t"}, "-t"},
+      {"no_format", {"-s", "Roma"}, "-f"},
+      {"no_team", {"-f", "t"}, "-s"},
+      {"an_empty_name", {"-f", "t", "-s", " \t "}, ""},
+      {"a_name_of_200_bytes", {"-f", "t", "-s", std::string(200, 'R')}, ""},
+      {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
+      {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
+  };
+}
+
+void PrintTo(const Usage& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandLineUsage : public testing::TestWithParam<Usage> {};
+
+INSTANTIATE_TEST_SUITE_P(Errors, CommandLineUsage, testing::ValuesIn(usages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two lines on stderr, nothing else: no answer read, no file touched, whatever the folder holds.
+TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
+  const Files before = {{"originale.txt", roma_league()}, {"calendario.txt", "earlier"}};
+  Outcome r = run_args(before, GetParam().args, "", "t\nRoma\nn\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  size_t first = r.err.find('\n');
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_GT(first, 0u);
+  EXPECT_NE(r.err.substr(0, first).find(GetParam().says), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.substr(first + 1), std::string(kTryHelp) + "\n");
+  EXPECT_EQ(r.files, before);
+}
+
+TEST(CommandLine, ShowsHelpAndVersionBeforeAnyError) {
+  const Files before = {{"originale.txt", roma_league()}};
+  struct Shown {
+    Args args;
+    std::string out;
+  };
+  const Shown shown[] = {
+      {{"--help"}, std::string(help_text())},
+      {{"-f", "q", "-x", "-h"}, std::string(help_text())},
+      {{"-V"}, "calendario 1.0.0\n"},
+      {{"-s", "Roma", "-t", "--version"}, "calendario 1.0.0\n"},
+  };
+  for (const Shown& s : shown) {
+    Outcome r = run_args(before, s.args);
+    EXPECT_EQ(r.status, 0) << s.args[0];
+    EXPECT_EQ(r.out, s.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.files, before);
+  }
+}
+
+}  // namespace
