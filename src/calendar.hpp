@@ -70,8 +70,7 @@ struct TeamCalendar {
 /// How a format's file is made out of a team's calendar.
 using CalendarWriter = void (*)(const TeamCalendar& calendar, TextWriter& out);
 
-/// A format of the command line: its letter, its file's extension and how the file is written;
-/// no writer while the format cannot be written yet.
+/// A format of the command line: its letter, its file's extension and how the file is written.
 struct FileFormat {
   char letter;
   const char* extension;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kNoTeams =
     "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n";
-constexpr std::string_view kNotYet = " non \xE8 ancora disponibile.\n";
 constexpr const char* kStandardInput = "standard input";
 
 // Each team of the run with its lines and the stem of its files.
@@ -31,20 +30,6 @@ int usage_error(TextWriter& err, const std::string& sentence) {
   err.put('\n');
   err.flush();
   return 2;
-}
-
-// A format that cannot be written yet stops the run before anything is read.
-bool formats_ready(const Options& options, TextWriter& err) {
-  for (char letter : options.formats) {
-    const FileFormat* format = find_file_format(letter);
-    if (format != nullptr && format->write != nullptr) continue;
-    err.write("Il formato ");
-    err.put(letter);
-    err.write(kNotYet);
-    err.flush();
-    return false;
-  }
-  return true;
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
@@ -176,7 +161,6 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
-  if (!formats_ready(options, err)) return 1;
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
       err.write("Impossibile usare la cartella ");
