@@ -50,6 +50,7 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
       teams.push_back({options.teams[i], std::move(held[i]), {}});
   }
   std::vector<std::string_view> names;
+  names.reserve(teams.size());
   for (const Planned& t : teams) names.push_back(t.name);
   std::vector<std::string> slugs = unique_slugs(names);
   const bool alone = !options.all_teams && teams.size() == 1;
@@ -110,7 +111,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     }
     const std::string path = shown_path(options.folder, name);
     tell_written(out, path, team.lines.size());
-    if (letter == 'i') tell_ical_notes(err, path, *ical, list);
+    if (letter == 'i' && ical != nullptr) tell_ical_notes(err, path, *ical, list);
     last = std::move(name);
   }
   return ok;

@@ -28,11 +28,12 @@ std::string shown(std::string_view line) {
 
 std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
   const std::string head = std::string(path) + ": ";
-  if (count == 1)
+  if (count == 1) {
     return head +
            "1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide n\xE9 "
            "il riposo di una giornata che ha partite: " +
            shown(first);
+  }
   return head + std::to_string(count) +
          " righe non sono nel calendario: non sono partite con data e ora valide n\xE9 "
          "riposi di una giornata che ha partite; la prima: " +
@@ -43,9 +44,10 @@ std::string weekday_note(std::string_view path, size_t count, std::string_view f
                          int first_year) {
   const std::string head = std::string(path) + ": ";
   const std::string season = " nella stagione " + season_name(first_year) + " (conta la data)";
-  if (count == 1)
+  if (count == 1) {
     return head + "1 riga ha un giorno della settimana diverso da quello della sua data" + season +
            ": " + shown(first);
+  }
   return head + std::to_string(count) +
          " righe hanno un giorno della settimana diverso da quello della loro data" + season +
          "; la prima: " + shown(first);
@@ -100,8 +102,9 @@ std::vector<std::string> ical_notes(std::string_view path, const CalendarReport&
   std::vector<std::string> notes;
   if (report.left_out > 0)
     notes.push_back(left_out_note(path, report.left_out, lines[report.first_left_out]));
-  if (report.wrong_weekday > 0)
+  if (report.wrong_weekday > 0) {
     notes.push_back(
         weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
+  }
   return notes;
 }
