@@ -44,3 +44,39 @@ for list in cp1252 utf8; do
   awk -v a="$p_ins" -v b="$g_ins" -v c="$p_mem" -v d="$g_mem" -v t="$target" -v l="$list" \
     'BEGIN { printf "%-28s %14.2f %12.2f   (target: at most %s and 0.50)\n", "ratio, " l, a / b, c / d, t }'
 done
+
+# The whole league in one run against the 60 dialogue runs it replaces: 15 teams and a rest slot,
+# 15 rounds of 8 lines (120, all the dialogue reads), each team's calendar in the four formats.
+teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine)
+mkdir "$work/league" "$work/dialogue"
+cd "$work/league"
+for ((round = 0; round < 15; round++)); do
+  for ((game = 0; game < 8; game++)); do
+    # The circle: slot 15 stays, the others turn; the team drawn with slot 15 rests.
+    a=$(((round + game) % 15))
+    b=$(((round + 15 - game) % 15))
+    [ $game -eq 0 ] && b=15
+    if [ $b -eq 15 ]; then
+      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a]}"
+    else
+      printf '%d Sab %02d/%02d 15:00 %s - %s\r\n' $((round + 1)) $((round % 28 + 1)) \
+        $((round / 28 + 10)) "${teams[a]}" "${teams[b]}"
+    fi
+  done
+done >originale.txt
+cp originale.txt "$work/dialogue/"
+one=$(instructions /dev/null "$prog" --tutte -f twxh)
+sixty=0
+cd "$work/dialogue"
+for team in "${teams[@]}"; do
+  slug=$(printf '%s' "$team" | tr 'A-Z' 'a-z')
+  for pair in t:txt w:doc x:xls h:html; do
+    printf '%s\n%s\nn\n' "${pair%%:*}" "$team" >../answers
+    sixty=$((sixty + $(instructions ../answers "$prog")))
+    cmp -s "calendario.${pair#*:}" "$work/league/calendario-$slug.${pair#*:}" ||
+      { echo "calendario-$slug.${pair#*:} differs from the dialogue's" >&2; exit 1; }
+  done
+done
+printf '%-28s %14s\n' "calendario --tutte -f twxh" "$one" "60 dialogue runs" "$sixty"
+awk -v a="$one" -v b="$sixty" \
+  'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, whole league", a / b }'

@@ -56,6 +56,8 @@ namespace {
 void read_lines(TextReader& in, FixtureList& list) {
   char riga[ROW];
   std::vector<size_t> ends;
+  ends.reserve(256);
+  list.bytes.reserve(16384);
   for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
     list.bytes.append(line);
     ends.push_back(list.bytes.size());
@@ -94,27 +96,17 @@ Fault check_output_folder(const char* folder) {
 
 namespace {
 
-// A team's lines, one after the other, as a source a table is read from.
-class LinesSource final : public Source {
+// A team's lines, one after the other, as a table reads them.
+class TeamLines final : public LineFeed {
  public:
-  explicit LinesSource(const TeamCalendar& c) : c_(c) {}
-  long fill(char* buf, long cap) override {
-    long n = 0;
-    while (n < cap && next_ < c_.lines.size()) {
-      std::string_view line = c_.list.lines[c_.lines[next_]].substr(at_);
-      size_t take = std::min(line.size(), static_cast<size_t>(cap - n));
-      std::memcpy(buf + n, line.data(), take);
-      n += static_cast<long>(take);
-      at_ += take;
-      if (at_ == c_.list.lines[c_.lines[next_]].size()) at_ = 0, ++next_;
-    }
-    return n;
+  explicit TeamLines(const TeamCalendar& c) : c_(c) {}
+  std::string_view next() override {
+    return next_ < c_.lines.size() ? c_.list.lines[c_.lines[next_++]] : std::string_view();
   }
 
  private:
   const TeamCalendar& c_;
   size_t next_ = 0;
-  size_t at_ = 0;
 };
 
 // As the dialogue's selection writes them: each line, then an empty line.
@@ -126,9 +118,8 @@ void write_spaced(const TeamCalendar& c, TextWriter& out) {
 }
 
 void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
-  LinesSource lines(c);
-  TextReader in(lines);
-  write_table(table, in, static_cast<int>(c.lines.size()), out, c.charset);
+  TeamLines lines(c);
+  write_table(table, lines, static_cast<int>(c.lines.size()), out, c.charset);
 }
 
 void write_sheet(const TeamCalendar& c, TextWriter& out) {

@@ -105,12 +105,11 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
   return write_cells(line, COLONNEEXCEL, style, out);
 }
 
-void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
+void write_table(Table table, LineFeed& lines, int righe, TextWriter& out, PageCharset charset) {
   const Layout& layout = *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
-  char riga[ROW];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
-    std::string_view line = read_line(in, riga);
+    std::string_view line = lines.next();
     if (line.empty()) break;
     out.raw(layout.row_open);
     out.number(m + 1);
@@ -120,4 +119,23 @@ void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCh
     out.raw(layout.row_close);
   }
   out.raw(layout.tail);
+}
+
+namespace {
+
+class ReaderFeed final : public LineFeed {
+ public:
+  explicit ReaderFeed(TextReader& in) : in_(in) {}
+  std::string_view next() override { return read_line(in_, riga_); }
+
+ private:
+  TextReader& in_;
+  char riga_[ROW];
+};
+
+}  // namespace
+
+void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
+  ReaderFeed lines(in);
+  write_table(table, lines, righe, out, charset);
 }

@@ -21,6 +21,20 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 /// The character set a page declares in its head.
 enum class PageCharset : char { windows1252, utf8 };
 
-/// Writes the sheet or the page of the first righe lines of in; a page with CR LF line ends.
+/// Where a table's lines come from: a file being read, or lines held in memory.
+class LineFeed {
+ public:
+  /// The next line as read_line gives it, valid until the next call; empty at the end.
+  virtual std::string_view next() = 0;
+
+ protected:
+  ~LineFeed() = default;
+};
+
+/// Writes the sheet or the page of the first righe lines of the feed; a page with CR LF line
+/// ends.
+void write_table(Table table, LineFeed& lines, int righe, TextWriter& out, PageCharset charset);
+
+/// Writes the sheet or the page of the first righe lines of in.
 void write_table(Table table, TextReader& in, int righe, TextWriter& out,
                  PageCharset charset = PageCharset::windows1252);

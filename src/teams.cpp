@@ -1,6 +1,6 @@
 #include "teams.hpp"
 
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 
 #include "filter.hpp"
@@ -40,16 +40,50 @@ LineTeams teams_of_line(std::string_view line) {
   return t;
 }
 
+namespace {
+
+// The teams met so far, found by name: an open table of indices into teams, sized once for every
+// name the lines can hold, so that a name costs one short hash and no allocation.
+class TeamIndex {
+ public:
+  explicit TeamIndex(size_t lines) {
+    size_t size = 16;
+    while (size < 4 * lines) size *= 2;
+    slots_.assign(size, 0);
+  }
+  // The team of this name, added at the end of teams when new.
+  Team& of(std::string_view name, std::vector<Team>& teams) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash(name) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        teams.push_back({name, {}});
+        slots_[at] = static_cast<uint32_t>(teams.size());
+        return teams.back();
+      }
+      if (teams[slots_[at] - 1].name == name) return teams[slots_[at] - 1];
+    }
+  }
+
+ private:
+  static size_t hash(std::string_view name) {
+    size_t h = 2166136261u;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+
+  std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1
+};
+
+}  // namespace
+
 // A line that names the same team twice is still one line of its calendar.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines) {
   std::vector<Team> teams;
-  std::unordered_map<std::string_view, size_t> index;
+  TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     LineTeams named = teams_of_line(lines[i]);
     for (int k = 0; k < named.count; ++k) {
-      auto [it, fresh] = index.emplace(named.names[k], teams.size());
-      if (fresh) teams.push_back({named.names[k], {}});
-      std::vector<size_t>& own = teams[it->second].lines;
+      std::vector<size_t>& own = index.of(named.names[k], teams).lines;
       if (own.empty() || own.back() != i) own.push_back(i);
     }
   }
