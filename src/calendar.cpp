@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "encoding.hpp"
 #include "export.hpp"
@@ -144,9 +145,10 @@ const FileFormat kFileFormats[5] = {
 };
 
 const FileFormat* find_file_format(char letter) {
-  for (const FileFormat& f : kFileFormats)
-    if (f.letter == letter) return &f;
-  return nullptr;
+  const FileFormat* end = std::end(kFileFormats);
+  const FileFormat* f = std::find_if(std::begin(kFileFormats), end,
+                                     [letter](const FileFormat& x) { return x.letter == letter; });
+  return f != end ? f : nullptr;
 }
 
 Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,

@@ -1,5 +1,7 @@
 #include "command.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,15 +45,18 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 std::vector<Planned> plan(const Options& options, const FixtureList& list) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    for (Team& t : find_teams(list.lines)) teams.push_back({t.name, std::move(t.lines), {}});
+    std::vector<Team> found = find_teams(list.lines);
+    std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
+      return Planned{t.name, std::move(t.lines), {}};
+    });
   } else {
     std::vector<std::vector<size_t>> held = lines_holding(list.lines, options.teams);
     for (size_t i = 0; i < held.size(); ++i)
       teams.push_back({options.teams[i], std::move(held[i]), {}});
   }
-  std::vector<std::string_view> names;
-  names.reserve(teams.size());
-  for (const Planned& t : teams) names.push_back(t.name);
+  std::vector<std::string_view> names(teams.size());
+  std::transform(teams.begin(), teams.end(), names.begin(),
+                 [](const Planned& t) { return t.name; });
   std::vector<std::string> slugs = unique_slugs(names);
   const bool alone = !options.all_teams && teams.size() == 1;
   for (size_t i = 0; i < teams.size(); ++i)

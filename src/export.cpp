@@ -130,7 +130,7 @@ class ReaderFeed final : public LineFeed {
 
  private:
   TextReader& in_;
-  char riga_[ROW];
+  char riga_[ROW] = {};
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "teams.hpp"
 
 #include <cstdint>
+#include <numeric>
 #include <unordered_set>
 
 #include "filter.hpp"
@@ -66,9 +67,10 @@ class TeamIndex {
 
  private:
   static size_t hash(std::string_view name) {
-    size_t h = 2166136261u;  // FNV-1a
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    // FNV-1a
+    return std::accumulate(name.begin(), name.end(), size_t{2166136261u}, [](size_t h, char c) {
+      return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    });
   }
 
   std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1
