@@ -2,6 +2,7 @@
 // run's time pinned by SOURCE_DATE_EPOCH, every file, stdout, stderr and status compared.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,12 +102,12 @@ const std::string kNoSeason =
     "--stagione 2026 per la stagione 2026/27).\n";
 
 // The program run with arguments, its time pinned (or SOURCE_DATE_EPOCH set to `epoch` as it is),
-// after `setup`; files in folders are listed as "folder/name".
+// after `setup`, wired as `wiring` says besides; files in folders are listed as "folder/name".
 Outcome run_ical(const Files& before, const std::vector<std::string>& args,
-                 std::string_view epoch = kDecember18, const std::string& setup = "") {
-  Wiring wiring;
+                 std::string_view epoch = kDecember18, const std::string& setup = "",
+                 Wiring wiring = {}) {
   wiring.setup = setup;
-  wiring.limits = "export SOURCE_DATE_EPOCH=" + quoted(std::string(epoch)) + ";";
+  wiring.limits = "export SOURCE_DATE_EPOCH=" + quoted(std::string(epoch)) + ";" + wiring.limits;
   wiring.args = args;
   wiring.into_folders = true;
   return run_wired(before, "", wiring);
@@ -258,6 +259,35 @@ TEST(IcalCommand, RunsOfTheFormatI) {
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(r.files, expected) << c.what;
+  }
+}
+
+// The .ics is a file like the others: a fault on it is told in the usual line, the text written
+// before it stays, and no temporary is left.
+TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
+  if (emulated()) GTEST_SKIP() << "file-size limits and the injector act on the POSIX program";
+  struct Fault {
+    const char* what;
+    Wiring wiring;
+    std::string reason;
+  };
+  std::vector<Fault> faults = {
+      // 1024 bytes: calendario.txt fits, the .ics does not
+      {"the disk fills", {"", "trap '' XFSZ; ulimit -f 2;"}, "file troppo grande"}};
+  if (!std::string(FAULTEXEC).empty()) {
+    faults.push_back(
+        {"closing it fails",
+         {"", "", std::string(FAULTEXEC) + " 'calendario.ics*.tmp' close " + std::to_string(EIO)},
+         "errore del disco"});
+  }
+  const Files before = {{"originale.txt", kLeague}};
+  for (const Fault& f : faults) {
+    const Outcome r = run_ical(before, {"-f", "ti", "-s", "Varese"}, kDecember18, "", f.wiring);
+    EXPECT_EQ(r.status, 1) << f.what;
+    EXPECT_EQ(r.out, "calendario.txt: 3 righe\n") << f.what;
+    EXPECT_EQ(r.err, "Impossibile scrivere il file calendario.ics: " + f.reason + "\n") << f.what;
+    EXPECT_EQ(r.files, (Files{{"originale.txt", kLeague}, {"calendario.txt", kVareseText}}))
+        << f.what;
   }
 }
 
