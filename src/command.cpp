@@ -79,11 +79,15 @@ void tell_written(TextWriter& out, const std::string& path, size_t righe) {
   out.write(righe == 1 ? " riga\n" : " righe\n");
 }
 
-// What the iCalendar file left out, and the lines off their weekday: told, not failed.
-void tell_ical_notes(TextWriter& err, const std::string& path, const IcalContext& ical,
-                     const FixtureList& list) {
-  for (const std::string& note :
-       ical_notes(path, ical.report, list.lines, ical.season.first_year())) {
+// What the iCalendar file left out, and the lines off their weekday: told, not failed; after the
+// file's own line, on a terminal too.
+void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
+                     const IcalContext& ical, const FixtureList& list) {
+  const std::vector<std::string> notes =
+      ical_notes(path, ical.report, list.lines, ical.season.first_year());
+  if (notes.empty()) return;
+  out.flush();
+  for (const std::string& note : notes) {
     err.write(note);
     err.put('\n');
   }
@@ -116,7 +120,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     }
     const std::string path = shown_path(options.folder, name);
     tell_written(out, path, team.lines.size());
-    if (letter == 'i' && ical != nullptr) tell_ical_notes(err, path, *ical, list);
+    if (letter == 'i' && ical != nullptr) tell_ical_notes(out, err, path, *ical, list);
     last = std::move(name);
   }
   return ok;
