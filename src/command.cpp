@@ -73,8 +73,8 @@ std::string shown_path(const std::string& folder, const std::string& name) {
 
 // The file's path and its rows.
 void tell_written(TextWriter& out, const std::string& path, size_t righe) {
-  out.write(path);
-  out.write(": ");
+  out.raw(path);
+  out.raw(": ");
   out.number(static_cast<int>(righe));
   out.write(righe == 1 ? " riga\n" : " righe\n");
 }

@@ -78,7 +78,8 @@ bool write_cells(std::string_view line, int breaks, const CellStyle& style, Text
   if (ended) line.remove_suffix(1);  // the only line end a line holds
   unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
   size_t start = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
+  // Once nothing is left to stop at, as in a sheet after its breaks, the rest goes as it is.
+  for (size_t i = 0; stops != 0 && i < line.size(); ++i) {
     unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
     if (what == kPlain) continue;
     out.raw(line.substr(start, i - start));

@@ -13,6 +13,8 @@ std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
 }
 
 std::string_view trim_name(std::string_view nome) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!nome.empty() && !blank(nome.front()) && !blank(nome.back())) return nome;  // most names
   size_t first = nome.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return nome.substr(first, nome.find_last_not_of(" \t") - first + 1);

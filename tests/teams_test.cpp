@@ -72,6 +72,24 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
   EXPECT_TRUE(find_teams({}).empty());
 }
 
+// Names by the thousand, each line's two new ones but its last, which meets the first team again:
+// the index must tell apart every name whatever slot it lands in.
+TEST(FindTeams, ManyTeamsEachFoundAgain) {
+  constexpr size_t kLines = 3000;
+  std::vector<std::string> text;
+  for (size_t i = 0; i < kLines; ++i)
+    text.push_back("1 Sab 13/10 15:00 T" + std::to_string(2 * i) + " - T" +
+                   (i + 1 == kLines ? std::string("0") : std::to_string(2 * i + 1)) + "\n");
+  std::vector<std::string_view> lines(text.begin(), text.end());
+  std::vector<Team> teams = find_teams(lines);
+  ASSERT_EQ(teams.size(), 2 * kLines - 1);
+  for (size_t t = 1; t < teams.size(); ++t) {
+    ASSERT_EQ(teams[t].name, "T" + std::to_string(t));
+    ASSERT_EQ(teams[t].lines, Indices{t / 2}) << t;
+  }
+  EXPECT_EQ(teams[0].lines, (Indices{0, kLines - 1}));
+}
+
 TEST(LinesHolding, EachNameByTheDialoguesSearch) {
   const std::vector<std::string_view> lines = {
       "1 Sab 13/10 15:00 Virtus Roma - Sant\x92"
