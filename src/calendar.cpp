@@ -140,8 +140,9 @@ void write_ics(const TeamCalendar& c, TextWriter& out) {
 }  // namespace
 
 const FileFormat kFileFormats[5] = {
-    {'t', "txt", write_spaced}, {'w', "doc", write_spaced},    {'x', "xls", write_sheet},
-    {'h', "html", write_page},  {'i', "ics", write_ics, true},
+    {'t', "txt", write_spaced, false}, {'w', "doc", write_spaced, false},
+    {'x', "xls", write_sheet, false},  {'h', "html", write_page, false},
+    {'i', "ics", write_ics, true},
 };
 
 const FileFormat* find_file_format(char letter) {
@@ -156,7 +157,7 @@ Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format
   Replacement file;
   if (Fault f = file.open(folder, name)) return f;
   Utf8Sink converted(file.descriptor());
-  if (utf8 && !format.utf8_always) file.route(converted);
+  if (utf8 && !format.own_charset) file.route(converted);
   format.write(calendar, file.out());
   if (Fault f = file.finish()) return f;
   return move_checked(file);

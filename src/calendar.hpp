@@ -75,7 +75,7 @@ struct FileFormat {
   char letter;
   const char* extension;
   CalendarWriter write;
-  bool utf8_always = false;  ///< writes UTF-8 bytes of its own, whatever the run's -c
+  bool own_charset;  ///< the file's bytes are in a character set of their own, never converted
 };
 
 /// The command line's formats, in the order their files are written.
@@ -85,7 +85,7 @@ extern const FileFormat kFileFormats[5];
 const FileFormat* find_file_format(char letter);
 
 /// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set (a format
-/// that is always UTF-8 aside), and moves it over its target; the folder is flushed later, once
-/// (flush_moves).
+/// with a character set of its own aside), and moves it over its target; the folder is flushed
+/// later, once (flush_moves).
 Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
                           const char* folder, const char* name, bool utf8);

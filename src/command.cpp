@@ -99,6 +99,7 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
 bool write_team(const Options& options, const FixtureList& list, const Planned& team,
                 IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
   if (team.lines.empty()) {
+    out.flush();  // on a terminal, the files written so far show before the complaint
     err.write("Nessuna riga dell'elenco contiene ");
     err.write(team.name);
     err.write(": nessun calendario scritto.\n");
@@ -114,6 +115,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     const FileFormat& format = *find_file_format(letter);
     std::string name = team.stem + "." + format.extension;
     if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
+      out.flush();
       report(err, f);
       ok = false;
       continue;
@@ -173,12 +175,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
-      err.write("Impossibile usare la cartella ");
-      err.write(options.folder);
-      err.write(": ");
-      err.write(reason(f.code));
-      err.put('\n');
-      err.flush();
+      report_folder(err, f);
       return 1;
     }
   }

@@ -67,6 +67,15 @@ void report(TextWriter& err, const Fault& fault) {
   err.flush();
 }
 
+void report_folder(TextWriter& err, const Fault& fault) {
+  err.write("Impossibile usare la cartella ");
+  err.write(fault.file);
+  err.write(": ");
+  err.write(reason(fault.code));
+  err.put('\n');
+  err.flush();
+}
+
 void report_console(TextWriter& err, int code) {
   err.write("Impossibile scrivere sulla console: ");
   err.write(reason(code));
