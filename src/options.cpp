@@ -247,20 +247,26 @@ std::string_view help_text() {
       "                           deve esistere\n"
       "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file scritti\n"
       "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
+      "                           (2026 per la 2026/27); senza, lo dicono i giorni\n"
+      "                           della settimana dell'elenco\n"
       "  -h, --help               mostra questo aiuto ed esce\n"
       "  -V, --version            mostra la versione ed esce\n"
       "\n"
-      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html; con pi\xF9 squadre o con\n"
-      "-t sono calendario-NOME.EST, NOME scritto in lettere minuscole senza accenti.\n"
+      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html, .ics; con pi\xF9\n"
+      "squadre o con -t sono calendario-NOME.EST, NOME in minuscole senza accenti.\n"
+      "Il file .ics si importa nel calendario del telefono o del programma di posta; \xE8\n"
+      "sempre in UTF-8. SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
       "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"
-      "  1  un errore su un file o sulla console, o una squadra senza partite\n"
+      "  1  un errore su un file o sulla console, una squadra senza partite, o per il\n"
+      "     formato i una stagione che non si trova\n"
       "  2  un errore negli argomenti\n"
       "\n"
       "Esempi:\n"
       "  calendario -f h -s Genova\n"
-      "  calendario -f twxh -t -d calendari\n";
+      "  calendario -f twxh -t -d calendari\n"
+      "  calendario -f i -s Genova --stagione 2026\n";
   return kHelp;
 }
 

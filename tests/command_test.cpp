@@ -319,14 +319,6 @@ std::vector<Invocation> runs() {
         {"calendario-latina.doc", roma_txt({1, 3})},
         {"calendario-rieti.txt", roma_txt({2})},
         {"calendario-rieti.doc", roma_txt({2})}}},
-      {"icalendar_not_yet",
-       {"-f", "ti", "-s", "Rieti"},
-       roma,
-       "",
-       1,
-       "",
-       "Il formato i non \xE8 ancora disponibile.\n",
-       {}},
   };
 }
 
