@@ -202,8 +202,10 @@ void Parser::set_encoding(std::string_view value) {
 }
 
 void Parser::set_season(std::string_view value) {
-  bool digits = value.size() == 4 && std::all_of(value.begin(), value.end(),
-                                                 [](char c) { return c >= '0' && c <= '9'; });
+  // A leading zero is no season's year, and 0 stands for none given.
+  bool digits =
+      value.size() == 4 && value[0] != '0' &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');

@@ -181,6 +181,8 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
       {{"-t", "-fh", "--stagione=2026a"},
        "la stagione \xE8 un anno di quattro cifre, non '2026a'."},
+      {{"-t", "-fh", "--stagione", "0000"},
+       "la stagione \xE8 un anno di quattro cifre, non '0000'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
