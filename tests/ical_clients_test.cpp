@@ -2,11 +2,8 @@
 // into khal, whose list must show every game at its time in Italy and the rest day, and parsed by
 // python3-icalendar, which must find every property with its value. Both run with TZ=UTC, so only
 // the file's zone gives Italy's time.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "consumers.hpp"
 #include "e2e.hpp"
 
 namespace fs = std::filesystem;
@@ -68,42 +66,19 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// Runs argv under a time limit, in an environment of HOME=home and TZ=UTC and PATH alone;
-// returns its standard output, throwing when it fails.
-std::string run(std::vector<std::string> argv, const fs::path& home) {
-  argv.insert(argv.begin(), {"timeout", "-k", "5", "120"});
-  std::vector<std::string> env = {"HOME=" + home.string(),
-                                  "TZ=UTC",
-                                  "LANG=C.UTF-8",
-                                  "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                  "XDG_DATA_HOME=" + (home / "data").string(),
-                                  std::string("PATH=") + std::getenv("PATH")};
-  std::vector<char*> args, envp;
-  for (std::string& a : argv) args.push_back(a.data());
-  for (std::string& e : env) envp.push_back(e.data());
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
+// Runs argv in an environment of HOME=home and TZ=UTC and PATH alone; returns its standard
+// output, throwing when it fails.
+std::string run(const std::vector<std::string>& argv, const fs::path& home) {
+  const std::vector<std::string> env = {"HOME=" + home.string(),
+                                        "TZ=UTC",
+                                        "LANG=C.UTF-8",
+                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                        "XDG_DATA_HOME=" + (home / "data").string(),
+                                        std::string("PATH=") + std::getenv("PATH")};
   const fs::path out = home / "out", err = home / "err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  const int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    throw std::runtime_error(argv[4] + " failed:\n" + slurp(err) + slurp(out));
+  if (run_tool(argv, out, err, &env) != 0)
+    throw std::runtime_error(argv[0] + " failed:\n" + slurp(err) + slurp(out));
   return slurp(out);
-}
-
-bool on_path(const char* name) {
-  std::istringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 bool python_has_icalendar() {
@@ -124,7 +99,7 @@ void configure_khal(const fs::path& config, const fs::path& home) {
 }
 
 TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
-  USE_READER("khal", on_path("khal"));
+  USE_READER("khal", !on_path({"khal"}).empty());
   const ScratchFolder s("ical");
   const fs::path ics = write_calendar(s.path());
   const std::string config = (s.path() / "khal.conf").string();
