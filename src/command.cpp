@@ -11,6 +11,7 @@
 #include "messages.hpp"
 #include "options.hpp"
 #include "teams.hpp"
+#include "usage.hpp"
 
 namespace {
 

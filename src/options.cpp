@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "encoding.hpp"
+#include "charset.hpp"
 #include "filter.hpp"
 
 #ifndef CALENDARIO_VERSION
@@ -50,23 +50,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
          });
-}
-
-// A byte that starts no well-formed sequence stays as it is.
-std::string cp1252_of_utf8(std::string_view text) {
-  std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  for (size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    int len = utf8_sequence(p + i, text.size() - i, c);
-    if (len > 0) {
-      out += to_cp1252(c);
-      i += static_cast<size_t>(len);
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
 }
 
 class Parser {
@@ -225,54 +208,4 @@ std::string Parser::finish() {
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
   return Parser(args, utf8, options).run();
-}
-
-// Lines that follow an accented letter begin a new literal, so no letter joins its escape.
-std::string_view help_text() {
-  static constexpr std::string_view kHelp =
-      "Uso: calendario\n"
-      "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA] [-c CODIFICA]\n"
-      "\n"
-      "Senza argomenti, calendario chiede squadra e formato e scrive il calendario della\n"
-      "squadra dall'elenco delle partite originale.txt. Con gli argomenti fa lo stesso senza\n"
-      "chiedere nulla, per una squadra, per pi\xF9 squadre o per tutte quelle dell'elenco.\n"
-      "\n"
-      "Opzioni:\n"
-      "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra t (testo),\n"
-      "                           w (Word), x (Excel), h (pagina web), i (iCalendar)\n"
-      "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga che ne\n"
-      "                           contiene il nome; ripetibile\n"
-      "  -t, --tutte              ogni squadra nominata nell'elenco (non insieme a -s)\n"
-      "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
-      "                           - lo legge dallo standard input\n"
-      "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella corrente);\n"
-      "                           deve esistere\n"
-      "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file scritti\n"
-      "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
-      "                           (2026 per la 2026/27); senza, lo dicono i giorni\n"
-      "                           della settimana dell'elenco\n"
-      "  -h, --help               mostra questo aiuto ed esce\n"
-      "  -V, --version            mostra la versione ed esce\n"
-      "\n"
-      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html, .ics; con pi\xF9\n"
-      "squadre o con -t sono calendario-NOME.EST, NOME in minuscole senza accenti.\n"
-      "Il file .ics si importa nel calendario del telefono o del programma di posta; \xE8\n"
-      "sempre in UTF-8. SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
-      "\n"
-      "Stato di uscita:\n"
-      "  0  tutto fatto\n"
-      "  1  un errore su un file o sulla console, una squadra senza partite, o per il\n"
-      "     formato i una stagione che non si trova\n"
-      "  2  un errore negli argomenti\n"
-      "\n"
-      "Esempi:\n"
-      "  calendario -f h -s Genova\n"
-      "  calendario -f twxh -t -d calendari\n"
-      "  calendario -f i -s Genova --stagione 2026\n";
-  return kHelp;
-}
-
-std::string_view version_line() {
-  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
-  return kVersion;
 }

@@ -7,6 +7,7 @@
 
 #include "e2e.hpp"
 #include "options.hpp"
+#include "usage.hpp"
 
 namespace {
 

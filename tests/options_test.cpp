@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "usage.hpp"
+
 namespace {
 
 struct Parsed {
@@ -269,6 +271,9 @@ TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
         "-c, --codifica", "--stagione", "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
     EXPECT_NE(help.find(o), std::string_view::npos) << o;
   EXPECT_EQ(help.back(), '\n');
+  // A terminal of 80 columns shows every line whole.
+  for (size_t at = 0, end; (end = help.find('\n', at)) != std::string_view::npos; at = end + 1)
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   EXPECT_EQ(version_line(), "calendario 1.0.0\n");
   EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
 }
