@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "charset.hpp"
 #include "filter.hpp"
@@ -26,16 +27,19 @@ constexpr OptionDef kOptionTable[] = {
     {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
 };
 
+template <typename Match>
+const OptionDef* find_option(Match match) {
+  const OptionDef* end = std::end(kOptionTable);
+  const OptionDef* found = std::find_if(std::begin(kOptionTable), end, match);
+  return found != end ? found : nullptr;
+}
+
 const OptionDef* short_option(char letter) {
-  for (const OptionDef& s : kOptionTable)
-    if (s.letter != 0 && s.letter == letter) return &s;
-  return nullptr;
+  return find_option([letter](const OptionDef& d) { return d.letter != 0 && d.letter == letter; });
 }
 
 const OptionDef* long_option_named(std::string_view name) {
-  for (const OptionDef& s : kOptionTable)
-    if (s.name == name) return &s;
-  return nullptr;
+  return find_option([name](const OptionDef& d) { return d.name == name; });
 }
 
 // An argument shown in a message: a line end or other control byte in it would break the
