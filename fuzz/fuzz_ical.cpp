@@ -1,6 +1,7 @@
-// The fixture-line reader and the iCalendar content lines. A line read as a match or a rest must
-// say what its bytes say; a calendar made of any lines must be well-formed UTF-8 in content lines
-// of at most 75 octets, each folded only between characters, that unfold to the escaped text.
+// The fixture-line reader, the iCalendar content lines and the pinned time. A line read as a match
+// or a rest must say what its bytes say; a calendar made of any lines must be well-formed UTF-8 in
+// content lines of at most 75 octets, each folded only between characters, that unfold to the
+// escaped text; a SOURCE_DATE_EPOCH value is taken exactly when it is digits up to the year 9999.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clock.hpp"
 #include "contentline.hpp"
 #include "encoding.hpp"
 #include "ical.hpp"
@@ -93,6 +95,22 @@ void check_content_line(std::string_view value) {
   check(unfolded_lines(out) == std::vector<std::string>{"DESCRIPTION:" + utf8(escaped)});
 }
 
+// Taken when digits alone, whose number (leading zeros aside) is at most 9999's last second, and
+// then read as that number.
+void check_epoch(std::string_view text) {
+  constexpr std::string_view kLast = "253402300799";
+  const std::optional<int64_t> seconds = epoch_of(text);
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  const size_t lead = std::min(text.find_first_not_of('0'), text.size());
+  const std::string_view number = digits ? text.substr(lead) : std::string_view();
+  const bool in_range =
+      number.size() < kLast.size() || (number.size() == kLast.size() && number <= kLast);
+  check(seconds.has_value() == (digits && in_range));
+  if (!seconds) return;
+  check(number.empty() ? *seconds == 0 : std::to_string(*seconds) == number);
+  check(utc_of_epoch(*seconds).date.year <= 9999);
+}
+
 // The input's lines as the line reader gives them, each with its line end.
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -115,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     every.push_back(i);
   }
   check_content_line(text.substr(0, 4 * ROW));
+  check_epoch(text.substr(0, text.find('\n')));
   const std::vector<int> years = fitting_years(lines, 2026);
   CalendarReport report;
   const std::string ics = ical_calendar(lines.empty() ? "" : lines[0], Season(lines, 2026), every,

@@ -120,12 +120,18 @@ void write_page(const TeamCalendar& c, TextWriter& out) {
   write_table_of(Table::page, c, out);
 }
 
+// Finished bytes already: UTF-8 with CR LF.
+void write_ics(const TeamCalendar& c, TextWriter& out) {
+  IcalContext& ical = *c.ical;
+  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report));
+}
+
 }  // namespace
 
 const FileFormat kFileFormats[5] = {
     {'t', "txt", write_spaced, false}, {'w', "doc", write_spaced, false},
     {'x', "xls", write_sheet, false},  {'h', "html", write_page, false},
-    {'i', "ics", nullptr, true},
+    {'i', "ics", write_ics, true},
 };
 
 const FileFormat* find_file_format(char letter) {

@@ -8,6 +8,7 @@
 
 #include "export.hpp"
 #include "formats.hpp"
+#include "ical.hpp"
 #include "replace.hpp"
 #include "streams.hpp"
 
@@ -54,19 +55,27 @@ Fault read_list_file(const char* name, FixtureList& list);
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);
 
+/// What a run's iCalendar files share, the season and the time, and what the last one written
+/// left out, for the user.
+struct IcalContext {
+  const Season& season;
+  int64_t now;
+  CalendarReport report;
+};
+
 /// One team's calendar, as every format of the command line writes it.
 struct TeamCalendar {
   std::string_view team;
   const FixtureList& list;
   const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
   PageCharset charset;               ///< what a page declares
+  IcalContext* ical = nullptr;       ///< set when the run writes iCalendar files
 };
 
 /// How a format's file is made out of a team's calendar.
 using CalendarWriter = void (*)(const TeamCalendar& calendar, TextWriter& out);
 
-/// A format of the command line: its letter, its file's extension and how the file is written;
-/// no writer while the format cannot be written yet.
+/// A format of the command line: its letter, its file's extension and how the file is written.
 struct FileFormat {
   char letter;
   const char* extension;
@@ -80,7 +89,8 @@ extern const FileFormat kFileFormats[5];
 /// The format of a lower-case letter, or nullptr.
 const FileFormat* find_file_format(char letter);
 
-/// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set, and moves
-/// it over its target; the folder is flushed later, once (flush_moves).
+/// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set (a format
+/// with a character set of its own aside), and moves it over its target; the folder is flushed
+/// later, once (flush_moves).
 Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
                           const char* folder, const char* name, bool utf8);

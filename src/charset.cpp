@@ -52,3 +52,19 @@ int utf8_sequence(const unsigned char* p, size_t n, char32_t& c) {
   }
   return len;
 }
+
+std::string cp1252_of_utf8(std::string_view text) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    int len = utf8_sequence(p + i, text.size() - i, c);
+    if (len > 0) {
+      out += to_cp1252(c);
+      i += static_cast<size_t>(len);
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 /// The characters of the bytes 0x80 to 0x9F; every other byte is the character of its own value.
 inline constexpr char16_t kCp1252High[32] = {
@@ -34,3 +36,7 @@ int utf8_of_cp1252(unsigned char b, char* out);
 /// character in c; 0 when the n bytes begin a well-formed sequence that needs more of them; -1
 /// when p[0] starts no well-formed sequence.
 int utf8_sequence(const unsigned char* p, size_t n, char32_t& c);
+
+/// UTF-8 text in Windows-1252, '?' for what it lacks; a byte that starts no well-formed sequence
+/// is kept as it is.
+std::string cp1252_of_utf8(std::string_view text);

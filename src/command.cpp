@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "calendar.hpp"
+#include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
 #include "teams.hpp"
+#include "usage.hpp"
 
 namespace {
 
 constexpr std::string_view kNoTeams =
     "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n";
-constexpr std::string_view kNotYet = " non \xE8 ancora disponibile.\n";
 constexpr const char* kStandardInput = "standard input";
 
 // Each team of the run with its lines and the stem of its files.
@@ -26,27 +27,15 @@ struct Planned {
   std::string stem;
 };
 
+// As system commands say it: the program's name, what is wrong, and where to look.
 int usage_error(TextWriter& err, const std::string& sentence) {
+  err.write("calendario: ");
   err.write(sentence);
   err.put('\n');
   err.write(kTryHelp);
   err.put('\n');
   err.flush();
   return 2;
-}
-
-// A format that cannot be written yet stops the run before anything is read.
-bool formats_ready(const Options& options, TextWriter& err) {
-  for (char letter : options.formats) {
-    const FileFormat* format = find_file_format(letter);
-    if (format != nullptr && format->write != nullptr) continue;
-    err.write("Il formato ");
-    err.put(letter);
-    err.write(kNotYet);
-    err.flush();
-    return false;
-  }
-  return true;
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
@@ -87,23 +76,40 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
   return teams;
 }
 
-// The file's path as the user gave its folder, and its rows.
-void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
-                  size_t righe) {
-  if (!folder.empty()) {
-    out.raw(folder);
-    if (folder.back() != '/' && folder.back() != '\\') out.put('/');
-  }
-  out.raw(name);
+// The file's path as the user gave its folder.
+std::string shown_path(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const bool ended = folder.back() == '/' || folder.back() == '\\';
+  return folder + (ended ? "" : "/") + name;
+}
+
+// The file's path and its rows.
+void tell_written(TextWriter& out, const std::string& path, size_t righe) {
+  out.raw(path);
   out.raw(": ");
   out.number(static_cast<int>(righe));
   out.write(righe == 1 ? " riga\n" : " righe\n");
 }
 
+// What the iCalendar file left out, and the lines off their weekday: told, not failed; after the
+// file's own line, on a terminal too.
+void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
+                     const IcalContext& ical, const FixtureList& list) {
+  const std::vector<std::string> notes =
+      ical_notes(path, ical.report, list.lines, ical.season.first_year());
+  if (notes.empty()) return;
+  out.flush();
+  for (const std::string& note : notes) {
+    err.write(note);
+    err.put('\n');
+  }
+  err.flush();
+}
+
 // Every file of one team; false when one of them failed or the team has no line. last: the name
-// of the last file moved into place.
+// of the last file moved into place. ical: the run's, when it writes iCalendar files.
 bool write_team(const Options& options, const FixtureList& list, const Planned& team,
-                std::string& last, TextWriter& out, TextWriter& err) {
+                IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
   if (team.lines.empty()) {
     out.flush();  // on a terminal, the files written so far show before the complaint
     err.write("Nessuna riga dell'elenco contiene ");
@@ -115,7 +121,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   const bool utf8 = options.encoding == OutputEncoding::utf8;
   const char* folder = options.folder.empty() ? "." : options.folder.c_str();
   TeamCalendar calendar{team.name, list, team.lines,
-                        utf8 ? PageCharset::utf8 : PageCharset::windows1252};
+                        utf8 ? PageCharset::utf8 : PageCharset::windows1252, ical};
   bool ok = true;
   for (char letter : options.formats) {
     const FileFormat& format = *find_file_format(letter);
@@ -126,7 +132,9 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
       ok = false;
       continue;
     }
-    tell_written(out, options.folder, name, team.lines.size());
+    const std::string path = shown_path(options.folder, name);
+    tell_written(out, path, team.lines.size());
+    if (letter == 'i' && ical != nullptr) tell_ical_notes(out, err, path, *ical, list);
     last = std::move(name);
   }
   return ok;
@@ -137,7 +145,8 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
 namespace {
 
 // The calendars of every team, the folder flushed once at the end; the exit status.
-int write_all(const Options& options, const FixtureList& list, TextWriter& out, TextWriter& err) {
+int write_all(const Options& options, const FixtureList& list, IcalContext* ical, TextWriter& out,
+              TextWriter& err) {
   std::vector<Planned> teams = plan(options, list);
   if (teams.empty()) {
     err.write(kNoTeams);
@@ -146,7 +155,8 @@ int write_all(const Options& options, const FixtureList& list, TextWriter& out, 
   }
   bool ok = true;
   std::string last;
-  for (const Planned& team : teams) ok = write_team(options, list, team, last, out, err) && ok;
+  for (const Planned& team : teams)
+    ok = write_team(options, list, team, ical, last, out, err) && ok;
   const char* folder = options.folder.empty() ? "." : options.folder.c_str();
   if (!last.empty()) {
     if (Fault f = flush_moves(folder, last.c_str())) {
@@ -157,8 +167,24 @@ int write_all(const Options& options, const FixtureList& list, TextWriter& out, 
   return ok ? 0 : 1;
 }
 
+// The iCalendar files' time and season, settled before any file of the run is written: when they
+// cannot be, the run writes nothing.
+int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
+                      TextWriter& err) {
+  IcalRun run;
+  const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
+  if (doubt != IcalDoubt::none) {
+    err.write(ical_doubt_text(doubt, run));
+    err.put('\n');
+    err.flush();
+    return 1;
+  }
+  const Season season(list.lines, run.first_year);
+  IcalContext ical{season, run.now, {}};
+  return write_all(options, list, &ical, out, err);
+}
+
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
-  if (!formats_ready(options, err)) return 1;
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
       report_folder(err, f);
@@ -170,7 +196,9 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     report(err, f);
     return 1;
   }
-  return write_all(options, list, out, err);
+  if (options.formats.find('i') == std::string::npos)
+    return write_all(options, list, nullptr, out, err);
+  return write_with_season(options, list, out, err);
 }
 
 }  // namespace

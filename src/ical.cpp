@@ -1,6 +1,7 @@
 #include "ical.hpp"
 
 #include <set>
+#include <tuple>
 
 #include "contentline.hpp"
 #include "slug.hpp"
@@ -53,11 +54,29 @@ std::string uid_stem(const Season& season, int round) {
          std::to_string(round);
 }
 
+// FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
+// UIDs. A line end cannot be in a name: it keeps "A" and "B C" apart from "A B" and "C".
+std::string names_hash(std::string_view first, std::string_view second = {}) {
+  constexpr uint32_t kBasis = 2166136261u, kPrime = 16777619u;
+  uint32_t h = kBasis;
+  const auto mix = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * kPrime; };
+  for (char c : first) mix(c);
+  mix('\n');
+  for (char c : second) mix(c);
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string hex(8, '0');
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
+  return hex;
+}
+
 // One event: its properties in the order they are written, its times already in their form.
 struct Event {
   std::string uid, start, end, summary, description;
   bool all_day = false;
 };
+
+// What makes two lines one event: the round, the exact names, and whether it is a rest.
+using EventKey = std::tuple<int, bool, std::string_view, std::string_view>;
 
 // Writes the calendar's events, one per UID, and counts what it leaves out.
 class Writer {
@@ -71,12 +90,12 @@ class Writer {
   void match(size_t at);
   void rest(size_t at);
   void left_out(size_t at);
-  void event(const Event& e);
+  void event(const EventKey& key, const Event& e);
 
   const Season& season_;
   const std::string stamp_;
   CalendarReport& report_;
-  std::set<std::string> uids_;
+  std::set<EventKey> written_;
 };
 
 void Writer::line(size_t at) {
@@ -97,12 +116,13 @@ void Writer::match(size_t at) {
   if (!season_.weekday_fits(at) && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
   const DateTime start{*date, f.hour, f.minute, 0};
   Event e;
-  e.uid = uid_stem(season_, f.round) + '-' + slug(f.home) + '-' + slug(f.away) + "@calendario";
+  e.uid = uid_stem(season_, f.round) + '-' + slug(f.home) + '-' + slug(f.away) + '-' +
+          names_hash(f.home, f.away) + "@calendario";
   e.start = basic_time(start);
   e.end = basic_time(add_hours(start, kGameHours));
   e.summary = std::string(f.home) + " - " + std::string(f.away);
   e.description = "Giornata " + std::to_string(f.round);
-  event(e);
+  event({f.round, false, f.home, f.away}, e);
 }
 
 // A rest round is a whole day: the day its first game is played.
@@ -112,12 +132,13 @@ void Writer::rest(size_t at) {
   if (!day) return left_out(at);
   Event e;
   e.all_day = true;
-  e.uid = uid_stem(season_, f.round) + "-riposo-" + slug(f.home) + "@calendario";
+  e.uid = uid_stem(season_, f.round) + "-riposo-" + slug(f.home) + '-' + names_hash(f.home) +
+          "@calendario";
   e.start = basic_date(*day);
   e.end = basic_date(civil_from_days(days_from_civil(*day) + 1));
   e.summary = "Riposo";
   e.description = "Giornata " + std::to_string(f.round) + ", riposa " + std::string(f.home);
-  event(e);
+  event({f.round, true, f.home, {}}, e);
 }
 
 void Writer::left_out(size_t at) {
@@ -125,8 +146,8 @@ void Writer::left_out(size_t at) {
 }
 
 // The same game listed twice is one event: a UID names one event in a calendar.
-void Writer::event(const Event& e) {
-  if (!uids_.insert(e.uid).second) return;
+void Writer::event(const EventKey& key, const Event& e) {
+  if (!written_.insert(key).second) return;
   ++report_.events;
   const std::string_view form = e.all_day ? ";VALUE=DATE" : kInZone;
   append_line(out, "BEGIN", "VEVENT");

@@ -1,8 +1,9 @@
 #include "options.hpp"
 
 #include <algorithm>
+#include <iterator>
 
-#include "encoding.hpp"
+#include "charset.hpp"
 #include "filter.hpp"
 
 #ifndef CALENDARIO_VERSION
@@ -26,16 +27,19 @@ constexpr OptionDef kOptionTable[] = {
     {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
 };
 
+template <typename Match>
+const OptionDef* find_option(Match match) {
+  const OptionDef* end = std::end(kOptionTable);
+  const OptionDef* found = std::find_if(std::begin(kOptionTable), end, match);
+  return found != end ? found : nullptr;
+}
+
 const OptionDef* short_option(char letter) {
-  for (const OptionDef& s : kOptionTable)
-    if (s.letter != 0 && s.letter == letter) return &s;
-  return nullptr;
+  return find_option([letter](const OptionDef& d) { return d.letter != 0 && d.letter == letter; });
 }
 
 const OptionDef* long_option_named(std::string_view name) {
-  for (const OptionDef& s : kOptionTable)
-    if (s.name == name) return &s;
-  return nullptr;
+  return find_option([name](const OptionDef& d) { return d.name == name; });
 }
 
 // An argument shown in a message: a line end or other control byte in it would break the
@@ -50,23 +54,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
          });
-}
-
-// A byte that starts no well-formed sequence stays as it is.
-std::string cp1252_of_utf8(std::string_view text) {
-  std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  for (size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    int len = utf8_sequence(p + i, text.size() - i, c);
-    if (len > 0) {
-      out += to_cp1252(c);
-      i += static_cast<size_t>(len);
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
 }
 
 class Parser {
@@ -202,8 +189,10 @@ void Parser::set_encoding(std::string_view value) {
 }
 
 void Parser::set_season(std::string_view value) {
-  bool digits = value.size() == 4 && std::all_of(value.begin(), value.end(),
-                                                 [](char c) { return c >= '0' && c <= '9'; });
+  // A leading zero is no season's year, and 0 stands for none given.
+  bool digits =
+      value.size() == 4 && value[0] != '0' &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
@@ -223,48 +212,4 @@ std::string Parser::finish() {
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
   return Parser(args, utf8, options).run();
-}
-
-// Lines that follow an accented letter begin a new literal, so no letter joins its escape.
-std::string_view help_text() {
-  static constexpr std::string_view kHelp =
-      "Uso: calendario\n"
-      "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA] [-c CODIFICA]\n"
-      "\n"
-      "Senza argomenti, calendario chiede squadra e formato e scrive il calendario della\n"
-      "squadra dall'elenco delle partite originale.txt. Con gli argomenti fa lo stesso senza\n"
-      "chiedere nulla, per una squadra, per pi\xF9 squadre o per tutte quelle dell'elenco.\n"
-      "\n"
-      "Opzioni:\n"
-      "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra t (testo),\n"
-      "                           w (Word), x (Excel), h (pagina web), i (iCalendar)\n"
-      "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga che ne\n"
-      "                           contiene il nome; ripetibile\n"
-      "  -t, --tutte              ogni squadra nominata nell'elenco (non insieme a -s)\n"
-      "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
-      "                           - lo legge dallo standard input\n"
-      "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella corrente);\n"
-      "                           deve esistere\n"
-      "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file scritti\n"
-      "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
-      "  -h, --help               mostra questo aiuto ed esce\n"
-      "  -V, --version            mostra la versione ed esce\n"
-      "\n"
-      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html; con pi\xF9 squadre o con\n"
-      "-t sono calendario-NOME.EST, NOME scritto in lettere minuscole senza accenti.\n"
-      "\n"
-      "Stato di uscita:\n"
-      "  0  tutto fatto\n"
-      "  1  un errore su un file o sulla console, o una squadra senza partite\n"
-      "  2  un errore negli argomenti\n"
-      "\n"
-      "Esempi:\n"
-      "  calendario -f h -s Genova\n"
-      "  calendario -f twxh -t -d calendari\n";
-  return kHelp;
-}
-
-std::string_view version_line() {
-  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
-  return kVersion;
 }

@@ -11,9 +11,6 @@ enum class OutputEncoding : char { cp1252, utf8 };
 /// Longest team name on the command line, in bytes after trimming.
 constexpr size_t kTeamMax = 199;
 
-/// The second line of every usage error.
-constexpr std::string_view kTryHelp = "Prova 'calendario --help' per saperne di pi\xF9.";
-
 /// What the command line asks for.
 struct Options {
   std::string formats;             // format letters in lower case, in the order t w x h i, once
@@ -31,9 +28,3 @@ struct Options {
 /// UTF-8, taken into Windows-1252. Returns the usage error, one Windows-1252 sentence, or an
 /// empty string; with help or version set there is never an error.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options);
-
-/// The text of --help, Windows-1252, each line ending in '\n'.
-std::string_view help_text();
-
-/// The line of --version, ending in '\n'.
-std::string_view version_line();

@@ -61,29 +61,6 @@ bool join(const char* folder, const char* name, char (&buf)[kMaxPath]) {
 
 }  // namespace
 
-InputFile::~InputFile() {
-  if (fd_ >= 0) close_descriptor(fd_);
-}
-
-Fault InputFile::open(const char* name, const char* shown) {
-  name_ = shown != nullptr ? shown : name;
-  int fd = open_to_read(name);
-  // What is there cannot be read as a file: a folder, a FIFO, a device.
-  if (fd == -kNotAFile) return {Fault::read, name_, 0, Fault::not_a_file};
-  if (fd == -EISDIR) return {Fault::read, name_, EISDIR};
-  if (fd < 0) return {Fault::open, name_, -fd};
-  fd_ = fd;
-  src_.attach(fd_);
-  return {};
-}
-
-Fault InputFile::close(const TextReader& reader) {
-  close_descriptor(fd_);
-  fd_ = -1;
-  if (reader.failed()) return {Fault::read, name_, reader.error()};
-  return {};
-}
-
 // A name that exists is never taken, whoever made it: a run that was killed, another run beside
 // this one. Names are drawn until one is free; a thousand taken in a row is no folder of a user's.
 Fault Replacement::open(const char* folder, const char* name) {

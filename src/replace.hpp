@@ -1,45 +1,12 @@
-// Files read and written safely: a fault that names the file as the user knows it, files read
-// through a plain descriptor, and files written under a temporary name and moved into place only
+// Files written safely: under a temporary name beside their target, and moved into place only
 // when complete and on the disk.
 #pragma once
 
 #include <initializer_list>
 
+#include "input.hpp"
 #include "streams.hpp"
 #include "text.hpp"
-
-/// A file step that failed: which step, on the file the user knows, the system's errno, and what
-/// the errno alone does not tell.
-struct Fault {
-  enum Step : char { none, open, read, write };
-  /// not_a_file: the name holds no file (a FIFO, a device), code 0; folder: the folder refused
-  /// to take a new file, for the reason code.
-  enum Cause : char { system, not_a_file, folder };
-  Step step = none;
-  const char* file = nullptr;
-  int code = 0;
-  Cause cause = system;
-  explicit operator bool() const { return step != none; }
-};
-
-/// A file read as the bytes it holds.
-class InputFile {
- public:
-  InputFile() = default;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile();
-  /// Opens name; a fault names the file as shown, name itself when shown is nullptr.
-  Fault open(const char* name, const char* shown = nullptr);
-  Source& source() { return src_; }
-  /// Closes the file; a fault if reader, which read it through whatever layers, met an error.
-  Fault close(const TextReader& reader);
-
- private:
-  const char* name_ = nullptr;
-  int fd_ = -1;
-  FdSource src_{-1};
-};
 
 /// Bytes held for the name of a file of a pass, with its folder.
 constexpr int kMaxPath = 512;

@@ -48,6 +48,14 @@ std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int t
   return years;
 }
 
+SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
+  if (given != 0) return {SettledSeason::settled, given};
+  const std::vector<int> years = fitting_years(lines, this_year);
+  if (years.empty()) return {SettledSeason::no_year, 0};
+  if (years.size() > 1) return {SettledSeason::several_years, 0};
+  return {SettledSeason::settled, years[0]};
+}
+
 Season::Season(const std::vector<std::string_view>& lines, int first_year)
     : first_year_(first_year), fixtures_(parsed(lines)), years_(year_offsets(fixtures_)) {
   for (size_t i = 0; i < fixtures_.size(); ++i) {

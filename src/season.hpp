@@ -15,6 +15,16 @@
 /// list falls on its own weekday; the season is settled only when there is exactly one.
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year);
 
+/// A run's season: its first year, or why the list's weekdays leave it open.
+struct SettledSeason {
+  enum Doubt : char { settled, no_year, several_years };
+  Doubt doubt = settled;
+  int first_year = 0;
+};
+
+/// The given first year when there is one (not 0), otherwise the one of fitting_years.
+SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year);
+
 /// The list read as a season that begins in first_year (2026 for 2026/27).
 class Season {
  public:

@@ -7,6 +7,7 @@
 
 #include "e2e.hpp"
 #include "options.hpp"
+#include "usage.hpp"
 
 namespace {
 
@@ -319,14 +320,6 @@ std::vector<Invocation> runs() {
         {"calendario-latina.doc", roma_txt({1, 3})},
         {"calendario-rieti.txt", roma_txt({2})},
         {"calendario-rieti.doc", roma_txt({2})}}},
-      {"icalendar_not_yet",
-       {"-f", "ti", "-s", "Rieti"},
-       roma,
-       "",
-       1,
-       "",
-       "Il formato i non \xE8 ancora disponibile.\n",
-       {}},
   };
 }
 
@@ -410,7 +403,7 @@ TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
   EXPECT_EQ(r.out, "");
   size_t first = r.err.find('\n');
   ASSERT_NE(first, std::string::npos);
-  EXPECT_GT(first, 0u);
+  EXPECT_EQ(r.err.substr(0, 12), "calendario: ") << r.err;
   EXPECT_NE(r.err.substr(0, first).find(GetParam().says), std::string::npos) << r.err;
   EXPECT_EQ(r.err.substr(first + 1), std::string(kTryHelp) + "\n");
   EXPECT_EQ(r.files, before);

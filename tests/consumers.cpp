@@ -19,18 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first of the names found on PATH, or an empty path.
-fs::path on_path(std::initializer_list<const char*> names) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path != nullptr ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    for (const char* name : names) {
-      fs::path p = fs::path(dir.empty() ? "." : dir) / name;
-      if (access(p.c_str(), X_OK) == 0) return p;
-    }
-  return {};
-}
-
 // Calc and Writer come as separate packages beside one soffice: each brings its own library.
 bool office_has(const char* library) {
   fs::path soffice = on_path({"soffice"});
@@ -38,27 +26,6 @@ bool office_has(const char* library) {
   std::error_code ec;
   fs::path program = fs::canonical(soffice, ec).parent_path();
   return !ec && fs::exists(program / library, ec);
-}
-
-// Runs argv under a time limit with stdout and stderr sent to files; returns the exit status.
-int run(std::vector<std::string> argv, const fs::path& out, const fs::path& err) {
-  const std::string name = argv[0];
-  argv.insert(argv.begin(), {"timeout", "-k", "5", "120"});
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (failed != 0) throw std::runtime_error("cannot start " + name);
-  int status;
-  if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost " + name);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One LibreOffice start on one file under its own name; soffice exits 0 even when it could not
@@ -69,10 +36,10 @@ std::string convert_in_office(const std::string& name, std::string_view bytes,
   ScratchFolder s("consumer");  // the profile too
   spill(s / name, bytes);
   fs::create_directory(s / "out");
-  int status = run({"soffice", "-env:UserInstallation=file://" + (s / "profile").string(),
-                    "--headless", "--norestore", "--infilter=" + infilter, "--convert-to",
-                    convert_to, "--outdir", (s / "out").string(), (s / name).string()},
-                   s / "log", s / "log.err");
+  int status = run_tool({"soffice", "-env:UserInstallation=file://" + (s / "profile").string(),
+                         "--headless", "--norestore", "--infilter=" + infilter, "--convert-to",
+                         convert_to, "--outdir", (s / "out").string(), (s / name).string()},
+                        s / "log", s / "log.err");
   if (!fs::exists(s / "out" / converted))
     throw std::runtime_error("LibreOffice did not convert " + name + " (status " +
                              std::to_string(status) + "):\n" + slurp(s / "log") +
@@ -159,6 +126,42 @@ Page read_report(const std::string& dom) {
 
 }  // namespace
 
+fs::path on_path(std::initializer_list<const char*> names) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path != nullptr ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    for (const char* name : names) {
+      fs::path p = fs::path(dir.empty() ? "." : dir) / name;
+      if (access(p.c_str(), X_OK) == 0) return p;
+    }
+  return {};
+}
+
+int run_tool(std::vector<std::string> argv, const fs::path& out, const fs::path& err,
+             const std::vector<std::string>* env) {
+  const std::string name = argv[0];
+  argv.insert(argv.begin(), {"timeout", "-k", "5", "120"});
+  std::vector<std::string> own_env = env != nullptr ? *env : std::vector<std::string>{};
+  std::vector<char*> args, envp;
+  for (std::string& a : argv) args.push_back(a.data());
+  for (std::string& e : own_env) envp.push_back(e.data());
+  args.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(),
+                            env != nullptr ? envp.data() : environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (failed != 0) throw std::runtime_error("cannot start " + name);
+  int status;
+  if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost " + name);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string missing_package(Consumer consumer) {
   switch (consumer) {
     case Consumer::calc:
@@ -198,7 +201,7 @@ Page open_page_in_chromium(std::string_view html) {
       "--allow-file-access-from-files", "--dump-dom", "file://" + (s / "probe.html").string()};
   // Chromium's sandbox refuses to start as root.
   if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
-  int status = run(argv, s / "dom", s / "log");
+  int status = run_tool(argv, s / "dom", s / "log");
   if (status != 0)
     throw std::runtime_error("Chromium failed (status " + std::to_string(status) + "):\n" +
                              slurp(s / "log"));

@@ -2,9 +2,20 @@
 // and reading back what they would see there.
 #pragma once
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The first of the names found on PATH, or an empty path.
+std::filesystem::path on_path(std::initializer_list<const char*> names);
+
+/// Runs argv under a time limit, standard input empty, standard output and error into files, in
+/// env when given (the test's own environment otherwise); returns the exit status, -1 for a
+/// signal.
+int run_tool(std::vector<std::string> argv, const std::filesystem::path& out,
+             const std::filesystem::path& err, const std::vector<std::string>* env = nullptr);
 
 /// An application that a club secretary opens a calendar with.
 enum class Consumer { calc, writer, chromium };

@@ -1,11 +1,9 @@
-// The team's iCalendar file opened by real readers: imported into khal, whose list must show every
-// game at its time in Italy and the rest day, and parsed by python3-icalendar, which must find
-// every property with its value. Both run with TZ=UTC, so only the file's zone gives Italy's time.
-#include <fcntl.h>
+// The team's iCalendar file, as the program writes it with -f i, opened by real readers: imported
+// into khal, whose list must show every game at its time in Italy and the rest day, and parsed by
+// python3-icalendar, which must find every property with its value. Both run with TZ=UTC, so only
+// the file's zone gives Italy's time.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "filter.hpp"
-#include "ical.hpp"
+#include "consumers.hpp"
+#include "e2e.hpp"
 
 namespace fs = std::filesystem;
 
@@ -46,33 +44,19 @@ constexpr std::string_view kList =
     "4 Dom 28/03 15:00 Cant\xF9 - Lecco\r\n"
     "5 Dom 04/04 20:45 Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus Basket - "
     "Cant\xF9\r\n";
-constexpr std::string_view kTeam = "Cant\xF9";
-constexpr int kSeason = 2026;
-constexpr int64_t kNow = 1797552000;  // 2026-12-18 00:00:00 UTC
 
-// The team's calendar from kList, written as dir/calendario.ics: the one place that makes it.
+// The team's calendar from kList, written by the program (-f i, its season found from the
+// list's weekdays on 2026-12-18) and copied to dir/calendario.ics: the one place that makes it.
 fs::path write_calendar(const fs::path& dir) {
-  std::vector<std::string_view> lines;
-  for (size_t at = 0; at < kList.size();) {
-    const size_t end = kList.find("\r\n", at);
-    lines.push_back(kList.substr(at, end - at));
-    at = end + 2;
-  }
-  std::vector<size_t> selected;
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (holds_name(lines[i], kTeam)) selected.push_back(i);
-  CalendarReport report;
-  const std::string ics = ical_calendar(kTeam, Season(lines, kSeason), selected, kNow, report);
+  Wiring wiring;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
+  wiring.args = {"-f", "i", "-s", "Cant\xF9"};
+  const Outcome r = run_wired({{"originale.txt", std::string(kList)}}, "", wiring);
+  if (r.status != 0 || r.out != "calendario.ics: 5 righe\n" || !r.err.empty())
+    throw std::runtime_error("the program failed: " + r.out + r.err);
   const fs::path file = dir / "calendario.ics";
-  std::ofstream(file, std::ios::binary) << ics;
+  spill(file, r.files.at("calendario.ics"));
   return file;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -82,62 +66,19 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// A fresh folder, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "calendario-ical-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = tmpl;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& dir() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
-// Runs argv under a time limit, in an environment of HOME=home and TZ=UTC and PATH alone;
-// returns its standard output, throwing when it fails.
-std::string run(std::vector<std::string> argv, const fs::path& home) {
-  argv.insert(argv.begin(), {"timeout", "-k", "5", "120"});
-  std::vector<std::string> env = {"HOME=" + home.string(),
-                                  "TZ=UTC",
-                                  "LANG=C.UTF-8",
-                                  "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                  "XDG_DATA_HOME=" + (home / "data").string(),
-                                  std::string("PATH=") + std::getenv("PATH")};
-  std::vector<char*> args, envp;
-  for (std::string& a : argv) args.push_back(a.data());
-  for (std::string& e : env) envp.push_back(e.data());
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
+// Runs argv in an environment of HOME=home and TZ=UTC and PATH alone; returns its standard
+// output, throwing when it fails.
+std::string run(const std::vector<std::string>& argv, const fs::path& home) {
+  const std::vector<std::string> env = {"HOME=" + home.string(),
+                                        "TZ=UTC",
+                                        "LANG=C.UTF-8",
+                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                        "XDG_DATA_HOME=" + (home / "data").string(),
+                                        std::string("PATH=") + std::getenv("PATH")};
   const fs::path out = home / "out", err = home / "err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
-  const int failed = posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  if (failed != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
-    throw std::runtime_error(argv[4] + " failed:\n" + slurp(err) + slurp(out));
+  if (run_tool(argv, out, err, &env) != 0)
+    throw std::runtime_error(argv[0] + " failed:\n" + slurp(err) + slurp(out));
   return slurp(out);
-}
-
-bool on_path(const char* name) {
-  std::istringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 bool python_has_icalendar() {
@@ -158,16 +99,16 @@ void configure_khal(const fs::path& config, const fs::path& home) {
 }
 
 TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
-  USE_READER("khal", on_path("khal"));
-  Scratch s;
-  const fs::path ics = write_calendar(s.dir());
-  const std::string config = (s.dir() / "khal.conf").string();
-  configure_khal(config, s.dir());
-  run({"khal", "-c", config, "import", "--batch", "-a", "calendario", ics.string()}, s.dir());
+  USE_READER("khal", !on_path({"khal"}).empty());
+  const ScratchFolder s("ical");
+  const fs::path ics = write_calendar(s.path());
+  const std::string config = (s.path() / "khal.conf").string();
+  configure_khal(config, s.path());
+  run({"khal", "-c", config, "import", "--batch", "-a", "calendario", ics.string()}, s.path());
   const std::string list =
       run({"khal", "-c", config, "list", "--once", "--day-format", "", "--format",
            "{start} {end} {title} | {description}", "2026-09-01", "2027-06-01"},
-          s.dir());
+          s.path());
   const std::vector<std::string> expected = {
       "2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1",
       "2026-10-25 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9",
@@ -181,10 +122,10 @@ TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
 
 TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
   USE_READER("python3-icalendar", python_has_icalendar());
-  Scratch s;
-  const fs::path ics = write_calendar(s.dir());
+  const ScratchFolder s("ical");
+  const fs::path ics = write_calendar(s.path());
   const std::string found =
-      run({"/usr/bin/python3", CALENDARIO_ICAL_READER, ics.string()}, s.dir());
+      run({"/usr/bin/python3", CALENDARIO_ICAL_READER, ics.string()}, s.path());
   std::vector<std::string> expected = {
       "bytes UTF-8, CR LF, folded",
       "calendar VERSION 2.0",
@@ -203,15 +144,15 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
     std::string uid, start, end, summary, description;
   };
   const Event events[] = {
-      {"2026-27-g1-cantu-varese", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
+      {"2026-27-g1-cantu-varese-072888ec", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
        "TZID=Europe/Rome:2026-10-03T17:00:00+02:00", "Cant\xC3\xB9 - Varese", "Giornata 1"},
-      {"2026-27-g2-riposo-cantu", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26", "Riposo",
-       "Giornata 2, riposa Cant\xC3\xB9"},
-      {"2026-27-g3-bari-cantu", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
+      {"2026-27-g2-riposo-cantu-24ad32ec", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26",
+       "Riposo", "Giornata 2, riposa Cant\xC3\xB9"},
+      {"2026-27-g3-bari-cantu-0b48865a", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
        "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
-      {"2026-27-g4-cantu-lecco", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
+      {"2026-27-g4-cantu-lecco-fc2cc3ae", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
        "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
-      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu",
+      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu-94e55b34",
        "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
        "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
        "Giornata 5"},

@@ -70,7 +70,7 @@ constexpr std::string_view kHead =
 
 constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
-    "UID:2026-27-g1-cantu-varese@calendario\n"
+    "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
     "DTSTART;TZID=Europe/Rome:20261003T150000\n"
     "DTEND;TZID=Europe/Rome:20261003T170000\n"
@@ -78,7 +78,7 @@ constexpr std::string_view kEvents =
     "DESCRIPTION:Giornata 1\n"
     "END:VEVENT\n"
     "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-bari-cantu@calendario\n"
+    "UID:2026-27-g2-bari-cantu-0b48865a@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
     "DTSTART;TZID=Europe/Rome:20261220T230000\n"
     "DTEND;TZID=Europe/Rome:20261221T010000\n"
@@ -86,7 +86,7 @@ constexpr std::string_view kEvents =
     "DESCRIPTION:Giornata 2\n"
     "END:VEVENT\n"
     "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-riposo-cantu@calendario\n"
+    "UID:2026-27-g2-riposo-cantu-24ad32ec@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
     "DTSTART;VALUE=DATE:20261220\n"
     "DTEND;VALUE=DATE:20261221\n"
@@ -94,7 +94,7 @@ constexpr std::string_view kEvents =
     "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
     "END:VEVENT\n"
     "BEGIN:VEVENT\n"
-    "UID:2026-27-g3-cantu-como@calendario\n"
+    "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
     "DTSTART;TZID=Europe/Rome:20270110T150000\n"
     "DTEND;TZID=Europe/Rome:20270110T170000\n"
@@ -135,7 +135,7 @@ TEST(Ical, UidsStayAcrossRunsAndTheStampMoves) {
   EXPECT_EQ(values_of(today, "DTSTAMP"), std::vector<std::string>(4, "20261218T000000Z"));
   EXPECT_EQ(values_of(tomorrow, "DTSTAMP"), std::vector<std::string>(4, "20261219T010203Z"));
   EXPECT_EQ(values_of(calendar(Season(kLeague, 2025), kCantu), "UID")[0],
-            "2025-26-g1-cantu-varese@calendario");
+            "2025-26-g1-cantu-varese-072888ec@calendario");
 }
 
 TEST(Ical, AGivenYearKeepsGamesOffTheirWeekdayAndLeavesOutDaysItLacks) {
@@ -171,6 +171,25 @@ TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
   EXPECT_EQ(values_of(ics, "DTEND;TZID=Europe/Rome")[2], "20270101T013000");
 }
 
+// Names one slug stands for are different teams: each game its own event and UID. Only the same
+// bytes (after trimming) are the same game.
+TEST(Ical, NamesThatShareASlugKeepTheirOwnEventsAndUids) {
+  const Lines lines = {"1 Dom 04/10 15:00 Roma - Lazio\n", "1 Dom 04/10 15:00 ROMA - Lazio\n",
+                       "1 Dom 04/10 15:00 Roma  -  Lazio\t\n", "Giornata 1 Riposa Roma\n",
+                       "Giornata 1 Riposa ROMA\n"};
+  CalendarReport report;
+  const std::string ics = ical_calendar("Roma", Season(lines, 2026), {0, 1, 2, 3, 4}, 0, report);
+  EXPECT_EQ(report.events, 4u);
+  EXPECT_EQ(values_of(ics, "SUMMARY"),
+            (std::vector<std::string>{"Roma - Lazio", "ROMA - Lazio", "Riposo", "Riposo"}));
+  const std::vector<std::string> uids = values_of(ics, "UID");
+  ASSERT_EQ(uids.size(), 4u);
+  EXPECT_EQ(uids[0], "2026-27-g1-roma-lazio-737b64e1@calendario");
+  EXPECT_EQ(uids[1], "2026-27-g1-roma-lazio-802b6d41@calendario");
+  EXPECT_EQ(uids[2], "2026-27-g1-riposo-roma-b2635266@calendario");
+  EXPECT_EQ(uids[3], "2026-27-g1-riposo-roma-5510eb06@calendario");
+}
+
 TEST(Ical, NamesEscapedAndFoldedInEveryProperty) {
   const std::string team = "Societ\xE0 Sportiva Dilettantistica Polisportiva; Virtus, Lungo\\Nome";
   const std::string game = "1 Sab 03/10 15:00 " + team + " - B\n";
@@ -184,7 +203,7 @@ TEST(Ical, NamesEscapedAndFoldedInEveryProperty) {
   EXPECT_EQ(values_of(ics, "SUMMARY"), std::vector<std::string>{shown + " - B"});
   EXPECT_EQ(values_of(ics, "UID"),
             std::vector<std::string>{"2026-27-g1-societa-sportiva-dilettantistica-polisportiva-"
-                                     "virtus-lungo-n-b@calendario"});
+                                     "virtus-lungo-n-b-bd39e12c@calendario"});
 }
 
 }  // namespace

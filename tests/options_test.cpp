@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "usage.hpp"
+
 namespace {
 
 struct Parsed {
@@ -181,6 +183,8 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
       {{"-t", "-fh", "--stagione=2026a"},
        "la stagione \xE8 un anno di quattro cifre, non '2026a'."},
+      {{"-t", "-fh", "--stagione", "0000"},
+       "la stagione \xE8 un anno di quattro cifre, non '0000'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
@@ -267,6 +271,9 @@ TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
         "-c, --codifica", "--stagione", "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
     EXPECT_NE(help.find(o), std::string_view::npos) << o;
   EXPECT_EQ(help.back(), '\n');
+  // A terminal of 80 columns shows every line whole.
+  for (size_t at = 0, end; (end = help.find('\n', at)) != std::string_view::npos; at = end + 1)
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
   EXPECT_EQ(version_line(), "calendario 1.0.0\n");
   EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
 }

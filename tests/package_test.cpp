@@ -276,6 +276,14 @@ TEST_P(ArchiveTest, GuideIsInTheTextOfItsPlatform) {
   // The letter i is the command line's alone, and the guide says how to reach it.
   EXPECT_NE(guide.find("-f hi -s"), std::string::npos);
   EXPECT_NE(guide.find("-t -f twxhi"), std::string::npos);
+  if (!a.windows) return;
+  // The wording a native reader asked for where the earlier guide tripped them up.
+  for (const char* phrase :
+       {"il campionato di esempio (esempio\\originale.txt)",
+        "un semplice file di testo con l'estensione di Office",
+        "lunghe al\r\nmassimo 199 caratteri", "la scelta predefinita",
+        "da cui i formati x e h ricavano la tabella", "inuscole fanno differenza"})
+    EXPECT_NE(guide.find(phrase), std::string::npos) << phrase;
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, ArchiveTest, ::testing::ValuesIn(kArchives),

@@ -1,0 +1,110 @@
+#include "icalrun.hpp"
+
+#include "clock.hpp"
+#include "season.hpp"
+
+namespace {
+
+constexpr std::string_view kAddSeason = "aggiungi --stagione AAAA (per esempio --stagione ";
+
+// The season today is in, for the example: one that begins in summer.
+int current_season(int64_t now) {
+  const DateTime today = utc_of_epoch(now);
+  return today.date.month >= 7 ? today.date.year : today.date.year - 1;
+}
+
+std::string season_name(int first_year) {
+  const int next = (first_year + 1) % 100;
+  return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
+}
+
+// A list line as a message shows it: without its line end, a control byte as '?'.
+std::string shown(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  std::string s;
+  for (char c : line) s += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return s;
+}
+
+std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
+  const std::string head = std::string(path) + ": ";
+  if (count == 1) {
+    return head +
+           "1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide n\xE9 "
+           "il riposo di una giornata che ha partite: " +
+           shown(first);
+  }
+  return head + std::to_string(count) +
+         " righe non sono nel calendario: non sono partite con data e ora valide n\xE9 "
+         "riposi di una giornata che ha partite; la prima: " +
+         shown(first);
+}
+
+std::string weekday_note(std::string_view path, size_t count, std::string_view first,
+                         int first_year) {
+  const std::string head = std::string(path) + ": ";
+  const std::string season = " nella stagione " + season_name(first_year) + " (conta la data)";
+  if (count == 1) {
+    return head + "1 riga ha un giorno della settimana diverso da quello della sua data" + season +
+           ": " + shown(first);
+  }
+  return head + std::to_string(count) +
+         " righe hanno un giorno della settimana diverso da quello della loro data" + season +
+         "; la prima: " + shown(first);
+}
+
+}  // namespace
+
+IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
+  const std::optional<int64_t> now = run_time();
+  if (!now) return IcalDoubt::bad_epoch;
+  run.now = *now;
+  run.this_year = utc_of_epoch(*now).date.year;
+  const SettledSeason season = settle_season(lines, given, run.this_year);
+  run.first_year = season.first_year;
+  switch (season.doubt) {
+    case SettledSeason::settled:
+      return IcalDoubt::none;
+    case SettledSeason::no_year:
+      return IcalDoubt::no_year;
+    case SettledSeason::several_years:
+      break;
+  }
+  return IcalDoubt::several_years;
+}
+
+std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run) {
+  const int example = current_season(run.now);
+  const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
+                          season_name(example) + ").";
+  switch (doubt) {
+    case IcalDoubt::bad_epoch:
+      return std::string(kEpochVariable) +
+             " non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila o "
+             "correggila.";
+    case IcalDoubt::no_year:
+      return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
+             "tornano con nessuna stagione dalla " +
+             season_name(run.this_year - 2) + " alla " + season_name(run.this_year + 2) + "; " +
+             add;
+    case IcalDoubt::several_years:
+      return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
+             "che indichino l'anno; " +
+             add;
+    case IcalDoubt::none:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
+                                    const std::vector<std::string_view>& lines, int first_year) {
+  std::vector<std::string> notes;
+  if (report.left_out > 0)
+    notes.push_back(left_out_note(path, report.left_out, lines[report.first_left_out]));
+  if (report.wrong_weekday > 0) {
+    notes.push_back(
+        weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
+  }
+  return notes;
+}

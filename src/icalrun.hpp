@@ -1,0 +1,33 @@
+// What a command-line run that writes iCalendar files settles before its first file, and what it
+// tells the user about each calendar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ical.hpp"
+
+/// The time and the season every .ics file of a run shares.
+struct IcalRun {
+  int64_t now = 0;     ///< seconds since 1970 in UTC
+  int this_year = 0;   ///< now's year in UTC
+  int first_year = 0;  ///< the season's (2026 for 2026/27)
+};
+
+/// Why a run can write no .ics file, and so no file at all.
+enum class IcalDoubt : char { none, bad_epoch, no_year, several_years };
+
+/// The run's time (the clock or SOURCE_DATE_EPOCH) and its season: given when not 0, otherwise
+/// found from the weekdays of every line of the list.
+IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
+
+/// The one line, Windows-1252 and without its line end, that says what stopped the run.
+std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run);
+
+/// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:
+/// the selected lines it left out and those whose weekday is not their date's, how many and the
+/// first of each.
+std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
+                                    const std::vector<std::string_view>& lines, int first_year);

@@ -1,0 +1,28 @@
+#include "input.hpp"
+
+#include <cerrno>
+
+#include "fileops.hpp"
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close_descriptor(fd_);
+}
+
+Fault InputFile::open(const char* name, const char* shown) {
+  name_ = shown != nullptr ? shown : name;
+  int fd = open_to_read(name);
+  // What is there cannot be read as a file: a folder, a FIFO, a device.
+  if (fd == -kNotAFile) return {Fault::read, name_, 0, Fault::not_a_file};
+  if (fd == -EISDIR) return {Fault::read, name_, EISDIR};
+  if (fd < 0) return {Fault::open, name_, -fd};
+  fd_ = fd;
+  src_.attach(fd_);
+  return {};
+}
+
+Fault InputFile::close(const TextReader& reader) {
+  close_descriptor(fd_);
+  fd_ = -1;
+  if (reader.failed()) return {Fault::read, name_, reader.error()};
+  return {};
+}

@@ -1,0 +1,55 @@
+#include "usage.hpp"
+
+// Lines that follow an accented letter begin a new literal, so no letter joins its escape.
+std::string_view help_text() {
+  static constexpr std::string_view kHelp =
+      "Uso: calendario\n"
+      "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]\n"
+      "                [-c CODIFICA] [--stagione AAAA]\n"
+      "     calendario -h | -V\n"
+      "\n"
+      "Senza argomenti, calendario chiede formato e squadra e scrive il calendario\n"
+      "della squadra dall'elenco delle partite originale.txt. Con gli argomenti fa\n"
+      "lo stesso senza chiedere nulla, per una squadra, per pi\xF9 squadre o per tutte\n"
+      "quelle dell'elenco, che legge per intero.\n"
+      "\n"
+      "Opzioni:\n"
+      "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra\n"
+      "                           t (testo), w (Word), x (Excel), h (pagina web),\n"
+      "                           i (iCalendar)\n"
+      "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga\n"
+      "                           che ne contiene il nome; ripetibile\n"
+      "  -t, --tutte              ogni squadra nominata nell'elenco (non con -s)\n"
+      "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
+      "                           - lo legge dallo standard input\n"
+      "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella\n"
+      "                           corrente); deve esistere\n"
+      "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file\n"
+      "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
+      "                           (2026 per la 2026/27); senza, lo dicono i giorni\n"
+      "                           della settimana dell'elenco\n"
+      "  -h, --help               mostra questo aiuto ed esce\n"
+      "  -V, --version            mostra la versione ed esce\n"
+      "\n"
+      "Con una sola -s i file sono calendario.txt, .doc, .xls, .html, .ics; con pi\xF9\n"
+      "squadre o con -t sono calendario-NOME.EST, NOME in minuscole senza accenti.\n"
+      "Il file .ics si importa nel calendario del telefono o del programma di posta; \xE8\n"
+      "sempre in UTF-8. SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
+      "\n"
+      "Stato di uscita:\n"
+      "  0  tutto fatto\n"
+      "  1  un errore su un file o sulla console, una squadra senza partite, o per il\n"
+      "     formato i una stagione che non si trova\n"
+      "  2  un errore negli argomenti\n"
+      "\n"
+      "Esempi:\n"
+      "  calendario -f h -s Genova\n"
+      "  calendario -f twxh -t -d calendari\n"
+      "  calendario -f i -s Genova --stagione 2026\n";
+  return kHelp;
+}
+
+std::string_view version_line() {
+  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
+  return kVersion;
+}

@@ -1,0 +1,363 @@
+// The iCalendar format from the command line: the built program run on small leagues with the
+// run's time pinned by SOURCE_DATE_EPOCH, every file, stdout, stderr and status compared.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e.hpp"
+#include "ical_support.hpp"
+
+namespace {
+
+constexpr std::string_view kDecember18 = "1797552000";  // 2026-12-18 00:00:00 UTC
+
+// A 2026/27 league of five teams in Windows-1252, one resting each round; its weekdays fit 2026
+// alone, and its third round is played in January 2027.
+const std::string kLeague =
+    "Serie C 2026/27\r\n"
+    "1 Sab 03/10 15:00 Cant\xF9 - Varese\r\n"
+    "1 Dom 04/10 18:00 Como - Bari\r\n"
+    "Giornata 1 Riposa Lecco\r\n"
+    "2 Dom 20/12 20:30 Bari - Cant\xF9\r\n"
+    "2 Dom 20/12 15:00 Lecco - Como\r\n"
+    "Giornata 2 Riposa Varese\r\n"
+    "3 Dom 10/01 15:00 Varese - Como\r\n"
+    "3 Dom 10/01 18:00 Cant\xF9 - Lecco\r\n"
+    "Giornata 3 Riposa Bari\r\n";
+
+// The same league with Varese's January game on a Tuesday: 10/01 is no Tuesday in 2025 to 2029,
+// so no season fits.
+std::string off_weekday() {
+  std::string list = kLeague;
+  list.replace(list.find("3 Dom 10/01 15:00"), 5, "3 Mar");
+  return list;
+}
+
+const std::string kHead =
+    "BEGIN:VCALENDAR\n"
+    "VERSION:2.0\n"
+    "PRODID:-//calendario//calendario " CALENDARIO_VERSION
+    "//IT\n"
+    "CALSCALE:GREGORIAN\n"
+    "X-WR-CALNAME:Varese\n"
+    "BEGIN:VTIMEZONE\n"
+    "TZID:Europe/Rome\n"
+    "BEGIN:DAYLIGHT\n"
+    "TZOFFSETFROM:+0100\n"
+    "TZOFFSETTO:+0200\n"
+    "TZNAME:CEST\n"
+    "DTSTART:19700329T020000\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
+    "END:DAYLIGHT\n"
+    "BEGIN:STANDARD\n"
+    "TZOFFSETFROM:+0200\n"
+    "TZOFFSETTO:+0100\n"
+    "TZNAME:CET\n"
+    "DTSTART:19701025T030000\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
+    "END:STANDARD\n"
+    "END:VTIMEZONE\n";
+
+// Varese's calendar, stamped 2026-12-18: a game, the rest day (round 2's first day), and the
+// January game in 2027.
+const std::string kVarese = crlf(kHead +
+                                 "BEGIN:VEVENT\n"
+                                 "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
+                                 "DTSTAMP:20261218T000000Z\n"
+                                 "DTSTART;TZID=Europe/Rome:20261003T150000\n"
+                                 "DTEND;TZID=Europe/Rome:20261003T170000\n"
+                                 "SUMMARY:Cant\xC3\xB9 - Varese\n"
+                                 "DESCRIPTION:Giornata 1\n"
+                                 "END:VEVENT\n"
+                                 "BEGIN:VEVENT\n"
+                                 "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
+                                 "DTSTAMP:20261218T000000Z\n"
+                                 "DTSTART;VALUE=DATE:20261220\n"
+                                 "DTEND;VALUE=DATE:20261221\n"
+                                 "SUMMARY:Riposo\n"
+                                 "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                                 "END:VEVENT\n"
+                                 "BEGIN:VEVENT\n"
+                                 "UID:2026-27-g3-varese-como-53cb73cf@calendario\n"
+                                 "DTSTAMP:20261218T000000Z\n"
+                                 "DTSTART;TZID=Europe/Rome:20270110T150000\n"
+                                 "DTEND;TZID=Europe/Rome:20270110T170000\n"
+                                 "SUMMARY:Varese - Como\n"
+                                 "DESCRIPTION:Giornata 3\n"
+                                 "END:VEVENT\n"
+                                 "END:VCALENDAR\n");
+
+// The calendar.txt the other formats write for Varese.
+const std::string kVareseText = crlf(
+    "1 Sab 03/10 15:00 Cant\xF9 - Varese\n\n"
+    "Giornata 2 Riposa Varese\n\n"
+    "3 Dom 10/01 15:00 Varese - Como\n\n");
+
+const std::string kNoSeason =
+    "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non tornano con "
+    "nessuna stagione dalla 2024/25 alla 2028/29; aggiungi --stagione AAAA (per esempio "
+    "--stagione 2026 per la stagione 2026/27).\n";
+
+// The program run with arguments, its time pinned (or SOURCE_DATE_EPOCH set to `epoch` as it is),
+// after `setup`, wired as `wiring` says besides; files in folders are listed as "folder/name".
+Outcome run_ical(const Files& before, const std::vector<std::string>& args,
+                 std::string_view epoch = kDecember18, const std::string& setup = "",
+                 Wiring wiring = {}) {
+  wiring.setup = setup;
+  wiring.limits = "export SOURCE_DATE_EPOCH=" + quoted(std::string(epoch)) + ";" + wiring.limits;
+  wiring.args = args;
+  wiring.into_folders = true;
+  return run_wired(before, "", wiring);
+}
+
+struct Case {
+  const char* what;
+  std::string list;
+  std::vector<std::string> args;
+  std::string epoch;
+  std::string setup;
+  int status;
+  std::string out, err;
+  Files written;  // besides originale.txt
+};
+
+TEST(IcalCommand, RunsOfTheFormatI) {
+  const std::string wrong_weekday =
+      "calendario.ics: 1 riga ha un giorno della settimana diverso da quello della sua data "
+      "nella stagione 2026/27 (conta la data): 3 Mar 10/01 15:00 Varese - Como\n";
+  const Case cases[] = {
+      {"one team",
+       kLeague,
+       {"-f", "i", "-s", "Varese"},
+       "1797552000",
+       "",
+       0,
+       "calendario.ics: 3 righe\n",
+       "",
+       {{"calendario.ics", kVarese}}},
+      {"the same with the other formats, in the order t w x h i",
+       kLeague,
+       {"--formato=it", "--squadra", "Varese"},
+       "1797552000",
+       "",
+       0,
+       "calendario.txt: 3 righe\ncalendario.ics: 3 righe\n",
+       "",
+       {{"calendario.txt", kVareseText}, {"calendario.ics", kVarese}}},
+      {"-c utf-8 leaves the .ics as it is",
+       kLeague,
+       {"-f", "i", "-c", "utf-8", "-s", "Varese"},
+       "1797552000",
+       "",
+       0,
+       "calendario.ics: 3 righe\n",
+       "",
+       {{"calendario.ics", kVarese}}},
+      {"a folder",
+       kLeague,
+       {"-f", "i", "-s", "Varese", "-d", "out"},
+       "1797552000",
+       "mkdir out",
+       0,
+       "out/calendario.ics: 3 righe\n",
+       "",
+       {{"out", "<folder>"}, {"out/calendario.ics", kVarese}}},
+      {"no season fits",
+       off_weekday(),
+       {"-f", "i", "-s", "Varese"},
+       "1797552000",
+       "",
+       1,
+       "",
+       kNoSeason,
+       {}},
+      {"no season fits: not even the text is written",
+       off_weekday(),
+       {"-f", "ti", "-s", "Varese"},
+       "1797552000",
+       "",
+       1,
+       "",
+       kNoSeason,
+       {}},
+      {"a list with no game leaves every season open",
+       "Giornata 1 Riposa Varese\r\n",
+       {"-f", "ti", "-s", "Varese"},
+       "1797552000",
+       "",
+       1,
+       "",
+       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
+       "2026/27).\n",
+       {}},
+      {"the season given: a line off its weekday keeps its date",
+       off_weekday(),
+       {"-f", "i", "-s", "Varese", "--stagione", "2026"},
+       "1797552000",
+       "",
+       0,
+       "calendario.ics: 3 righe\n",
+       wrong_weekday,
+       {{"calendario.ics", kVarese}}},
+      {"the season given when it would fit anyway",
+       kLeague,
+       {"-f", "i", "-s", "Varese", "--stagione=2026"},
+       "1797552000",
+       "",
+       0,
+       "calendario.ics: 3 righe\n",
+       "",
+       {{"calendario.ics", kVarese}}},
+      {"a time that is no number of seconds",
+       kLeague,
+       {"-f", "ti", "-s", "Varese"},
+       "ieri",
+       "",
+       1,
+       "",
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "o correggila.\n",
+       {}},
+      {"an empty one is no number either",
+       kLeague,
+       {"-f", "i", "-s", "Varese"},
+       "",
+       "",
+       1,
+       "",
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "o correggila.\n",
+       {}},
+      {"without i the time is not asked for",
+       kLeague,
+       {"-f", "t", "-s", "Varese"},
+       "ieri",
+       "",
+       0,
+       "calendario.txt: 3 righe\n",
+       "",
+       {{"calendario.txt", kVareseText}}},
+      {"a folder where the .ics goes: the text is still written",
+       kLeague,
+       {"-f", "ti", "-s", "Varese"},
+       "1797552000",
+       "mkdir calendario.ics",
+       1,
+       "calendario.txt: 3 righe\n",
+       "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
+       {{"calendario.txt", kVareseText}, {"calendario.ics", "<folder>"}}},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run_ical({{"originale.txt", c.list}}, c.args, c.epoch, c.setup);
+    Files expected = c.written;
+    expected["originale.txt"] = c.list;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.files, expected) << c.what;
+  }
+}
+
+// The .ics is a file like the others: a fault on it is told in the usual line, the text written
+// before it stays, and no temporary is left.
+TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
+  if (emulated()) GTEST_SKIP() << "file-size limits and the injector act on the POSIX program";
+  struct Fault {
+    const char* what;
+    Wiring wiring;
+    std::string reason;
+  };
+  std::vector<Fault> faults = {
+      // 1024 bytes: calendario.txt fits, the .ics does not
+      {"the disk fills", {"", "trap '' XFSZ; ulimit -f 2;"}, "file troppo grande"}};
+  if (!std::string(FAULTEXEC).empty()) {
+    faults.push_back(
+        {"closing it fails",
+         {"", "", std::string(FAULTEXEC) + " 'calendario.ics*.tmp' close " + std::to_string(EIO)},
+         "errore del disco"});
+  }
+  const Files before = {{"originale.txt", kLeague}};
+  for (const Fault& f : faults) {
+    const Outcome r = run_ical(before, {"-f", "ti", "-s", "Varese"}, kDecember18, "", f.wiring);
+    EXPECT_EQ(r.status, 1) << f.what;
+    EXPECT_EQ(r.out, "calendario.txt: 3 righe\n") << f.what;
+    EXPECT_EQ(r.err, "Impossibile scrivere il file calendario.ics: " + f.reason + "\n") << f.what;
+    EXPECT_EQ(r.files, (Files{{"originale.txt", kLeague}, {"calendario.txt", kVareseText}}))
+        << f.what;
+  }
+}
+
+// Lines of Varese's that are neither a game nor the rest of a round with games: each left out,
+// counted, the first shown.
+TEST(IcalCommand, LinesLeftOutAreCountedAndTheFirstShown) {
+  const std::string list = kLeague +
+                           "Varese - Como: recupero da fissare\r\n"
+                           "4 Dom 31/02 15:00 Varese - Bari\r\n"
+                           "4 Dom 07/02 25:00 Varese - Lecco\r\n"
+                           "Giornata 5 Riposa Varese\r\n";
+  const Outcome r = run_ical({{"originale.txt", list}}, {"-f", "i", "-s", "Varese"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "calendario.ics: 7 righe\n");
+  EXPECT_EQ(r.err,
+            "calendario.ics: 4 righe non sono nel calendario: non sono partite con data e ora "
+            "valide n\xE9 riposi di una giornata che ha partite; la prima: Varese - Como: recupero "
+            "da fissare\n");
+  EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
+}
+
+TEST(IcalCommand, UidsStayFromRunToRunAndTheStampIsTheRunsTime) {
+  const Files before = {{"originale.txt", kLeague}};
+  const Outcome today = run_ical(before, {"-f", "i", "-s", "Varese"});
+  const Outcome later = run_ical(before, {"-f", "i", "-s", "Varese"}, "1801055106");
+  ASSERT_EQ(today.status, 0);
+  ASSERT_EQ(later.status, 0);
+  const std::string& a = today.files.at("calendario.ics");
+  const std::string& b = later.files.at("calendario.ics");
+  EXPECT_EQ(values_of(a, "UID"), values_of(b, "UID"));
+  EXPECT_EQ(values_of(a, "UID").size(), 3u);
+  EXPECT_EQ(values_of(a, "DTSTAMP"), std::vector<std::string>(3, "20261218T000000Z"));
+  EXPECT_EQ(values_of(b, "DTSTAMP"), std::vector<std::string>(3, "20270127T130506Z"));
+}
+
+// Every team under -t, and several -s: each its own file, named by its slug, the same bytes a run
+// for it alone writes.
+TEST(IcalCommand, EachTeamsFileIsNamedByItsSlug) {
+  const Files before = {{"originale.txt", kLeague}};
+  const Outcome all = run_ical(before, {"-t", "-f", "i"});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.out,
+            "calendario-cantu.ics: 3 righe\n"
+            "calendario-varese.ics: 3 righe\n"
+            "calendario-como.ics: 3 righe\n"
+            "calendario-bari.ics: 3 righe\n"
+            "calendario-lecco.ics: 3 righe\n");
+  EXPECT_EQ(all.files.size(), 6u);
+  EXPECT_EQ(all.files.at("calendario-varese.ics"), kVarese);
+  const std::pair<const char*, const char*> others[] = {{"Como", "calendario-como.ics"},
+                                                        {"Bari", "calendario-bari.ics"},
+                                                        {"Lecco", "calendario-lecco.ics"}};
+  for (const auto& [team, file] : others) {
+    const Outcome alone = run_ical(before, {"-f", "i", "-s", team});
+    ASSERT_EQ(alone.status, 0) << team;
+    EXPECT_EQ(all.files.at(file), alone.files.at("calendario.ics")) << team;
+  }
+  EXPECT_EQ(values_of(all.files.at("calendario-cantu.ics"), "SUMMARY"),
+            (std::vector<std::string>{"Cant\xC3\xB9 - Varese", "Bari - Cant\xC3\xB9",
+                                      "Cant\xC3\xB9 - Lecco"}));
+  const Outcome two = run_ical(before, {"-f", "it", "-s", "Varese", "-s", "Como"});
+  EXPECT_EQ(two.status, 0);
+  EXPECT_EQ(two.out,
+            "calendario-varese.txt: 3 righe\n"
+            "calendario-varese.ics: 3 righe\n"
+            "calendario-como.txt: 3 righe\n"
+            "calendario-como.ics: 3 righe\n");
+  EXPECT_EQ(two.files.at("calendario-varese.ics"), kVarese);
+  EXPECT_EQ(two.files.at("calendario-como.ics"), all.files.at("calendario-como.ics"));
+}
+
+}  // namespace
