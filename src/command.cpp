@@ -76,16 +76,25 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
   return teams;
 }
 
-// The file's path as the user gave its folder.
-std::string shown_path(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const bool ended = folder.back() == '/' || folder.back() == '\\';
-  return folder + (ended ? "" : "/") + name;
+// What goes between the folder the user gave and a file's name.
+std::string_view separator(const std::string& folder) {
+  const bool ended = folder.empty() || folder.back() == '/' || folder.back() == '\\';
+  return ended ? "" : "/";
 }
 
-// The file's path and its rows.
-void tell_written(TextWriter& out, const std::string& path, size_t righe) {
-  out.raw(path);
+// The file's path as the user gave its folder.
+std::string shown_path(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  path.append(separator(folder)).append(name);
+  return path;
+}
+
+// The file's path and its rows, the path written in its pieces: no string made for every file.
+void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
+                  size_t righe) {
+  out.raw(folder);
+  out.raw(separator(folder));
+  out.raw(name);
   out.raw(": ");
   out.number(static_cast<int>(righe));
   out.write(righe == 1 ? " riga\n" : " righe\n");
@@ -132,9 +141,9 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
       ok = false;
       continue;
     }
-    const std::string path = shown_path(options.folder, name);
-    tell_written(out, path, team.lines.size());
-    if (letter == 'i' && ical != nullptr) tell_ical_notes(out, err, path, *ical, list);
+    tell_written(out, options.folder, name, team.lines.size());
+    if (letter == 'i' && ical != nullptr)
+      tell_ical_notes(out, err, shown_path(options.folder, name), *ical, list);
     last = std::move(name);
   }
   return ok;
