@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "memory.hpp"
 
 namespace {
@@ -29,6 +32,16 @@ std::string table(Table t, std::string stage, int righe) {
   MemorySink sink;
   TextWriter out(sink, LineEnds::crlf);
   write_table(t, in, righe, out);
+  out.flush();
+  return sink.bytes;
+}
+
+// A team's table with its rows copied from cache, as the command line writes it.
+std::string cached_table(Table t, const std::vector<std::string_view>& lines,
+                         const std::vector<size_t>& rows, RowCache& cache) {
+  MemorySink sink;
+  TextWriter out(sink, LineEnds::crlf);
+  write_table(t, lines, rows, cache, out, PageCharset::windows1252);
   out.flush();
   return sink.bytes;
 }
@@ -112,4 +125,27 @@ TEST(WriteTable, PageHoldsOneTableRowPerLine) {
                  "\t</TD>\n</TR>\n" +
                  kTail));
   EXPECT_EQ(table(Table::page, "", 0), crlf(kHead + kTail));
+}
+
+// Whichever table meets a line first and at whatever row, and however far the rows made outgrow
+// the room kept for them, a row copied is the row made from the line read from a file.
+TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
+  const std::string piece = std::string(ROW - 4, '&') + "Bari";  // a piece with no line end
+  const std::vector<std::string_view> lines = {
+      "1 Sab 13/10 15:00 Roma - Lazio\n",
+      "Giornata 1 Riposa Bari & Co\n",
+      "2 Sab 20/10 15:00 <b>Bari</b> - Roma\n",
+      "Giornata 9 senza turno\n",
+      piece,
+      "3 Sab 27/10 15:00 Lazio - Bari\n",
+  };
+  const std::vector<std::vector<size_t>> teams = {{0, 2, 4, 5}, {1, 2, 3, 5}, {4}, {0}, {}};
+  RowCache cache;
+  for (const std::vector<size_t>& rows : teams) {
+    std::string stage;
+    for (size_t i : rows) stage += lines[i];
+    const int righe = static_cast<int>(rows.size());
+    for (Table t : {Table::sheet, Table::page})
+      EXPECT_EQ(cached_table(t, lines, rows, cache), table(t, stage, righe)) << stage;
+  }
 }
