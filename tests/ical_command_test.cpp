@@ -36,30 +36,7 @@ std::string off_weekday() {
   return list;
 }
 
-const std::string kHead =
-    "BEGIN:VCALENDAR\n"
-    "VERSION:2.0\n"
-    "PRODID:-//calendario//calendario " CALENDARIO_VERSION
-    "//IT\n"
-    "CALSCALE:GREGORIAN\n"
-    "X-WR-CALNAME:Varese\n"
-    "BEGIN:VTIMEZONE\n"
-    "TZID:Europe/Rome\n"
-    "BEGIN:DAYLIGHT\n"
-    "TZOFFSETFROM:+0100\n"
-    "TZOFFSETTO:+0200\n"
-    "TZNAME:CEST\n"
-    "DTSTART:19700329T020000\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
-    "END:DAYLIGHT\n"
-    "BEGIN:STANDARD\n"
-    "TZOFFSETFROM:+0200\n"
-    "TZOFFSETTO:+0100\n"
-    "TZNAME:CET\n"
-    "DTSTART:19701025T030000\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
-    "END:STANDARD\n"
-    "END:VTIMEZONE\n";
+const std::string kHead = expected_ical_head("Varese");
 
 // Varese's calendar, stamped 2026-12-18: a game, the rest day (round 2's first day), and the
 // January game in 2027.

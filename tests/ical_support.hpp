@@ -1,4 +1,5 @@
-// Reading back an iCalendar file the way its readers do: unfolded, as name and value pairs.
+// Reading back an iCalendar file the way its readers do (unfolded, as name and value pairs), and
+// the head every calendar of the program begins with, as the tests expect it.
 #pragma once
 
 #include <string>
@@ -42,4 +43,33 @@ inline std::vector<std::string> values_of(std::string_view text, std::string_vie
         line[name.size()] == ':')
       values.push_back(line.substr(name.size() + 1));
   return values;
+}
+
+/// The calendar's lines up to the end of its time zone, for a calendar named team (UTF-8).
+inline std::string expected_ical_head(std::string_view team) {
+  return "BEGIN:VCALENDAR\n"
+         "VERSION:2.0\n"
+         "PRODID:-//calendario//calendario " CALENDARIO_VERSION
+         "//IT\n"
+         "CALSCALE:GREGORIAN\n"
+         "X-WR-CALNAME:" +
+         std::string(team) +
+         "\n"
+         "BEGIN:VTIMEZONE\n"
+         "TZID:Europe/Rome\n"
+         "BEGIN:DAYLIGHT\n"
+         "TZOFFSETFROM:+0100\n"
+         "TZOFFSETTO:+0200\n"
+         "TZNAME:CEST\n"
+         "DTSTART:19700329T020000\n"
+         "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
+         "END:DAYLIGHT\n"
+         "BEGIN:STANDARD\n"
+         "TZOFFSETFROM:+0200\n"
+         "TZOFFSETTO:+0100\n"
+         "TZNAME:CET\n"
+         "DTSTART:19701025T030000\n"
+         "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
+         "END:STANDARD\n"
+         "END:VTIMEZONE\n";
 }

@@ -43,30 +43,7 @@ std::string calendar(const Season& season, const std::vector<size_t>& selected,
   return ical_calendar("Cant\xF9", season, selected, now, report);
 }
 
-constexpr std::string_view kHead =
-    "BEGIN:VCALENDAR\n"
-    "VERSION:2.0\n"
-    "PRODID:-//calendario//calendario " CALENDARIO_VERSION
-    "//IT\n"
-    "CALSCALE:GREGORIAN\n"
-    "X-WR-CALNAME:Cant\xC3\xB9\n"
-    "BEGIN:VTIMEZONE\n"
-    "TZID:Europe/Rome\n"
-    "BEGIN:DAYLIGHT\n"
-    "TZOFFSETFROM:+0100\n"
-    "TZOFFSETTO:+0200\n"
-    "TZNAME:CEST\n"
-    "DTSTART:19700329T020000\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\n"
-    "END:DAYLIGHT\n"
-    "BEGIN:STANDARD\n"
-    "TZOFFSETFROM:+0200\n"
-    "TZOFFSETTO:+0100\n"
-    "TZNAME:CET\n"
-    "DTSTART:19701025T030000\n"
-    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\n"
-    "END:STANDARD\n"
-    "END:VTIMEZONE\n";
+const std::string kHead = expected_ical_head("Cant\xC3\xB9");
 
 constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
@@ -108,7 +85,7 @@ TEST(Ical, AWholeCalendarByteForByte) {
   const Season season(kLeague, 2026);
   CalendarReport report;
   const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
-  EXPECT_EQ(ics, crlf(std::string(kHead) + std::string(kEvents)));
+  EXPECT_EQ(ics, crlf(kHead + std::string(kEvents)));
   EXPECT_EQ(report.events, 4u);
   EXPECT_EQ(report.left_out, 2u);  // the round without a game, and the free text
   EXPECT_EQ(report.first_left_out, 6u);
@@ -120,7 +97,7 @@ TEST(Ical, NoEventsStillMakeACalendar) {
   CalendarReport report;
   report.left_out = 9;
   EXPECT_EQ(ical_calendar("Cant\xF9", season, {}, kDecember18, report),
-            crlf(std::string(kHead) + "END:VCALENDAR\n"));
+            crlf(kHead + "END:VCALENDAR\n"));
   EXPECT_EQ(report.events, 0u);
   EXPECT_EQ(report.left_out, 0u);
 }
