@@ -149,10 +149,6 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   return ok;
 }
 
-}  // namespace
-
-namespace {
-
 // The calendars of every team, the folder flushed once at the end; the exit status.
 int write_all(const Options& options, const FixtureList& list, IcalContext* ical, TextWriter& out,
               TextWriter& err) {
