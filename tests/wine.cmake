@@ -45,6 +45,7 @@ function(calendario_wine_twins)
 endfunction()
 cmake_language(DEFER CALL calendario_wine_twins)
 
-# The program on a real console: wine's, in a tmux terminal.
+# The program on a real console: wine's, in a tmux terminal. Alone: with every other suite under
+# wine beside it, wine's console once took longer than the test waits for a prompt.
 calendario_suite(console_tests PREFIX "wine." SOURCES console_test.cpp LINK e2e_support
-  PROPERTIES ${wine_properties})
+  PROPERTIES ${wine_properties} RUN_SERIAL TRUE)
