@@ -111,7 +111,7 @@ bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter
 }  // namespace
 
 bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
-  if (line.substr(0, 3) == "Gio") return write_rest_notice(line, style, out);
+  if (is_rest_line(line)) return write_rest_notice(line, style, out);
   return write_cells(line, COLONNEEXCEL, style, out);
 }
 

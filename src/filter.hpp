@@ -10,6 +10,11 @@
 /// line cut short by the end of the file gets a line end, the line then copied into riga.
 std::string_view read_line(TextReader& in, char (&riga)[ROW]);
 
+/// Whether the line announces a rest: it begins with "Gio".
+inline bool is_rest_line(std::string_view line) {
+  return line.substr(0, 3) == "Gio";
+}
+
 /// The name without the spaces and tabs at either end.
 std::string_view trim_name(std::string_view nome);
 

@@ -1,6 +1,7 @@
 #include "fixture.hpp"
 
 #include "dates.hpp"
+#include "filter.hpp"
 
 namespace {
 
@@ -8,12 +9,6 @@ constexpr std::string_view kWeekdays[7] = {"Lun", "Mar", "Mer", "Gio", "Ven", "S
 constexpr size_t kRoundDigits = 4;  // no league has 10,000 rounds; keeps the number an int
 constexpr std::string_view kRestWord = "Giornata ";
 constexpr std::string_view kRests = " Riposa ";
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string_view without_line_end(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -70,8 +65,8 @@ Fixture match_line(std::string_view s) {
     return {};
   const size_t dash = s.find(" - ");
   if (dash == std::string_view::npos) return {};
-  f.home = trimmed(s.substr(0, dash));
-  f.away = trimmed(s.substr(dash + 3));
+  f.home = trim_name(s.substr(0, dash));
+  f.away = trim_name(s.substr(dash + 3));
   if (f.home.empty() || f.away.empty()) return {};
   f.kind = Fixture::match;
   return f;
@@ -80,7 +75,7 @@ Fixture match_line(std::string_view s) {
 Fixture rest_line(std::string_view s) {
   Fixture f;
   if (!taken(s, kRestWord) || !round_number(s, f.round) || !taken(s, kRests)) return {};
-  f.home = trimmed(s);
+  f.home = trim_name(s);
   if (f.home.empty()) return {};
   f.kind = Fixture::rest;
   return f;

@@ -31,7 +31,7 @@ size_t fifth_cell(std::string_view line) {
 LineTeams teams_of_line(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   LineTeams t;
-  if (line.substr(0, 3) == "Gio") {
+  if (is_rest_line(line)) {
     size_t rest = line.find(kRest);
     if (rest != std::string_view::npos) add(t, line.substr(rest + kRest.size()));
     return t;
