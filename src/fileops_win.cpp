@@ -3,11 +3,6 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
-// MSVC's windows.h would otherwise make min and max macros that break std::min.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cerrno>

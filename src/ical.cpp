@@ -5,10 +5,14 @@
 
 #include "contentline.hpp"
 #include "slug.hpp"
+#include "version.hpp"
 
 namespace {
 
-constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_VERSION "//IT";
+std::string product_id() {
+  return "-//calendario//calendario " + std::string(program_version()) + "//IT";
+}
+
 constexpr std::string_view kZone = "Europe/Rome";
 constexpr std::string_view kInZone = ";TZID=Europe/Rome";
 constexpr int kGameHours = 2;
@@ -169,7 +173,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
   Writer w(season, now, report);
   append_line(w.out, "BEGIN", "VCALENDAR");
   append_line(w.out, "VERSION", "2.0");
-  append_line(w.out, "PRODID", kProductId);
+  append_line(w.out, "PRODID", product_id());
   append_line(w.out, "CALSCALE", "GREGORIAN");
   append_line(w.out, "X-WR-CALNAME", escaped_text(team));
   for (const auto& property : kTimeZone) append_line(w.out, property[0], property[1]);

@@ -6,10 +6,6 @@
 #include "charset.hpp"
 #include "filter.hpp"
 
-#ifndef CALENDARIO_VERSION
-#error "CALENDARIO_VERSION comes from the build"
-#endif
-
 namespace {
 
 constexpr std::string_view kLetters = "twxhi";

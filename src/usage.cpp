@@ -1,5 +1,9 @@
 #include "usage.hpp"
 
+#include <string>
+
+#include "version.hpp"
+
 // Lines that follow an accented letter begin a new literal, so no letter joins its escape.
 std::string_view help_text() {
   static constexpr std::string_view kHelp =
@@ -50,6 +54,6 @@ std::string_view help_text() {
 }
 
 std::string_view version_line() {
-  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
-  return kVersion;
+  static const std::string line = "calendario " + std::string(program_version()) + "\n";
+  return line;
 }

@@ -409,17 +409,62 @@ TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
   EXPECT_EQ(r.files, before);
 }
 
+// Lines the help must hold whole, in this order: the command's forms, each option with what it
+// does, the exit statuses and the examples.
+const std::vector<std::string> HELP_LINES = {
+    "Uso: calendario",
+    "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]",
+    "                [-c CODIFICA] [--stagione AAAA]",
+    "     calendario -h | -V",
+    "Opzioni:",
+    "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra",
+    "                           t (testo), w (Word), x (Excel), h (pagina web),",
+    "                           i (iCalendar)",
+    "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga",
+    "  -t, --tutte              ogni squadra nominata nell'elenco (non con -s)",
+    "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);",
+    "                           - lo legge dallo standard input",
+    "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella",
+    "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file",
+    "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i",
+    "  -h, --help               mostra questo aiuto ed esce",
+    "  -V, --version            mostra la versione ed esce",
+    "Stato di uscita:",
+    "  0  tutto fatto",
+    "  1  un errore su un file o sulla console, una squadra senza partite, o per il",
+    "  2  un errore negli argomenti",
+    "Esempi:",
+    "  calendario -f h -s Genova",
+    "  calendario -f twxh -t -d calendari",
+    "  calendario -f i -s Genova --stagione 2026",
+};
+
+// Each of the help's lines within the 80 columns of a terminal, and HELP_LINES among them.
+void expect_help(const std::string& help) {
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help.back(), '\n');
+  auto wanted = HELP_LINES.begin();
+  for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = help.substr(at, end - at);
+    EXPECT_LE(line.size(), 80u) << line;
+    if (wanted != HELP_LINES.end() && line == *wanted) ++wanted;
+  }
+  EXPECT_EQ(wanted, HELP_LINES.end()) << "missing or out of order: " << *wanted;
+}
+
 TEST(CommandLine, ShowsHelpAndVersionBeforeAnyError) {
   const Files before = {{"originale.txt", roma_league()}};
+  const std::string help = run_args(before, {"--help"}).out;
+  expect_help(help);
+  // The version the build gives the project.
+  const std::string version = "calendario " CALENDARIO_VERSION "\n";
   struct Shown {
     Args args;
     std::string out;
   };
   const Shown shown[] = {
-      {{"--help"}, std::string(help_text())},
-      {{"-f", "q", "-x", "-h"}, std::string(help_text())},
-      {{"-V"}, "calendario 1.0.0\n"},
-      {{"-s", "Roma", "-t", "--version"}, "calendario 1.0.0\n"},
+      {{"--help"}, help}, {{"-h"}, help},           {{"-f", "q", "-x", "-h"}, help},
+      {{"-V"}, version},  {{"--version"}, version}, {{"-s", "Roma", "-t", "--version"}, version},
   };
   for (const Shown& s : shown) {
     Outcome r = run_args(before, s.args);

@@ -68,10 +68,6 @@ struct Pass {
   bool leftovers = false;
 };
 
-void PrintTo(const Pass& p, std::ostream* os) {
-  *os << p.name;
-}
-
 std::string input(const Pass& p, const std::string& team = "Genova") {
   return std::string(1, p.format) + "\n" + team + "\nn\n";
 }
@@ -83,6 +79,36 @@ const Pass kPasses[] = {
     {"Page", 'h', {"temp.txt", "calendario.html"}},
     {"PageAmongLeftovers", 'h', {"temp.txt", "calendario.html"}, true},
 };
+
+// The kills of a pass: of every one of its system calls, or of the part-th of parts equal ranges
+// of them, for a pass whose runs take long (a folder of leftovers to make and read each time).
+struct Kills {
+  Pass pass;
+  long part = 1;
+  long parts = 1;
+};
+
+constexpr long kLeftoverParts = 4;
+
+std::vector<Kills> every_kill() {
+  std::vector<Kills> kills;
+  for (const Pass& p : kPasses) {
+    const long parts = p.leftovers ? kLeftoverParts : 1;
+    for (long part = 1; part <= parts; ++part) kills.push_back({p, part, parts});
+  }
+  return kills;
+}
+
+void PrintTo(const Kills& k, std::ostream* os) {
+  *os << k.pass.name;
+  if (k.parts > 1) *os << " part " << k.part << " of " << k.parts;
+}
+
+std::string kills_name(const testing::TestParamInfo<Kills>& info) {
+  const Kills& k = info.param;
+  if (k.parts == 1) return k.pass.name;
+  return k.pass.name + "_" + std::to_string(k.part) + "of" + std::to_string(k.parts);
+}
 
 Files start_folder(const Pass& p) {
   return p.leftovers ? with_leftovers(earlier_pass(), p.files) : earlier_pass();
@@ -119,13 +145,37 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
   return states;
 }
 
-class KillAtEveryCall : public testing::TestWithParam<Pass> {};
+// The number of the system call that moves each of the pass's files into place, in the record of
+// a whole run (0 for one never moved): a run killed as call k starts has moved those below k.
+std::vector<long> moves_of(const Pass& p, const std::string& record) {
+  std::vector<long> moves(p.files.size(), 0);
+  std::istringstream lines(record);
+  long call = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++call;
+    std::istringstream words(line);
+    std::string kind, from, to;
+    words >> kind >> from >> to;
+    auto it = std::find(p.files.begin(), p.files.end(), to);
+    if (kind == "rename" && it != p.files.end()) moves[it - p.files.begin()] = call;
+  }
+  return moves;
+}
+
+// What states_after must say of a run killed as call k starts.
+std::string states_when_killed_at(const std::vector<long>& moves, long k) {
+  std::string states;
+  for (long move : moves) states += move != 0 && move < k ? " new" : " old";
+  return states;
+}
+
+class KillAtEveryCall : public testing::TestWithParam<Kills> {};
 
 // A killed run may leave its own temporary, or the keepsake of temp.txt's old bytes, behind
 // (nothing of it runs after SIGKILL to remove it); it is never in the way of a later run, which
 // leaves it alone too.
 TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
-  const Pass& p = GetParam();
+  const Pass& p = GetParam().pass;
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   const Files before = start_folder(p);
   Outcome whole = run_wired(before, input(p), {});
@@ -133,27 +183,33 @@ TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
   ASSERT_EQ(whole.files, replaced(before, p.files, whole.files)) << "no temporary left";
   const long calls = calls_of(run_wired(before, input(p), traced("count")));
   ASSERT_GT(calls, 20);
-  std::set<std::string> seen;
-  for (long k = 1; k <= calls; ++k) {
+  const std::vector<long> moves = moves_of(p, run_wired(before, input(p), traced("record")).err);
+  // Killed before, between and after the moves, and never the calendar before temp.txt: over
+  // all the calls, whichever part of them this case kills at.
+  std::set<std::string> over_all_calls;
+  for (long k = 1; k <= calls; ++k) over_all_calls.insert(states_when_killed_at(moves, k));
+  const std::set<std::string> expected =
+      p.files.size() == 1 ? std::set<std::string>{" old", " new"}
+                          : std::set<std::string>{" old old", " new old", " new new"};
+  EXPECT_EQ(over_all_calls, expected);
+  const long first = (GetParam().part - 1) * calls / GetParam().parts + 1;
+  const long last = GetParam().part * calls / GetParam().parts;
+  for (long k = first; k <= last; ++k) {
     std::string at = "killed at call " + std::to_string(k) + " of " + std::to_string(calls);
     Outcome killed = run_wired(before, input(p), traced("kill " + std::to_string(k)));
     EXPECT_EQ(killed.status, -1) << at;
     EXPECT_EQ(killed.files.at("originale.txt"), before.at("originale.txt")) << at;
-    seen.insert(states_after(p, before, killed.files, whole.files, at));
+    EXPECT_EQ(states_after(p, before, killed.files, whole.files, at),
+              states_when_killed_at(moves, k))
+        << at;
     Outcome next = run_wired(killed.files, input(p), {});
     EXPECT_EQ(next.status, 0) << at;
     EXPECT_EQ(next.out, whole.out) << at;
     EXPECT_EQ(next.files, replaced(killed.files, p.files, whole.files)) << at;
   }
-  // Killed before, between and after the moves, and never the calendar before temp.txt.
-  const std::set<std::string> expected =
-      p.files.size() == 1 ? std::set<std::string>{" old", " new"}
-                          : std::set<std::string>{" old old", " new old", " new new"};
-  EXPECT_EQ(seen, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(kPasses),
-                         [](const testing::TestParamInfo<Pass>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(every_kill()), kills_name);
 
 TEST(Leftovers, NeverInTheWayAndLeftAsTheyAre) {
   for (const Pass& p : kPasses) {

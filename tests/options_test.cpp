@@ -274,6 +274,6 @@ TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   // A terminal of 80 columns shows every line whole.
   for (size_t at = 0, end; (end = help.find('\n', at)) != std::string_view::npos; at = end + 1)
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
-  EXPECT_EQ(version_line(), "calendario 1.0.0\n");
+  EXPECT_EQ(version_line(), "calendario " CALENDARIO_VERSION "\n");
   EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
 }
