@@ -126,9 +126,10 @@ GroundsCheck check_grounds(const Grounds& grounds, const std::vector<ListedTeam>
                  [](const ListedTeam& t) { return t.name; });
   std::sort(names.begin(), names.end());
   GroundsCheck check;
-  for (const Ground& g : grounds.teams())
+  for (const Ground& g : grounds.teams()) {
     if (!std::binary_search(names.begin(), names.end(), std::string_view(g.team)))
       check.unknown.add(g.team);
+  }
   for (const ListedTeam& t : teams)
     if (t.home_games && grounds.ground(t.name).empty()) check.missing.add(t.name);
   return check;

@@ -33,7 +33,8 @@ class Grounds {
  public:
   /// Adds a team's line; a team given already keeps its first line and counts as repeated.
   void add(std::string team, std::string place);
-  /// The ground of a team matched by its exact name; empty when the file gives none.
+  /// The ground of a team matched by its exact name, empty when the file gives none; valid until
+  /// the next add.
   std::string_view ground(std::string_view team) const;
   /// Every team the file names, once, in the order of their first lines.
   const std::vector<Ground>& teams() const { return teams_; }
