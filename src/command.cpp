@@ -119,8 +119,8 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
                      const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
   std::vector<std::string> notes =
       ical_notes(path, ical.report, list.lines, ical.season.first_year());
-  std::string note = earlier_ics_note(path, earlier);
-  if (!note.empty()) notes.insert(notes.begin(), std::move(note));
+  std::string why = earlier_ics_note(path, earlier);
+  if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
   out.flush();
   for (const std::string& note : notes) {

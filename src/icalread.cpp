@@ -28,10 +28,11 @@ std::vector<std::string> unfolded(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
       lines.back().append(line.substr(1));
-    else
+    } else {
       lines.emplace_back(line);
+    }
     at = end + 1;
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
