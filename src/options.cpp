@@ -18,9 +18,10 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true}, {'s', "squadra", true},  {'t', "tutte", false},
-    {'l', "lista", true},   {'d', "cartella", true}, {'c', "codifica", true},
-    {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
+    {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
+    {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
+    {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
+    {0, "campionato", true},
 };
 
 template <typename Match>
@@ -70,6 +71,7 @@ class Parser {
   void add_team(std::string_view value);
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
+  void set_league(std::string_view value);
   std::string finish();
 
   const std::vector<std::string>& args_;
@@ -147,6 +149,7 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "cartella") o_.folder = std::string(value);
   if (def.name == "codifica") set_encoding(value);
   if (def.name == "stagione") set_season(value);
+  if (def.name == "campionato") set_league(value);
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -192,6 +195,15 @@ void Parser::set_season(std::string_view value) {
   if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
+}
+
+// As a team's name: decoded as the locale says, trimmed; the last one given counts.
+void Parser::set_league(std::string_view value) {
+  std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
+  std::string name(trim_name(decoded));
+  if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
+  if (name.size() > kLeagueMax) return fail("il nome del campionato supera i 199 caratteri.");
+  o_.league = std::move(name);
 }
 
 std::string Parser::finish() {

@@ -11,6 +11,9 @@ enum class OutputEncoding : char { cp1252, utf8 };
 /// Longest team name on the command line, in bytes after trimming.
 constexpr size_t kTeamMax = 199;
 
+/// Longest league name, in bytes after trimming.
+constexpr size_t kLeagueMax = 199;
+
 /// What the command line asks for.
 struct Options {
   std::string formats;             // format letters in lower case, in the order t w x h i, once
@@ -19,7 +22,8 @@ struct Options {
   std::string list = "originale.txt";  // "-": standard input
   std::string folder;                  // empty: the current folder
   OutputEncoding encoding = OutputEncoding::cp1252;
-  int season = 0;  // 0: none given
+  int season = 0;      // 0: none given
+  std::string league;  // trimmed, Windows-1252; empty: none given
   bool help = false;
   bool version = false;
 };
