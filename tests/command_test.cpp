@@ -418,7 +418,7 @@ TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
 const std::vector<std::string> HELP_LINES = {
     "Uso: calendario",
     "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]",
-    "                [-c CODIFICA] [--stagione AAAA]",
+    "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]",
     "     calendario -h | -V",
     "Opzioni:",
     "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra",
@@ -431,6 +431,7 @@ const std::vector<std::string> HELP_LINES = {
     "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella",
     "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file",
     "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i",
+    "      --campionato NOME    il campionato, per il formato i: nel nome del",
     "  -h, --help               mostra questo aiuto ed esce",
     "  -V, --version            mostra la versione ed esce",
     "Stato di uscita:",
@@ -441,6 +442,7 @@ const std::vector<std::string> HELP_LINES = {
     "  calendario -f h -s Genova",
     "  calendario -f twxh -t -d calendari",
     "  calendario -f i -s Genova --stagione 2026",
+    "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"",
 };
 
 // Each of the help's lines within the 80 columns of a terminal, and HELP_LINES among them.
