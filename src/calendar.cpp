@@ -12,18 +12,14 @@
 
 namespace {
 
-// Selects from the list into stage, the format's first file, still open under its temporary
-// name.
+// Selects from the whole list into stage, the format's first file, still open under its
+// temporary name.
 Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
-  InputFile list;
-  if (Fault f = list.open(pass.list)) return f;
-  DecodingSource decoded(list.source(), kDetectWindow);
-  TextReader in(decoded);
+  FixtureList list;
+  if (Fault f = read_list_file(pass.list, list)) return f;
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  Selection s = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out());
-  result.righe = s.righe;
-  result.more = s.more;
-  return list.close(in);
+  result.righe = select_lines(list.lines, pass.nome, pass.format.empty_line, stage.out());
+  return {};
 }
 
 // Read under its temporary name: another run in the folder may have replaced temp.txt by now.
@@ -57,40 +53,25 @@ PassResult make_calendar(const Pass& pass) {
 
 namespace {
 
-void read_lines(TextReader& in, FixtureList& list) {
-  char riga[ROW];
-  std::vector<size_t> ends;
-  ends.reserve(256);
-  list.bytes.reserve(16384);
-  for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
-    list.bytes.append(line);
-    ends.push_back(list.bytes.size());
-  }
-  // Viewed only now: the bytes no longer move.
-  list.lines.clear();
-  size_t start = 0;
-  for (size_t end : ends) {
-    list.lines.emplace_back(list.bytes.data() + start, end - start);
-    start = end;
-  }
+// The list's bytes, then its lines; a fault names the list as shown.
+Fault read_into(Source& raw, const char* shown, FixtureList& list) {
+  int err = read_list_bytes(raw, list.bytes);
+  if (err == kListTooLarge) return {Fault::read, shown, 0, Fault::too_large};
+  if (err != 0) return {Fault::read, shown, err};
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 }  // namespace
 
-int read_list(Source& raw, FixtureList& list) {
-  DecodingSource decoded(raw, kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return in.error();
+Fault read_list(Source& raw, const char* shown, FixtureList& list) {
+  return read_into(raw, shown, list);
 }
 
 Fault read_list_file(const char* name, FixtureList& list) {
   InputFile file;
   if (Fault f = file.open(name)) return f;
-  DecodingSource decoded(file.source(), kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return file.close(in);
+  return read_into(file.source(), name, list);  // closed as it goes
 }
 
 Fault check_output_folder(const char* folder) {

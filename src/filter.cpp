@@ -1,8 +1,100 @@
 #include "filter.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+
+#include "encoding.hpp"
+
+namespace {
+
+constexpr size_t kFirstRead = 16384;
+
+// Moves the text of one line, the bytes from at to stop, back to w (w <= at), each run of blanks
+// that holds a tab made one space and dropped at either end; returns where the text now ends.
+size_t put_line(char* p, size_t at, size_t stop, size_t w) {
+  if (std::memchr(p + at, '\t', stop - at) == nullptr) {  // most lines: as they are
+    std::memmove(p + w, p + at, stop - at);
+    return w + (stop - at);
+  }
+  const size_t first = at;
+  while (at < stop) {
+    if (p[at] != ' ' && p[at] != '\t') {
+      p[w++] = p[at++];
+      continue;
+    }
+    size_t end = at;
+    bool tab = false;
+    for (; end < stop && (p[end] == ' ' || p[end] == '\t'); ++end) tab = tab || p[end] == '\t';
+    if (!tab) {
+      std::memmove(p + w, p + at, end - at);
+      w += end - at;
+    } else if (at != first && end != stop) {
+      p[w++] = ' ';
+    }
+    at = end;
+  }
+  return w;
+}
+
+// Ends the pieces of ROW bytes of the line from start to end.
+void cut_pieces(size_t start, size_t end, std::vector<size_t>& ends) {
+  for (size_t at = start + ROW; at < end; at += ROW) ends.push_back(at);
+  ends.push_back(end);
+}
+
+}  // namespace
+
+int read_list_bytes(Source& raw, std::string& bytes) {
+  size_t len = bytes.size();
+  bytes.resize(len + kFirstRead);
+  for (;;) {
+    if (len == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMaxList + 1));
+    long n = raw.fill(&bytes[len], static_cast<long>(bytes.size() - len));
+    if (n > 0) len += static_cast<size_t>(n);
+    if (len > kMaxList) {  // one byte past the most is enough to know
+      bytes.resize(len);
+      return kListTooLarge;
+    }
+    if (n <= 0) {
+      bytes.resize(len);
+      return static_cast<int>(-n);
+    }
+  }
+}
+
+void list_lines(std::string& bytes, std::vector<std::string_view>& lines) {
+  size_t n = decode_list(&bytes[0], bytes.size());
+  char* p = &bytes[0];
+  std::vector<size_t> ends;
+  ends.reserve(n / 32 + 1);
+  size_t w = 0;
+  bool ended = true;  // the last line has its line end
+  for (size_t at = 0; at < n;) {
+    const char* lf = static_cast<const char*>(std::memchr(p + at, '\n', n - at));
+    size_t stop = lf != nullptr ? static_cast<size_t>(lf - p) : n;
+    size_t next = lf != nullptr ? stop + 1 : n;
+    if (lf != nullptr && stop > at && p[stop - 1] == '\r') --stop;  // CR LF
+    const size_t start = w;
+    w = put_line(p, at, stop, w);
+    if (lf != nullptr) p[w++] = '\n';
+    ended = lf != nullptr || (w > start && (w - start) % ROW == 0);
+    cut_pieces(start, w, ends);
+    at = next;
+  }
+  bytes.resize(w);
+  if (!ended) {
+    bytes.push_back('\n');
+    ++ends.back();
+  }
+  // Viewed only now: the bytes no longer move.
+  lines.clear();
+  lines.reserve(ends.size());
+  size_t start = 0;
+  for (size_t end : ends) {
+    lines.emplace_back(bytes.data() + start, end - start);
+    start = end;
+  }
+}
 
 std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
   std::string_view line = in.line(ROW);
@@ -75,20 +167,15 @@ bool holds_name(std::string_view line, std::string_view nome) {
   return holds(line, nome, is_plain(nome));
 }
 
-Selection select_lines(TextReader& in, std::string_view nome, bool empty_line, long limit,
-                       TextWriter& out) {
-  char riga[ROW];
-  Selection s{0, false};
+int select_lines(const std::vector<std::string_view>& lines, std::string_view nome, bool empty_line,
+                 TextWriter& out) {
+  int righe = 0;
   const bool plain = is_plain(nome);
-  const long stop = limit == kAllLines ? LONG_MAX : limit;
-  for (long n = 0; n < stop; ++n) {
-    std::string_view line = read_line(in, riga);
-    if (line.empty()) return s;
+  for (std::string_view line : lines) {
     if (!holds(line, nome, plain)) continue;
     out.line(line);
     if (empty_line) out.put('\n');
-    ++s.righe;
+    ++righe;
   }
-  s.more = !read_line(in, riga).empty();
-  return s;
+  return righe;
 }
