@@ -86,10 +86,9 @@ std::string with_crlf(const std::string& text) {
 std::string select(const std::string& list, const std::string& name, bool empty_line, long chunk,
                    int& righe) {
   MemorySource src(list, chunk);
-  std::string bytes;
-  std::vector<std::string_view> lines;
-  if (read_list_bytes(src, bytes) != 0) std::abort();
-  list_lines(bytes, lines);
+  ListBytes bytes;
+  if (bytes.read(src) != 0) std::abort();
+  LineCutter lines(bytes);
   MemorySink sink;
   TextWriter out(sink, LineEnds::crlf);
   righe = select_lines(lines, name, empty_line, out);

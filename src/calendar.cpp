@@ -15,10 +15,11 @@ namespace {
 // Selects from the whole list into stage, the format's first file, still open under its
 // temporary name.
 Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
-  FixtureList list;
-  if (Fault f = read_list_file(pass.list, list)) return f;
+  ListBytes bytes;
+  if (Fault f = read_list_bytes(pass.list, bytes)) return f;
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  result.righe = select_lines(list.lines, pass.nome, pass.format.empty_line, stage.out());
+  LineCutter lines(bytes);
+  result.righe = select_lines(lines, pass.nome, pass.format.empty_line, stage.out());
   return {};
 }
 
@@ -53,25 +54,32 @@ PassResult make_calendar(const Pass& pass) {
 
 namespace {
 
-// The list's bytes, then its lines; a fault names the list as shown.
-Fault read_into(Source& raw, const char* shown, FixtureList& list) {
-  int err = read_list_bytes(raw, list.bytes);
+// A fault names the list as shown.
+Fault read_bytes(Source& raw, const char* shown, ListBytes& bytes) {
+  int err = bytes.read(raw);
   if (err == kListTooLarge) return {Fault::read, shown, 0, Fault::too_large};
   if (err != 0) return {Fault::read, shown, err};
-  list_lines(list.bytes, list.lines);
   return {};
 }
 
 }  // namespace
 
+Fault read_list_bytes(const char* name, ListBytes& bytes) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  return read_bytes(file.source(), name, bytes);  // closed as it goes
+}
+
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {
-  return read_into(raw, shown, list);
+  if (Fault f = read_bytes(raw, shown, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault read_list_file(const char* name, FixtureList& list) {
-  InputFile file;
-  if (Fault f = file.open(name)) return f;
-  return read_into(file.source(), name, list);  // closed as it goes
+  if (Fault f = read_list_bytes(name, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault check_output_folder(const char* folder) {

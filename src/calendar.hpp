@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export.hpp"
+#include "filter.hpp"
 #include "formats.hpp"
 #include "ical.hpp"
 #include "replace.hpp"
@@ -35,10 +36,10 @@ struct PassResult {
 /// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
 PassResult make_calendar(const Pass& pass);
 
-/// The whole fixture list in memory, decoded: every line as list_lines gives it, each viewing
+/// The whole fixture list in memory, decoded: every line as LineCutter cuts it, each viewing
 /// bytes.
 struct FixtureList {
-  std::string bytes;
+  ListBytes bytes;
   std::vector<std::string_view> lines;
   /// Filled as teams' tables are written: mutable, as the list itself does not change.
   mutable RowCache rows;
@@ -47,6 +48,9 @@ struct FixtureList {
 /// Reads every line of raw, a list's bytes in any of its encodings, into list; a fault names the
 /// list as shown.
 Fault read_list(Source& raw, const char* shown, FixtureList& list);
+
+/// Reads the whole of the file name, as it was saved.
+Fault read_list_bytes(const char* name, ListBytes& bytes);
 
 /// Reads every line of the file name into list.
 Fault read_list_file(const char* name, FixtureList& list);

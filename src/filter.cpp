@@ -1,6 +1,7 @@
 #include "filter.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "encoding.hpp"
@@ -9,13 +10,16 @@ namespace {
 
 constexpr size_t kFirstRead = 16384;
 
+// Moves the bytes from at to stop back to w (w <= at); returns where they now end.
+size_t move_text(char* p, size_t at, size_t stop, size_t w) {
+  if (w != at) std::memmove(p + w, p + at, stop - at);
+  return w + (stop - at);
+}
+
 // Moves the text of one line, the bytes from at to stop, back to w (w <= at), each run of blanks
 // that holds a tab made one space and dropped at either end; returns where the text now ends.
 size_t put_line(char* p, size_t at, size_t stop, size_t w) {
-  if (std::memchr(p + at, '\t', stop - at) == nullptr) {  // most lines: as they are
-    std::memmove(p + w, p + at, stop - at);
-    return w + (stop - at);
-  }
+  if (std::memchr(p + at, '\t', stop - at) == nullptr) return move_text(p, at, stop, w);
   const size_t first = at;
   while (at < stop) {
     if (p[at] != ' ' && p[at] != '\t') {
@@ -25,75 +29,71 @@ size_t put_line(char* p, size_t at, size_t stop, size_t w) {
     size_t end = at;
     bool tab = false;
     for (; end < stop && (p[end] == ' ' || p[end] == '\t'); ++end) tab = tab || p[end] == '\t';
-    if (!tab) {
-      std::memmove(p + w, p + at, end - at);
-      w += end - at;
-    } else if (at != first && end != stop) {
+    if (!tab)
+      w = move_text(p, at, end, w);
+    else if (at != first && end != stop)
       p[w++] = ' ';
-    }
     at = end;
   }
   return w;
 }
 
-// Ends the pieces of ROW bytes of the line from start to end.
-void cut_pieces(size_t start, size_t end, std::vector<size_t>& ends) {
-  for (size_t at = start + ROW; at < end; at += ROW) ends.push_back(at);
-  ends.push_back(end);
-}
-
 }  // namespace
 
-int read_list_bytes(Source& raw, std::string& bytes) {
-  size_t len = bytes.size();
-  bytes.resize(len + kFirstRead);
+// Grown by the C library's realloc, never filled ahead: a small list costs only its own bytes.
+int ListBytes::read(Source& raw) {
   for (;;) {
-    if (len == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMaxList + 1));
-    long n = raw.fill(&bytes[len], static_cast<long>(bytes.size() - len));
-    if (n > 0) len += static_cast<size_t>(n);
-    if (len > kMaxList) {  // one byte past the most is enough to know
-      bytes.resize(len);
-      return kListTooLarge;
+    if (cap_ - size_ < 2) {
+      size_t cap = std::min(cap_ == 0 ? kFirstRead : 2 * cap_, kMaxList + 2);
+      char* p = static_cast<char*>(std::realloc(p_, cap));
+      if (p == nullptr) return ENOMEM;
+      p_ = p;
+      cap_ = cap;
     }
-    if (n <= 0) {
-      bytes.resize(len);
-      return static_cast<int>(-n);
-    }
+    size_t room = std::min(cap_ - size_ - 1, kMaxList + 1 - size_);
+    long n = raw.fill(p_ + size_, static_cast<long>(room));
+    if (n < 0) return static_cast<int>(-n);
+    if (n == 0) return 0;
+    size_ += static_cast<size_t>(n);
+    if (size_ > kMaxList) return kListTooLarge;  // one byte past the most is enough to know
   }
 }
 
-void list_lines(std::string& bytes, std::vector<std::string_view>& lines) {
-  size_t n = decode_list(&bytes[0], bytes.size());
-  char* p = &bytes[0];
-  std::vector<size_t> ends;
-  ends.reserve(n / 32 + 1);
-  size_t w = 0;
-  bool ended = true;  // the last line has its line end
-  for (size_t at = 0; at < n;) {
-    const char* lf = static_cast<const char*>(std::memchr(p + at, '\n', n - at));
-    size_t stop = lf != nullptr ? static_cast<size_t>(lf - p) : n;
-    size_t next = lf != nullptr ? stop + 1 : n;
-    if (lf != nullptr && stop > at && p[stop - 1] == '\r') --stop;  // CR LF
-    const size_t start = w;
-    w = put_line(p, at, stop, w);
-    if (lf != nullptr) p[w++] = '\n';
-    ended = lf != nullptr || (w > start && (w - start) % ROW == 0);
-    cut_pieces(start, w, ends);
-    at = next;
+LineCutter::LineCutter(ListBytes& bytes)
+    : p_(bytes.data()), n_(bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size())) {
+  tabs_ = n_ > 0 && std::memchr(p_, '\t', n_) != nullptr;
+}
+
+// Moves the next line of the list back to the end of the lines cut so far; piece_ is its start.
+void LineCutter::cut_line() {
+  const char* lf = static_cast<const char*>(std::memchr(p_ + at_, '\n', n_ - at_));
+  size_t stop = lf != nullptr ? static_cast<size_t>(lf - p_) : n_;
+  const size_t next = lf != nullptr ? stop + 1 : n_;
+  if (lf != nullptr && stop > at_ && p_[stop - 1] == '\r') --stop;  // CR LF
+  piece_ = w_;
+  w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
+  // The last line, cut short by the end of the list, gets a line end: in the byte of room.
+  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % ROW != 0) p_[w_++] = '\n';
+  at_ = next;
+}
+
+std::string_view LineCutter::next() {
+  if (piece_ == w_) {
+    if (at_ >= n_) return {};
+    cut_line();
   }
-  bytes.resize(w);
-  if (!ended) {
-    bytes.push_back('\n');
-    ++ends.back();
-  }
-  // Viewed only now: the bytes no longer move.
+  const size_t take = std::min<size_t>(ROW, w_ - piece_);
+  std::string_view line(p_ + piece_, take);
+  piece_ += take;
+  return line;
+}
+
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
+  LineCutter cutter(bytes);
   lines.clear();
-  lines.reserve(ends.size());
-  size_t start = 0;
-  for (size_t end : ends) {
-    lines.emplace_back(bytes.data() + start, end - start);
-    start = end;
-  }
+  lines.reserve(bytes.size() / 32 + 1);
+  for (std::string_view line = cutter.next(); !line.empty(); line = cutter.next())
+    lines.push_back(line);
 }
 
 std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
@@ -167,11 +167,10 @@ bool holds_name(std::string_view line, std::string_view nome) {
   return holds(line, nome, is_plain(nome));
 }
 
-int select_lines(const std::vector<std::string_view>& lines, std::string_view nome, bool empty_line,
-                 TextWriter& out) {
+int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
   int righe = 0;
   const bool plain = is_plain(nome);
-  for (std::string_view line : lines) {
+  for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
     if (!holds(line, nome, plain)) continue;
     out.line(line);
     if (empty_line) out.put('\n');

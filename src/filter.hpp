@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -17,18 +17,50 @@ std::string_view read_line(TextReader& in, char (&riga)[ROW]);
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
 
-/// What read_list_bytes returns for a list of more than kMaxList bytes.
+/// What reading a list returns for a list of more than kMaxList bytes.
 constexpr int kListTooLarge = -1;
 
-/// Appends the whole of raw to bytes: 0, the errno of a failed read, or kListTooLarge.
-int read_list_bytes(Source& raw, std::string& bytes);
+/// A list's bytes, from the C library's allocator, with room for one byte more than it holds.
+class ListBytes {
+ public:
+  ListBytes() = default;
+  ListBytes(const ListBytes&) = delete;
+  ListBytes& operator=(const ListBytes&) = delete;
+  ~ListBytes() { std::free(p_); }
+  /// Reads the whole of raw: 0, the errno of a failed read, or kListTooLarge.
+  int read(Source& raw);
+  char* data() { return p_; }
+  size_t size() const { return size_; }
 
-/// The lines of a whole list, bytes as it was saved, which become its Windows-1252 text: CR LF
-/// is one line end; in a line, a run of blanks that holds a tab (a sheet's cells) is one space,
-/// and none at the line's start or end; then a line of ROW bytes or more is cut in pieces of
-/// ROW, and a last line without a line end gets one. Each line views bytes, which stay as they
-/// are from then on.
-void list_lines(std::string& bytes, std::vector<std::string_view>& lines);
+ private:
+  char* p_ = nullptr;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
+/// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
+/// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
+/// is one space, and none at the line's start or end; then a line of ROW bytes or more is cut in
+/// pieces of ROW, and a last line without a line end gets one. The lines view the bytes.
+class LineCutter {
+ public:
+  explicit LineCutter(ListBytes& bytes);
+  /// The next line; empty at the end.
+  std::string_view next();
+
+ private:
+  void cut_line();
+
+  char* p_;
+  size_t n_;
+  bool tabs_;
+  size_t at_ = 0;     // where the next line begins in what is left of the list
+  size_t w_ = 0;      // where the lines cut so far end
+  size_t piece_ = 0;  // the next piece of the line cut last
+};
+
+/// Every line of a whole list, as LineCutter cuts them.
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines);
 
 /// Whether the line announces a rest: it begins with "Gio".
 inline bool is_rest_line(std::string_view line) {
@@ -43,5 +75,4 @@ std::string_view trim_name(std::string_view nome);
 bool holds_name(std::string_view line, std::string_view nome);
 
 /// Copies the lines that hold nome, each followed by an empty line when asked; returns how many.
-int select_lines(const std::vector<std::string_view>& lines, std::string_view nome, bool empty_line,
-                 TextWriter& out);
+int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out);

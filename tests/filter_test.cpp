@@ -20,9 +20,9 @@ std::vector<std::string> lines_of(std::string bytes) {
 // The lines of a whole list as the program reads a list: from a source, in small chunks.
 std::vector<std::string> list_of(std::string bytes) {
   MemorySource src(std::move(bytes), 7);
-  std::string text;
+  ListBytes text;
   std::vector<std::string_view> views;
-  EXPECT_EQ(read_list_bytes(src, text), 0);
+  EXPECT_EQ(text.read(src), 0);
   list_lines(text, views);
   return {views.begin(), views.end()};
 }
@@ -34,10 +34,9 @@ struct Selected {
 
 Selected select(std::string list, std::string_view nome, bool empty_line) {
   MemorySource src(std::move(list));
-  std::string text;
-  std::vector<std::string_view> lines;
-  EXPECT_EQ(read_list_bytes(src, text), 0);
-  list_lines(text, lines);
+  ListBytes text;
+  EXPECT_EQ(text.read(src), 0);
+  LineCutter lines(text);
   MemorySink sink;
   TextWriter out(sink, LineEnds::lf);
   int righe = select_lines(lines, nome, empty_line, out);
@@ -103,14 +102,14 @@ TEST(ListLines, DecodesTheWholeListAndReadsEveryLine) {
   EXPECT_EQ(list_of(utf16), std::vector<std::string>{"1 B\xE0\n"}) << "tabs in UTF-16";
 }
 
-TEST(ReadListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
-  std::string text;
+TEST(ListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
+  ListBytes text;
   MemorySource failing("1 Sab Bari - Como\n", 4096, EIO);
-  EXPECT_EQ(read_list_bytes(failing, text), EIO);
+  EXPECT_EQ(text.read(failing), EIO);
   for (size_t size : {kMaxList, kMaxList + 1}) {
     MemorySource big(std::string(size, 'a'), 1 << 20);
-    std::string bytes;
-    EXPECT_EQ(read_list_bytes(big, bytes), size > kMaxList ? kListTooLarge : 0) << size;
+    ListBytes bytes;
+    EXPECT_EQ(bytes.read(big), size > kMaxList ? kListTooLarge : 0) << size;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding.hpp"
 #include "filter.hpp"
@@ -58,8 +59,8 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
 /// The whole of bytes, arriving in chunks, read and decoded as a list is.
 inline std::string decoded(const std::string& bytes, long chunk = 4096) {
   MemorySource raw(bytes, chunk);
-  std::string out;
-  if (read_list_bytes(raw, out) != 0) return "(not read)";
-  out.resize(decode_list(&out[0], out.size()));
-  return out;
+  ListBytes out;
+  if (out.read(raw) != 0) return "(not read)";
+  if (out.size() == 0) return "";
+  return {out.data(), decode_list(out.data(), out.size())};
 }
