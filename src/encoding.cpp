@@ -86,16 +86,16 @@ Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
   return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
 }
 
-size_t decode_list(char* text, size_t n) {
-  auto* p = reinterpret_cast<unsigned char*>(text);
+size_t decode_list(char* p, size_t n) {
+  auto* bytes = reinterpret_cast<unsigned char*>(p);
   size_t bom = 0;
-  switch (detect_encoding(p, n, bom)) {
+  switch (detect_encoding(bytes, n, bom)) {
     case Encoding::utf8:
-      return decode_utf8(p, bom, n);
+      return decode_utf8(bytes, bom, n);
     case Encoding::utf16le:
-      return decode_utf16(p, bom, n, true);
+      return decode_utf16(bytes, bom, n, true);
     case Encoding::utf16be:
-      return decode_utf16(p, bom, n, false);
+      return decode_utf16(bytes, bom, n, false);
     case Encoding::cp1252:
       break;
   }

@@ -29,10 +29,11 @@ size_t put_line(char* p, size_t at, size_t stop, size_t w) {
     size_t end = at;
     bool tab = false;
     for (; end < stop && (p[end] == ' ' || p[end] == '\t'); ++end) tab = tab || p[end] == '\t';
-    if (!tab)
+    if (!tab) {
       w = move_text(p, at, end, w);
-    else if (at != first && end != stop)
+    } else if (at != first && end != stop) {
       p[w++] = ' ';
+    }
     at = end;
   }
   return w;
@@ -68,13 +69,13 @@ LineCutter::LineCutter(ListBytes& bytes)
 void LineCutter::cut_line() {
   const char* lf = static_cast<const char*>(std::memchr(p_ + at_, '\n', n_ - at_));
   size_t stop = lf != nullptr ? static_cast<size_t>(lf - p_) : n_;
-  const size_t next = lf != nullptr ? stop + 1 : n_;
+  const size_t after = lf != nullptr ? stop + 1 : n_;
   if (lf != nullptr && stop > at_ && p_[stop - 1] == '\r') --stop;  // CR LF
   piece_ = w_;
   w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
   // The last line, cut short by the end of the list, gets a line end: in the byte of room.
   if (lf != nullptr || w_ == piece_ || (w_ - piece_) % ROW != 0) p_[w_++] = '\n';
-  at_ = next;
+  at_ = after;
 }
 
 std::string_view LineCutter::next() {
