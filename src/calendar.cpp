@@ -67,7 +67,7 @@ Fault read_bytes(Source& raw, const char* shown, ListBytes& bytes) {
 Fault read_list_bytes(const char* name, ListBytes& bytes) {
   InputFile file;
   if (Fault f = file.open(name)) return f;
-  return read_bytes(file.source(), name, bytes);  // closed as it goes
+  return read_bytes(file.source(), name, bytes);  // the file is closed on the way out
 }
 
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {
