@@ -46,7 +46,7 @@ for list in cp1252 utf8; do
 done
 
 # The whole league in one run against the 60 dialogue runs it replaces: 15 teams and a rest slot,
-# 15 rounds of 8 lines (120, all the dialogue reads), each team's calendar in the four formats.
+# 15 rounds of 8 lines (120), each team's calendar in the four formats.
 teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine)
 mkdir "$work/league" "$work/dialogue"
 cd "$work/league"

@@ -12,18 +12,15 @@
 
 namespace {
 
-// Selects from the list into stage, the format's first file, still open under its temporary
-// name.
+// Selects from the whole list into stage, the format's first file, still open under its
+// temporary name.
 Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
-  InputFile list;
-  if (Fault f = list.open(pass.list)) return f;
-  DecodingSource decoded(list.source(), kDetectWindow);
-  TextReader in(decoded);
+  ListBytes bytes;
+  if (Fault f = read_list_bytes(pass.list, bytes)) return f;
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  Selection s = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out());
-  result.righe = s.righe;
-  result.more = s.more;
-  return list.close(in);
+  LineCutter lines(bytes);
+  result.righe = select_lines(lines, pass.nome, pass.format.empty_line, stage.out());
+  return {};
 }
 
 // Read under its temporary name: another run in the folder may have replaced temp.txt by now.
@@ -57,40 +54,32 @@ PassResult make_calendar(const Pass& pass) {
 
 namespace {
 
-void read_lines(TextReader& in, FixtureList& list) {
-  char riga[ROW];
-  std::vector<size_t> ends;
-  ends.reserve(256);
-  list.bytes.reserve(16384);
-  for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
-    list.bytes.append(line);
-    ends.push_back(list.bytes.size());
-  }
-  // Viewed only now: the bytes no longer move.
-  list.lines.clear();
-  size_t start = 0;
-  for (size_t end : ends) {
-    list.lines.emplace_back(list.bytes.data() + start, end - start);
-    start = end;
-  }
+// A fault names the list as shown.
+Fault read_bytes(Source& raw, const char* shown, ListBytes& bytes) {
+  int err = bytes.read(raw);
+  if (err == kListTooLarge) return {Fault::read, shown, 0, Fault::too_large};
+  if (err != 0) return {Fault::read, shown, err};
+  return {};
 }
 
 }  // namespace
 
-int read_list(Source& raw, FixtureList& list) {
-  DecodingSource decoded(raw, kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return in.error();
+Fault read_list_bytes(const char* name, ListBytes& bytes) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  return read_bytes(file.source(), name, bytes);  // the file is closed on the way out
+}
+
+Fault read_list(Source& raw, const char* shown, FixtureList& list) {
+  if (Fault f = read_bytes(raw, shown, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault read_list_file(const char* name, FixtureList& list) {
-  InputFile file;
-  if (Fault f = file.open(name)) return f;
-  DecodingSource decoded(file.source(), kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return file.close(in);
+  if (Fault f = read_list_bytes(name, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault check_output_folder(const char* folder) {

@@ -40,8 +40,7 @@ int usage_error(TextWriter& err, const std::string& sentence) {
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
   if (options.list != "-") return read_list_file(options.list.c_str(), list);
-  if (int err = read_list(in, list)) return {Fault::read, kStandardInput, err};
-  return {};
+  return read_list(in, kStandardInput, list);
 }
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.

@@ -65,6 +65,8 @@ void report(TextWriter& err, const Fault& fault) {
   err.write(": ");
   if (fault.cause == Fault::not_a_file) {
     err.write("non \xE8 un file");
+  } else if (fault.cause == Fault::too_large) {
+    err.write("l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)");
   } else if (fault.cause == Fault::folder) {
     err.write("la cartella non consente di creare file (");
     err.write(reason(fault.code));

@@ -22,8 +22,10 @@ std::string_view help_text() {
       "                           t (testo), w (Word), x (Excel), h (pagina web),\n"
       "                           i (iCalendar)\n"
       "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga\n"
-      "                           che ne contiene il nome; ripetibile\n"
-      "  -t, --tutte              ogni squadra nominata nell'elenco (non con -s)\n"
+      "                           che ne contiene il nome, quindi -s Roma prende\n"
+      "                           anche le partite della Virtus Roma; ripetibile\n"
+      "  -t, --tutte              ogni squadra nominata nell'elenco, col suo nome\n"
+      "                           intero: la Roma senza la Virtus Roma (non con -s)\n"
       "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
       "                           - lo legge dallo standard input\n"
       "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella\n"
@@ -53,7 +55,7 @@ std::string_view help_text() {
       "\n"
       "Esempi:\n"
       "  calendario -f h -s Genova\n"
-      "  calendario -f twxh -t -d calendari\n"
+      "  calendario -t -f hi -d calendari\n"
       "  calendario -f i -s Genova --stagione 2026\n"
       "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"\n";
   return kHelp;

@@ -81,7 +81,6 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
     PassResult r = make_calendar({"Bary", *find_format(letter), list_.c_str(), folder.c_str()});
     EXPECT_FALSE(r.fault) << letter;
     EXPECT_EQ(r.righe, 0) << letter;
-    EXPECT_FALSE(r.more) << letter;
   }
   EXPECT_EQ(file("temp.txt"), "old selection\r\n");
   EXPECT_EQ(file("calendario.html"), "old page");

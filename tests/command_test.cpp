@@ -362,6 +362,30 @@ TEST(CommandLine, ReadsAListOfAnyLength) {
   EXPECT_EQ(r.files["calendario.txt"], crlf(expected));
 }
 
+// A list over 64 MB is refused, from a file or from standard input, and no file is written.
+TEST(CommandLine, RefusesAListOverSixtyFourMegabytes) {
+  const std::string too_large =
+      "Impossibile leggere il file %s: l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)\n";
+  const struct {
+    Args args;
+    std::string setup, file;
+  } cases[] = {
+      {{"-f", "th", "-t"}, "head -c 67108865 /dev/zero > originale.txt", "originale.txt"},
+      {{"-f", "t", "-s", "Bari", "-l", "-"}, "", "standard input"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = c.setup.empty() ? std::string(67108865, 'a') : "";
+    Outcome r = run_args({}, c.args, c.setup, input);
+    std::string err = too_large;
+    err.replace(err.find("%s"), 2, c.file);
+    EXPECT_EQ(r.err, err) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.status, 1) << c.file;
+    r.files.erase("originale.txt");
+    EXPECT_EQ(r.files, Files{}) << c.file;
+  }
+}
+
 struct Usage {
   const char* name;
   Args args;

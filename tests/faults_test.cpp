@@ -461,20 +461,36 @@ std::string random_bytes(size_t n, unsigned seed, const std::string& banned = ""
   return s;
 }
 
-// The list's first 120 lines as the rules read them: CR LF is one line end, a line is cut after
-// 200 bytes, and a last line without a line end gets one.
+// A line's text with each run of blanks that holds a tab as one space, none at either end.
+std::string sheet_spaces(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find_first_not_of(" \t", at), text.size());
+    std::string run = text.substr(at, end - at);
+    if (run.empty())
+      out += text[end++];
+    else if (run.find('\t') == std::string::npos)
+      out += run;
+    else if (at != 0 && end != text.size())
+      out += ' ';
+    at = end;
+  }
+  return out;
+}
+
+// The list's lines as the rules read them: CR LF is one line end, a run of blanks with a tab is
+// a space, a line is cut after 200 bytes, and a last line without a line end gets one.
 std::vector<std::string> rule_lines(const std::string& list) {
-  std::string folded;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n')) folded += list[i];
   std::vector<std::string> lines;
-  for (size_t at = 0; lines.size() < 120 && at < folded.size();) {
-    size_t lf = folded.find('\n', at);
-    size_t len = std::min<size_t>(lf == std::string::npos ? folded.size() - at : lf - at + 1, 200);
-    std::string line = folded.substr(at, len);
-    at += len;
-    if (line.back() != '\n' && line.size() < 200) line += '\n';
-    lines.push_back(line);
+  for (size_t at = 0; at < list.size();) {
+    size_t lf = list.find('\n', at);
+    bool ended = lf != std::string::npos;
+    std::string text = list.substr(at, ended ? lf - at : std::string::npos);
+    at = ended ? lf + 1 : list.size();
+    if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+    std::string line = sheet_spaces(text) + (ended ? "\n" : "");
+    if (!ended && (line.empty() || line.size() % 200 != 0)) line += '\n';
+    for (size_t p = 0; p < line.size(); p += 200) lines.push_back(line.substr(p, 200));
   }
   return lines;
 }
@@ -498,8 +514,8 @@ TEST(Hostile, MegabyteOfRandomBytesAsTheList) {
   }
   ASSERT_GT(righe, 0u);
   Outcome r = run_wired({{"originale.txt", list}}, "t\nA\ny\nh\nA\nn\n", {});
-  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + OVER + AGAIN + Q + NQ +
-                       done(righe, "calendario.html") + OVER + AGAIN);
+  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + AGAIN + Q + NQ +
+                       done(righe, "calendario.html") + AGAIN);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files["calendario.txt"], txt);
   EXPECT_EQ(r.files["temp.txt"], temp);
@@ -512,21 +528,21 @@ TEST(Hostile, OddBytesAndHugeLinesInTheList) {
     const char* what;
     std::string list, calendar;
     size_t righe;
-    bool more;  // the list goes on after its 120th line
   } lists[] = {
       {"NUL, 0xFF and 0xE8", std::string("\0Genova\xff\xe8\r\nRoma\0\r\nGen\0ova\r\n", 27),
-       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1, false},
-      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2,
-       false},
-      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n", "Genova" + x.substr(0, 194) + "\r\n", 1,
-       true},
-      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0, false},
-      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n", "", 0, true},
+       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1},
+      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2},
+      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n",
+       "Genova" + x.substr(0, 194) + "\r\nGenova\r\n\r\n", 2},
+      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0},
+      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n",
+       std::string(176, '\r') + "Genova\r\n\r\n", 1},
+      {"1 MB of tabs", std::string(1 << 20, '\t') + "Genova\t\t\r\n", "Genova\r\n\r\n", 1},
   };
   for (const auto& c : lists) {
     Outcome r = run_wired({{"originale.txt", c.list}}, "t\nGenova\nn\n", {});
     std::string said = c.righe > 0 ? done(c.righe, "calendario.txt") : NOTHING;
-    EXPECT_EQ(r.out, Q + NQ + said + (c.more ? OVER : "") + AGAIN) << c.what;
+    EXPECT_EQ(r.out, Q + NQ + said + AGAIN) << c.what;
     EXPECT_EQ(r.status, c.righe > 0 ? 0 : 1) << c.what;
     Files expected = {{"originale.txt", c.list}};
     if (c.righe > 0) expected["calendario.txt"] = c.calendar;
