@@ -1,7 +1,9 @@
 #include "grounds.hpp"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "calendar.hpp"
 #include "charset.hpp"
 #include "encoding.hpp"
 #include "filter.hpp"
@@ -86,38 +88,35 @@ void add_line(std::string_view line, Grounds& grounds) {
   grounds.add(std::move(team), std::move(place));
 }
 
-// The reader hands out a line in pieces of at most kMaxLine bytes: a sheet's row may be longer.
-bool next_line(TextReader& in, std::string& line) {
-  line.clear();
-  for (std::string_view piece = in.line(TextReader::kMaxLine); !piece.empty();
-       piece = in.line(TextReader::kMaxLine)) {
-    line.append(piece);
-    if (line.back() == '\n') break;
+// A sheet's row may be of any length, and its tabs are its cells: the whole file decoded, then
+// cut at its line ends only.
+void read_lines(ListBytes& bytes, Grounds& grounds) {
+  const size_t n = bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size());
+  std::string_view text(bytes.data(), n);
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    add_line(text.substr(0, size), grounds);
+    text.remove_prefix(size);
   }
-  return !line.empty();
-}
-
-void read_lines(TextReader& in, Grounds& grounds) {
-  std::string line;
-  while (next_line(in, line)) add_line(line, grounds);
 }
 
 }  // namespace
 
 int read_grounds(Source& raw, Grounds& grounds) {
-  DecodingSource decoded(raw, kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, grounds);
-  return in.error();
+  ListBytes bytes;
+  const int err = bytes.read(raw);
+  if (err == kListTooLarge) return EFBIG;
+  if (err != 0) return err;
+  read_lines(bytes, grounds);
+  return 0;
 }
 
 Fault read_grounds_file(const char* name, Grounds& grounds) {
-  InputFile file;
-  if (Fault f = file.open(name)) return f;
-  DecodingSource decoded(file.source(), kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, grounds);
-  return file.close(in);
+  ListBytes bytes;
+  if (Fault f = read_list_bytes(name, bytes)) return f;
+  read_lines(bytes, grounds);
+  return {};
 }
 
 GroundsCheck check_grounds(const Grounds& grounds, const std::vector<ListedTeam>& teams) {

@@ -464,7 +464,7 @@ const std::vector<std::string> HELP_LINES = {
     "  2  un errore negli argomenti",
     "Esempi:",
     "  calendario -f h -s Genova",
-    "  calendario -f twxh -t -d calendari",
+    "  calendario -t -f hi -d calendari",
     "  calendario -f i -s Genova --stagione 2026",
     "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"",
 };
