@@ -342,6 +342,39 @@ size_t count(const std::string& text, const std::string& what) {
 }  // namespace
 
 // A closed standard input cannot be read: that is told, unlike an empty one's end.
+// The folder's flush, after every move, fails: the files are in place but may not outlast a power
+// cut, so the run fails, naming the last file moved, in the dialogue and on the command line.
+TEST(Recovery, FolderFlushThatFailsIsReported) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const Files& before = earlier_pass();
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string out, last;
+  } cases[] = {
+      {"dialogue", "h\nGenova\nn\n", {}, Q + NQ + AGAIN, "calendario.html"},
+      {"command line",
+       "",
+       {"-f", "th", "-s", "Genova", "-s", "Bari"},
+       "calendario-genova.txt: 15 righe\ncalendario-genova.html: 15 righe\n"
+       "calendario-bari.txt: 15 righe\ncalendario-bari.html: 15 righe\n",
+       "calendario-bari.html"},
+  };
+  for (const auto& c : cases) {
+    Wiring clean;
+    clean.args = c.args;
+    Wiring failing = clean;
+    failing.wrapper = inject(".", "fsync", 0, EIO);
+    const Outcome whole = run_wired(before, c.input, clean);
+    const Outcome r = run_wired(before, c.input, failing);
+    EXPECT_EQ(r.err, message("scrivere", c.last, EIO)) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, whole.files) << c.what << ": every file moved, no temporary left";
+  }
+}
+
 TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
   for (bool closed : {true, false}) {
     if (closed && emulated()) continue;  // wine gives a closed handle a console of its own
