@@ -186,7 +186,8 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
   if (bytes_.capacity() < bytes_.size() + most)
     bytes_.reserve(std::min(std::max(2 * bytes_.capacity(), size_t{65536}), budget_));
   const size_t start = bytes_.size();
-  bytes_.append(kSizeBytes, '\0');
+  bytes_.push_back('\0');  // the size's two bytes, told once the row is made
+  bytes_.push_back('\0');
   append_row(lines[i], table, bytes_);
   const size_t size = bytes_.size() - start - kSizeBytes;
   bytes_[start] = static_cast<char>(size & 0xFF);
