@@ -169,7 +169,7 @@ size_t most_of_row(std::string_view line) {
 // keeps little.
 std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (starts.empty()) starts.resize(lines.size());
+  if (starts.size() < lines.size()) starts.resize(lines.size());
   if (starts[i] != 0) {
     const char* at = &bytes_[starts[i] - 1];
     const size_t size =
