@@ -1,8 +1,10 @@
 #include "calendar.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "encoding.hpp"
 #include "export.hpp"
@@ -89,12 +91,19 @@ Fault check_output_folder(const char* folder) {
 
 namespace {
 
-// As the dialogue's selection writes them: each line, then an empty line.
+// As the dialogue's selection writes them: each line, then an empty line; made the first time,
+// with the line ends of every file's writer, as the text and the Word file are the same bytes.
 void write_spaced(const TeamCalendar& c, TextWriter& out) {
-  for (size_t i : c.lines) {
-    out.line(c.list.lines[i]);
-    out.put('\n');
+  if (c.spaced.empty()) {
+    StringSink sink(c.spaced);
+    TextWriter text(sink, LineEnds::crlf);
+    for (size_t i : c.lines) {
+      text.line(c.list.lines[i]);
+      text.put('\n');
+    }
+    text.flush();
   }
+  out.raw(c.spaced);
 }
 
 void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
@@ -130,8 +139,10 @@ const FileFormat* find_file_format(char letter) {
   return f != end ? f : nullptr;
 }
 
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8) {
+namespace {
+
+Fault write_file(const TeamCalendar& calendar, const FileFormat& format, const char* folder,
+                 const char* name, bool utf8) {
   Replacement file;
   if (Fault f = file.open(folder, name)) return f;
   Utf8Sink converted(file.descriptor());
@@ -139,4 +150,17 @@ Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format
   format.write(calendar, file.out());
   if (Fault f = file.finish()) return f;
   return move_checked(file);
+}
+
+}  // namespace
+
+// Memory that runs out while the file is made fails the file alone: its temporary goes as the
+// stack unwinds, its target stays as it was.
+Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
+                          const char* folder, const char* name, bool utf8) {
+  try {
+    return write_file(calendar, format, folder, name, utf8);
+  } catch (const std::bad_alloc&) {
+    return {Fault::write, name, ENOMEM};
+  }
 }

@@ -74,6 +74,7 @@ struct TeamCalendar {
   const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
   PageCharset charset;               ///< what a page declares
   IcalContext* ical = nullptr;       ///< set when the run writes iCalendar files
+  mutable std::string spaced = {};   ///< the text's bytes, made once for .txt and .doc alike
 };
 
 /// How a format's file is made out of a team's calendar.

@@ -1,8 +1,10 @@
 #include "command.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,10 @@ int usage_error(TextWriter& err, const std::string& sentence) {
   err.put('\n');
   err.flush();
   return 2;
+}
+
+const char* list_name(const Options& options) {
+  return options.list == "-" ? kStandardInput : options.list.c_str();
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
@@ -230,6 +236,18 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   return write_with_season(options, list, out, err);
 }
 
+// Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
+// as a list that cannot be read: what was written so far stays, no temporary is left.
+int calendars_within_memory(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  try {
+    return calendars(options, in, out, err);
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    report(err, {Fault::read, list_name(options), ENOMEM});
+    return 1;
+  }
+}
+
 }  // namespace
 
 int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
@@ -242,7 +260,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
   } else if (options.version) {
     out.write(version_line());
   } else {
-    status = calendars(options, in, out, err);
+    status = calendars_within_memory(options, in, out, err);
   }
   if (!out.flush()) {
     report_console(err, ConsoleStep::write, out.error());

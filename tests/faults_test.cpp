@@ -342,6 +342,80 @@ size_t count(const std::string& text, const std::string& what) {
 }  // namespace
 
 // A closed standard input cannot be read: that is told, unlike an empty one's end.
+// The folder's flush, after every move, fails: the files are in place but may not outlast a power
+// cut, so the run fails, naming the last file moved, in the dialogue and on the command line.
+TEST(Recovery, FolderFlushThatFailsIsReported) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const Files& before = earlier_pass();
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string out, last;
+  } cases[] = {
+      {"dialogue", "h\nGenova\nn\n", {}, Q + NQ + AGAIN, "calendario.html"},
+      {"command line",
+       "",
+       {"-f", "th", "-s", "Genova", "-s", "Bari"},
+       "calendario-genova.txt: 15 righe\ncalendario-genova.html: 15 righe\n"
+       "calendario-bari.txt: 15 righe\ncalendario-bari.html: 15 righe\n",
+       "calendario-bari.html"},
+  };
+  for (const auto& c : cases) {
+    Wiring clean;
+    clean.args = c.args;
+    Wiring failing = clean;
+    failing.wrapper = inject(".", "fsync", 0, EIO);
+    const Outcome whole = run_wired(before, c.input, clean);
+    const Outcome r = run_wired(before, c.input, failing);
+    EXPECT_EQ(r.err, message("scrivere", c.last, EIO)) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, whole.files) << c.what << ": every file moved, no temporary left";
+  }
+}
+
+// A list of 13 MB under an address space of 16 MB: memory runs out as it is read. The run says so
+// in Italian, as for any fault of the list, and every earlier file stays. A team of a few lines of
+// a list of 4 MB needs little more than the list: its tables keep rows for its own lines only.
+TEST(Recovery, MemoryThatRunsOutIsReported) {
+  if (emulated()) GTEST_SKIP() << "needs a POSIX limit on the address space";
+  const std::string limit = "ulimit -v 16384;";
+  Wiring probe;
+  probe.limits = limit;
+  probe.args = {"--version"};
+  if (run_wired({}, "", probe).status != 0)
+    GTEST_SKIP() << "this build cannot start in 16 MB (a sanitizer's shadow memory)";
+  std::string list;
+  for (int i = 0; i < 400000; ++i) list += "1 Sab 13/10 15:00 Genova - Roma\r\n";
+  const Files before = with(earlier_pass(), {{"originale.txt", list}});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-s", "Genova", "-f", "h"}, {"-t", "-f", "twxh"}}) {
+    Wiring wiring;
+    wiring.limits = limit;
+    wiring.args = args;
+    Outcome r = run_wired(before, "", wiring);
+    EXPECT_EQ(r.err, "Impossibile leggere il file originale.txt: memoria insufficiente\n")
+        << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_TRUE(r.files == before) << args[0] << ": every file as it was, no temporary";
+  }
+  std::string few;
+  for (int i = 0; i < 120000; ++i)
+    few += std::to_string(i % 100 + 1) + " Sab 13/10 15:00 " + (i % 1000 ? "Bari" : "Genova") +
+           " - Roma\r\n";
+  Wiring team;
+  team.args = {"-s", "Genova", "-f", "h"};
+  const Outcome whole = run_wired({{"originale.txt", few}}, "", team);
+  team.limits = "ulimit -v 18432;";
+  const Outcome r = run_wired({{"originale.txt", few}}, "", team);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "calendario.html: 120 righe\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.files == whole.files);
+}
+
 TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
   for (bool closed : {true, false}) {
     if (closed && emulated()) continue;  // wine gives a closed handle a console of its own

@@ -180,6 +180,28 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
        "2026/27).\n",
        {}},
+      {"on the first of July the example is the season that starts",
+       "Giornata 1 Riposa Varese\r\n",
+       {"-f", "i", "-s", "Varese"},
+       "1782864000",
+       "",
+       1,
+       "",
+       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
+       "2026/27).\n",
+       {}},
+      {"on the last of June, the season that ends",
+       "Giornata 1 Riposa Varese\r\n",
+       {"-f", "i", "-s", "Varese"},
+       "1782863999",
+       "",
+       1,
+       "",
+       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2025 per la stagione "
+       "2025/26).\n",
+       {}},
       {"the season given: a line off its weekday keeps its date",
        off_weekday(),
        {"-f", "i", "-s", "Varese", "--stagione", "2026"},
