@@ -457,7 +457,7 @@ const std::vector<std::string> HELP_LINES = {
     "                           t (testo), w (Word), x (Excel), h (pagina web),",
     "                           i (iCalendar)",
     "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga",
-    "  -t, --tutte              ogni squadra nominata nell'elenco (non con -s)",
+    "  -t, --tutte              ogni squadra nominata nell'elenco, col suo nome",
     "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);",
     "                           - lo legge dallo standard input",
     "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella",
