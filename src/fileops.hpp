@@ -37,6 +37,14 @@ int keep_owner_and_mode(int fd, const char* temp, const char* target);
 /// names): 0, EEXIST when keep is taken, or another errno.
 int keep_as(const char* target, const char* keep);
 
+/// Holds back the signals and console events that end a run until release_endings, so that a
+/// file is made and registered for their clean-up in one step; not nested. Windows handles its
+/// console events on a thread of their own: the handler takes the hold before it cleans up.
+void hold_endings();
+
+/// Lets the signals held back by hold_endings through.
+void release_endings();
+
 /// Removes a file; async-signal-safe.
 void remove_file(const char* name);
 

@@ -362,6 +362,51 @@ TEST(CommandLine, ReadsAListOfAnyLength) {
   EXPECT_EQ(r.files["calendario.txt"], crlf(expected));
 }
 
+// A folder path of n bytes, in components of at most 200.
+std::string deep_folder(size_t n) {
+  std::string path;
+  for (char c = 'a'; path.size() < n; ++c) {
+    if (!path.empty()) path += '/';
+    path += std::string(std::min<size_t>(200, n - path.size()), c);
+  }
+  return path;
+}
+
+// Paths as long as the system takes them; beyond, the system's own refusal is told. The longest
+// is long only in its letters (./././a), as the test's own folder adds to every path.
+TEST(CommandLine, WritesIntoFoldersOfAnyLengthTheSystemTakes) {
+  if (emulated()) GTEST_SKIP() << "Windows paths are shorter";
+  const Files before = {{"originale.txt", roma_league()}};
+  std::string dots;
+  while (dots.size() < 4080) dots += "./";
+  const struct {
+    std::string folder;
+    std::string made;  // the folder that mkdir makes, from the current one
+    bool taken;
+  } cases[] = {{deep_folder(602), deep_folder(602), true},
+               {deep_folder(3900), deep_folder(3900), true},
+               {dots + "a", "a", false}};
+  for (const auto& c : cases) {
+    Outcome r = run_args(before, {"-d", c.folder, "-f", "t", "-s", "Rieti"},
+                         "mkdir -p " + quoted(c.made), "", true);
+    const std::string at = std::to_string(c.folder.size()) + " bytes";
+    Files written;
+    for (const auto& [name, bytes] : r.files)
+      if (bytes != "<folder>" && name != "originale.txt") written[name] = bytes;
+    if (c.taken) {
+      EXPECT_EQ(r.status, 0) << at;
+      EXPECT_EQ(r.err, "") << at;
+      EXPECT_EQ(r.out, c.folder + "/calendario.txt: 1 riga\n") << at;
+      EXPECT_EQ(written, (Files{{c.made + "/calendario.txt", roma_txt({2})}})) << at;
+    } else {
+      EXPECT_EQ(r.status, 1) << at;
+      EXPECT_EQ(r.err, "Impossibile aprire il file calendario.txt: nome troppo lungo\n") << at;
+      EXPECT_EQ(r.out, "") << at;
+      EXPECT_EQ(written, Files{}) << at;
+    }
+  }
+}
+
 struct Usage {
   const char* name;
   Args args;

@@ -637,3 +637,39 @@ TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
     EXPECT_EQ(r.files, before) << sig << ": no temporary left";
   }
 }
+
+// The signal arrives as the call that makes a temporary or a keepsake returns, before the program
+// has seen the call's result: the new file goes all the same.
+TEST(Interrupted, AtTheMakingOfAFileLeavesNoTemporary) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string made;  // the file at whose making the signal comes
+  } cases[] = {
+      {"temp.txt", "x\nGenova\nn\n", {}, "temp.txt.*.tmp"},
+      {"the calendar", "h\nGenova\nn\n", {}, "calendario.html.*.tmp"},
+      {"temp.txt's old bytes kept", "x\nGenova\nn\n", {}, "temp.txt.*.old"},
+      {"a team's second file", "", {"-t", "-f", "tw"}, "calendario-*.doc.*.tmp"},
+  };
+  for (const auto& c : cases) {
+    for (int sig : {SIGINT, SIGTERM}) {
+      const std::string at = std::string(c.what) + ", signal " + std::to_string(sig);
+      const std::string signal =
+          std::string(FAULTEXEC) + " " + quoted(c.made) + " signal " + std::to_string(sig);
+      Wiring wiring{"", "", "sh -c " + quoted("\"$@\"; echo ended $? >&2") + " sh " + signal};
+      wiring.args = c.args;
+      Outcome r = run_wired(earlier_pass(), c.input, wiring);
+      EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << at;
+      for (const auto& [name, bytes] : r.files) {
+        const bool left =
+            name.find(".tmp") != std::string::npos || name.find(".old") != std::string::npos;
+        EXPECT_FALSE(left) << at << ": " << name << " left";
+        if (earlier_pass().count(name) != 0) {
+          EXPECT_EQ(bytes, earlier_pass().at(name)) << at;
+        }
+      }
+    }
+  }
+}
