@@ -38,6 +38,8 @@ std::string reason(int code) {
       {EPERM, "permesso negato"},
       {EROFS, "disco protetto da scrittura"},
       {EBUSY, "file in uso da un altro programma"},
+      {EBADF, "descrittore di file non valido"},
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
   };
   auto it = italian.find(code);
   return it != italian.end() ? it->second : std::strerror(code);
@@ -442,6 +444,46 @@ TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
     EXPECT_EQ(r.err, "Impossibile scrivere sulla console: " + reason(c.code) + "\n") << c.to;
     EXPECT_EQ(r.status, 1) << c.to;
     EXPECT_EQ(r.files, earlier_pass()) << c.to;
+  }
+}
+
+// The command line's console closed: told in Italian, and every calendar written all the same.
+TEST(Output, CommandLineTellsAClosedConsoleAndWritesItsFiles) {
+  if (emulated()) GTEST_SKIP() << "needs closed descriptors and a pipe with no reader";
+  const std::string no_reader =
+      "python3 -c 'import os, sys; r, w = os.pipe(); os.close(r); os.dup2(w, 1); "
+      "os.execvp(sys.argv[1], sys.argv[1:])'";
+  const Files before = {{"originale.txt", sample_league()}};
+  const std::vector<std::string> from_file = {"-t", "-f", "h"};
+  const std::vector<std::string> from_stdin = {"-l", "-", "-t", "-f", "h"};
+  Wiring clean;
+  clean.args = from_file;
+  const Files written = run_wired(before, "", clean).files;
+  ASSERT_GT(written.size(), 10u);
+  const struct {
+    const char* what;
+    Wiring wiring;
+    std::string err;
+    Files after;
+  } cases[] = {
+      {"a pipe nobody reads",
+       {"", "", no_reader, false, "", from_file},
+       "Impossibile scrivere sulla console: " + reason(EPIPE) + "\n",
+       written},
+      {"standard output closed",
+       {"", "", "", false, "&-", from_file},
+       "Impossibile scrivere sulla console: " + reason(EBADF) + "\n",
+       written},
+      {"the list from a closed standard input",
+       {"", "", "", true, "", from_stdin},
+       "Impossibile leggere il file standard input: " + reason(EBADF) + "\n",
+       before},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_wired(before, "", c.wiring);
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, c.after) << c.what;
   }
 }
 
