@@ -72,6 +72,7 @@ class Parser {
   void apply(const OptionDef& def, std::string_view value);
   void add_formats(std::string_view letters);
   void add_team(std::string_view value);
+  void set_path(std::string_view value, std::string_view what, std::string& path);
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
   std::string finish();
@@ -147,8 +148,8 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "formato") return add_formats(value);
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
-  if (def.name == "lista") o_.list = std::string(value);
-  if (def.name == "cartella") o_.folder = std::string(value);
+  if (def.name == "lista") set_path(value, "lista", o_.list);
+  if (def.name == "cartella") set_path(value, "cartella", o_.folder);
   if (def.name == "codifica") set_encoding(value);
   if (def.name == "stagione") set_season(value);
   if (def.name == "help" && !o_.version) o_.help = true;
@@ -176,6 +177,13 @@ void Parser::add_team(std::string_view value) {
   if (name.size() > kTeamMax) return fail("il nome della squadra supera i 199 caratteri.");
   if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
     o_.teams.push_back(std::move(name));
+}
+
+// An empty name is no file nor folder: the system would refuse one and take the other for the
+// current folder.
+void Parser::set_path(std::string_view value, std::string_view what, std::string& path) {
+  if (value.empty()) return fail("il nome della " + std::string(what) + " \xE8 vuoto.");
+  path = std::string(value);
 }
 
 void Parser::set_encoding(std::string_view value) {

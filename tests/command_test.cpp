@@ -426,6 +426,8 @@ std::vector<Usage> usages() {
       {"no_team", {"-f", "t"}, "-s"},
       {"an_empty_name", {"-f", "t", "-s", " \t "}, ""},
       {"a_name_of_200_bytes", {"-f", "t", "-s", std::string(200, 'R')}, ""},
+      {"an_empty_list_name", {"-f", "t", "-s", "Roma", "-l", ""}, "lista"},
+      {"an_empty_folder_name", {"-f", "t", "-s", "Roma", "--cartella="}, "cartella"},
       {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
       {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
   };
