@@ -45,7 +45,7 @@ bool is_console(DWORD which) {
 
 }  // namespace
 
-ConsoleStreams open_console() {
+ConsoleStreams open_console(ConsoleUse /*use*/) {
   // Text mode would turn CR LF into LF and stop at a 0x1A byte before the dialogue sees them.
   _setmode(_fileno(stdin), _O_BINARY);
   SetConsoleCtrlHandler(on_console_event, TRUE);

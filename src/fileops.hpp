@@ -6,6 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+/// What a path shows between a folder and a name: the platform's separator, though '/' works
+/// on both.
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparator = "\\";
+#else
+constexpr std::string_view kFolderSeparator = "/";
+#endif
 
 /// What open_to_read returns, negated, for a name that is neither a file nor a folder (a FIFO, a
 /// device): no errno says that.

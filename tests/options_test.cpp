@@ -268,6 +268,23 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
   EXPECT_EQ(p.o.folder, "d\xC3\xA8");
 }
 
+// Messages are Windows-1252: what was typed in UTF-8 is taken from it there, as the names are.
+TEST(Options, WhatWasTypedShowsInTheMessagesCharacterSetOnOneLine) {
+  Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xC3\xA8"}, true);
+  EXPECT_EQ(p.o.list_shown, "Cant\xF9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xE8"}, false);
+  EXPECT_EQ(p.o.list_shown, "Cant\xC3\xB9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  EXPECT_EQ(parse({"-f", "t\xC3\xA8", "-t"}, true).error,
+            "'\xE8' non \xE8 un formato: le lettere sono t, w, x, h, i.");
+  EXPECT_EQ(parse({"-t", "-fh", "Cant\xC3\xB9"}, true).error, "argomento inatteso: 'Cant\xF9'.");
+  // The controls: C0, DEL, the five bytes Windows-1252 leaves to C1 controls; not the others.
+  EXPECT_EQ(shown_typed("\x01\x1F\x7F\x81\x8D\x8F\x90\x9D", false), "????????");
+  EXPECT_EQ(shown_typed("\x80\x9F\xA0 \xFF", false), "\x80\x9F\xA0 \xFF");
+  EXPECT_EQ(shown_typed("\xC2\x9D\xE2\x82\xAC", true), "?\x80");
+}
+
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   std::string_view help = help_text();
   for (std::string_view o :
