@@ -35,6 +35,8 @@ std::string_view help_text() {
       "squadre o con -t sono calendario-NOME.EST, NOME in minuscole senza accenti.\n"
       "Il file .ics si importa nel calendario del telefono o del programma di posta; \xE8\n"
       "sempre in UTF-8. SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
+      "In una localizzazione UTF-8 (LC_ALL, LC_CTYPE, LANG) i nomi scritti, le righe\n"
+      "e i messaggi sono in UTF-8; altrimenti, e su Windows, in Windows-1252.\n"
       "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"
