@@ -70,13 +70,18 @@ namespace {
 
 sigset_t mask_before_hold;
 
+sigset_t ending_signals() {
+  sigset_t endings;
+  sigemptyset(&endings);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endings, sig);
+  return endings;
+}
+
 }  // namespace
 
 // A signal that comes while held is delivered as the hold ends, once the file is registered.
 void hold_endings() {
-  sigset_t endings;
-  sigemptyset(&endings);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endings, sig);
+  const sigset_t endings = ending_signals();
   sigprocmask(SIG_BLOCK, &endings, &mask_before_hold);
 }
 

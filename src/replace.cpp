@@ -20,10 +20,10 @@ uint64_t next_random(uint64_t& state) {
 
 // TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; the system says
 // whether a name of that length may be made.
-void temporary_name(const char* target, uint64_t n, const char (&tail)[5], std::string& name) {
-  char digits[12];
-  for (int i = 11; i >= 0; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
-  name.assign(target).append(1, '.').append(digits, sizeof digits).append(tail, sizeof tail - 1);
+void temporary_name(const char* target, uint64_t n, std::string_view tail, PathName& name) {
+  char digits[13] = {'.'};
+  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  name.assign({target, {digits, sizeof digits}, tail});
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
@@ -47,7 +47,7 @@ void strike(const char* name) {
 // Makes name a file of the run's own, registered for the signal handlers in the same step, or
 // says why it cannot: create makes it, minus the errno when it fails.
 template <typename Create>
-int make_registered(const std::string& name, Create create) {
+int make_registered(const PathName& name, Create create) {
   hold_endings();
   const int made = create(name.c_str());
   if (made >= 0) enlist(name.c_str());
@@ -57,13 +57,26 @@ int make_registered(const std::string& name, Create create) {
 
 }  // namespace
 
+void PathName::assign(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  char* w = short_;
+  long_.clear();
+  if (size >= sizeof short_) {
+    long_.resize(size);
+    w = &long_[0];
+  }
+  for (std::string_view piece : pieces) w = std::copy(piece.begin(), piece.end(), w);
+  if (long_.empty()) *w = '\0';
+}
+
 // A name that exists is never taken, whoever made it: a run that was killed, another run beside
 // this one. Names are drawn until one is free; a thousand taken in a row is no folder of a user's.
 Fault Replacement::open(const char* folder, const char* name) {
   name_ = name;
   target_ = name;
   if (std::strcmp(folder, ".") != 0) {
-    path_.assign(folder).append(1, '/').append(name);
+    path_.assign({folder, "/", name});
     target_ = path_.c_str();
   }
   uint64_t state = run_seed();

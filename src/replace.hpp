@@ -4,10 +4,30 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "input.hpp"
 #include "streams.hpp"
 #include "text.hpp"
+
+/// A file's name of any length the system takes, held without an allocation while it is short,
+/// as nearly every one is.
+class PathName {
+ public:
+  PathName() { short_[0] = '\0'; }
+  /// The pieces one after the other.
+  void assign(std::initializer_list<std::string_view> pieces);
+  const char* c_str() const { return long_.empty() ? short_ : long_.c_str(); }
+  bool empty() const { return *c_str() == '\0'; }
+  void clear() {
+    short_[0] = '\0';
+    long_.clear();
+  }
+
+ private:
+  char short_[256];  // only its name is ever read
+  std::string long_;  // empty while the name fits in short_
+};
 
 /// A file written beside its target under a temporary name of the run's own, and moved over the
 /// target only once it is whole on the disk, so a failure at any step leaves the target as it was.
@@ -52,12 +72,12 @@ class Replacement {
 
   const char* name_ = nullptr;
   const char* target_ = nullptr;  // the name itself in ".", else path_
-  std::string path_;
+  PathName path_;
   int fd_ = -1;
   // The handlers of the signals read these two while they are registered: they change only
   // while they are not.
-  std::string temp_;    // empty once there is no temporary to remove
-  std::string keep_;    // empty while there is no keepsake
+  PathName temp_;       // empty once there is no temporary to remove
+  PathName keep_;       // empty while there is no keepsake
   bool fresh_ = false;  // the target was missing when the old bytes were to be kept
   // The writer's sink: the descriptor itself unless the bytes are routed through another.
   struct Edge final : Sink {
