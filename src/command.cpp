@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar.hpp"
+#include "fileops.hpp"
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
@@ -45,7 +46,11 @@ const char* list_name(const Options& options) {
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") return read_list_file(options.list.c_str(), list);
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
   return read_list(in, kStandardInput, list);
 }
 
@@ -81,10 +86,10 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
   return teams;
 }
 
-// What goes between the folder the user gave and a file's name.
+// What goes between the folder the user gave and a file's name: the platform's own separator.
 std::string_view separator(const std::string& folder) {
   const bool ended = folder.empty() || folder.back() == '/' || folder.back() == '\\';
-  return ended ? "" : "/";
+  return ended ? "" : kFolderSeparator;
 }
 
 // The file's path as the user gave its folder.
@@ -139,7 +144,7 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
 bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
   out.flush();  // on a terminal, the files written so far show before the complaint
   err.write("Nessuna riga dell'elenco contiene ");
-  err.write(team);
+  err.write(shown_typed(team, false));  // a name given, already in Windows-1252
   err.write(": nessun calendario scritto.\n");
   err.flush();
   return false;
@@ -172,8 +177,9 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
       ok = false;
       continue;
     }
-    tell_written(out, options.folder, name, team.lines.size(), ics ? ical->report.changed : 0);
-    if (ics) tell_ical_notes(out, err, shown_path(options.folder, name), *ical, earlier, list);
+    tell_written(out, options.folder_shown, name, team.lines.size(),
+                 ics ? ical->report.changed : 0);
+    if (ics) tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;
@@ -222,6 +228,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
+      f.file = options.folder_shown.c_str();
       report_folder(err, f);
       return 1;
     }

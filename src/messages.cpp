@@ -32,6 +32,10 @@ const char* reason(int code) {
       {ENAMETOOLONG, "nome troppo lungo"},
       {ENOTDIR, "non \xE8 una cartella"},
       {ENOMEM, "memoria insufficiente"},
+      // A console closed before the run (<&-, >&-) or opened the wrong way round.
+      {EBADF, "descrittore di file non valido"},
+      // The program that read the output ended first, as head does.
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
   };
   const Reason* end = std::end(kReasons);
   const Reason* r =

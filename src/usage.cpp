@@ -46,6 +46,8 @@ std::string_view help_text() {
       "sempre in UTF-8. Riscritto nella stessa cartella, tiene al passo i telefoni che\n"
       "lo hanno importato: una partita spostata si sposta, una tolta si cancella.\n"
       "SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
+      "In una localizzazione UTF-8 (LC_ALL, LC_CTYPE, LANG) i nomi scritti, le righe\n"
+      "e i messaggi sono in UTF-8; altrimenti, e su Windows, in Windows-1252.\n"
       "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"

@@ -256,7 +256,7 @@ std::vector<Invocation> runs() {
        roma,
        "mkdir out",
        0,
-       "out/calendario.txt: 1 riga\n",
+       std::string(emulated() ? "out\\" : "out/") + "calendario.txt: 1 riga\n",
        "",
        {{"out", "<folder>"}, {"out/calendario.txt", roma_txt({2})}}},
       {"folder_given_with_its_slash",
@@ -394,6 +394,181 @@ TEST(CommandLine, RefusesAListOverSixtyFourMegabytes) {
   }
 }
 
+// A folder path of n bytes, in components of at most 200.
+std::string deep_folder(size_t n) {
+  std::string path;
+  for (char c = 'a'; path.size() < n; ++c) {
+    if (!path.empty()) path += '/';
+    path += std::string(std::min<size_t>(200, n - path.size()), c);
+  }
+  return path;
+}
+
+// Paths as long as the system takes them; beyond, the system's own refusal is told. The longest
+// is long only in its letters (./././a), as the test's own folder adds to every path.
+TEST(CommandLine, WritesIntoFoldersOfAnyLengthTheSystemTakes) {
+  if (emulated()) GTEST_SKIP() << "Windows paths are shorter";
+  const Files before = {{"originale.txt", roma_league()}};
+  std::string dots;
+  while (dots.size() < 4080) dots += "./";
+  const struct {
+    std::string folder;
+    std::string made;  // the folder that mkdir makes, from the current one
+    bool taken;
+  } cases[] = {{deep_folder(602), deep_folder(602), true},
+               {deep_folder(3900), deep_folder(3900), true},
+               {dots + "a", "a", false}};
+  for (const auto& c : cases) {
+    Outcome r = run_args(before, {"-d", c.folder, "-f", "t", "-s", "Rieti"},
+                         "mkdir -p " + quoted(c.made), "", true);
+    const std::string at = std::to_string(c.folder.size()) + " bytes";
+    Files written;
+    for (const auto& [name, bytes] : r.files)
+      if (bytes != "<folder>" && name != "originale.txt") written[name] = bytes;
+    if (c.taken) {
+      EXPECT_EQ(r.status, 0) << at;
+      EXPECT_EQ(r.err, "") << at;
+      EXPECT_EQ(r.out, c.folder + "/calendario.txt: 1 riga\n") << at;
+      EXPECT_EQ(written, (Files{{c.made + "/calendario.txt", roma_txt({2})}})) << at;
+    } else {
+      EXPECT_EQ(r.status, 1) << at;
+      EXPECT_EQ(r.err, "Impossibile aprire il file calendario.txt: nome troppo lungo\n") << at;
+      EXPECT_EQ(r.out, "") << at;
+      EXPECT_EQ(written, Files{}) << at;
+    }
+  }
+}
+
+// Every line that echoes a name or a path shows a control byte as '?', so none breaks its line or
+// reaches the terminal. Windows folders' names hold no control byte.
+TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
+  if (emulated()) GTEST_SKIP() << "control bytes in Windows arguments and folders' names";
+  const Files roma = {{"originale.txt", roma_league()}};
+  const std::string none = ": nessun calendario scritto.\n";
+  const struct {
+    const char* what;
+    Args args;
+    std::string setup;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"a name with a control byte",
+       {"-f", "t", "-s", "Gen\x01ova"},
+       "",
+       1,
+       "",
+       "Nessuna riga dell'elenco contiene Gen?ova" + none},
+      {"a name with a line end",
+       {"-f", "t", "-s", "A\nB", "-s", "Rieti"},
+       "",
+       1,
+       "calendario-rieti.txt: 1 riga\n",
+       "Nessuna riga dell'elenco contiene A?B" + none},
+      {"a folder with a line end",
+       {"-d", "a\nb", "-f", "t", "-s", "Rieti"},
+       "mkdir 'a\nb'",
+       0,
+       "a?b/calendario.txt: 1 riga\n",
+       ""},
+      {"a folder with an escape, missing",
+       {"-d", "x\x1b[2J", "-f", "t", "-s", "Rieti"},
+       "",
+       1,
+       "",
+       "Impossibile usare la cartella x?[2J: file o cartella inesistente\n"},
+      {"a list with a tab, missing",
+       {"-l", "lega\t\x9D.txt", "-f", "t", "-s", "Rieti"},
+       "",
+       1,
+       "",
+       "Impossibile aprire il file lega??.txt: file o cartella inesistente\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_args(roma, c.args, c.setup);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+  // The iCalendar file's note names it by its path.
+  Outcome r = run_args({{"originale.txt", LEAGUE}},
+                       {"-d", "a\rb", "-f", "i", "-s", "Parma", "--stagione", "2026"},
+                       "mkdir \"$(printf 'a\\rb')\"");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a?b/calendario.ics: 1 riga\n");
+  EXPECT_EQ(r.err.rfind("a?b/calendario.ics: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+// Help, lines and messages in the locale's character set, pipe or not, the names typed taken from
+// it and shown in it; the dialogue's bytes are its own off a terminal.
+TEST(CommandLine, SpeaksTheLocalesCharacterSet) {
+  if (emulated()) GTEST_SKIP() << "Windows programs speak the console's code page";
+  const Files roma = {{"originale.txt", roma_league()}};
+  const std::string utf8 = kUtf8Locale;
+  const std::string c_locale = "export LC_ALL=C";
+  const std::string cantu = saved_as_utf8("Cant\xF9", false);
+  const std::string usage_tail = saved_as_utf8(std::string(kTryHelp) + "\n", false);
+  const struct {
+    const char* what;
+    std::string locale;
+    Args args;
+    std::string setup;
+    std::string out, err;  // as they are in the program, Windows-1252
+    bool in_utf8;          // out and err come as UTF-8
+  } cases[] = {
+      {"help", utf8, {"--help"}, "", std::string(help_text()), "", true},
+      {"help outside UTF-8", c_locale, {"--help"}, "", std::string(help_text()), "", false},
+      {"a fault",
+       utf8,
+       {"-d", "originale.txt", "-f", "t", "-t"},
+       "",
+       "",
+       "Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
+       true},
+      {"a name typed",
+       utf8,
+       {"-f", "t", "-s", cantu},
+       "",
+       "",
+       "Nessuna riga dell'elenco contiene Cant\xF9: nessun calendario scritto.\n",
+       true},
+      {"a folder typed",
+       utf8,
+       {"-d", cantu, "-f", "t", "-s", "Rieti"},
+       "mkdir " + cantu,
+       "Cant\xF9/calendario.txt: 1 riga\n",
+       "",
+       true},
+      {"a folder outside UTF-8",
+       c_locale,
+       {"-d", "Cant\xF9", "-f", "t", "-s", "Rieti"},
+       "mkdir 'Cant\xF9'",
+       "Cant\xF9/calendario.txt: 1 riga\n",
+       "",
+       false},
+      {"a folder Windows-1252 lacks a letter of",
+       utf8,
+       {"-d", "\xCE\xA9", "-f", "t", "-s", "Rieti"},
+       "mkdir '\xCE\xA9'",
+       "?/calendario.txt: 1 riga\n",
+       "",
+       true},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_args(roma, c.args, c.locale + "; " + c.setup);
+    EXPECT_EQ(r.out, c.in_utf8 ? saved_as_utf8(c.out, false) : c.out) << c.what;
+    EXPECT_EQ(r.err, c.in_utf8 ? saved_as_utf8(c.err, false) : c.err) << c.what;
+  }
+  Outcome r = run_args(roma, {"-f", "t", "-s", "Roma", cantu}, utf8);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu + "'.\n" + usage_tail);
+  // The dialogue on a pipe, in a UTF-8 locale: the bytes as they are.
+  r = run_args(roma, {}, utf8, "t\nRieti\nn\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("L'espressione cercata \xE8 presente in 1 righe"), std::string::npos)
+      << r.out;
+}
+
 struct Usage {
   const char* name;
   Args args;
@@ -413,6 +588,8 @@ std::vector<Usage> usages() {
       {"no_team", {"-f", "t"}, "-s"},
       {"an_empty_name", {"-f", "t", "-s", " \t "}, ""},
       {"a_name_of_200_bytes", {"-f", "t", "-s", std::string(200, 'R')}, ""},
+      {"an_empty_list_name", {"-f", "t", "-s", "Roma", "-l", ""}, "lista"},
+      {"an_empty_folder_name", {"-f", "t", "-s", "Roma", "--cartella="}, "cartella"},
       {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
       {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
       {"an_empty_league", {"-f", "i", "-s", "Roma", "--campionato", " "}, "campionato"},

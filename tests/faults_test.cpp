@@ -38,6 +38,8 @@ std::string reason(int code) {
       {EPERM, "permesso negato"},
       {EROFS, "disco protetto da scrittura"},
       {EBUSY, "file in uso da un altro programma"},
+      {EBADF, "descrittore di file non valido"},
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
   };
   auto it = italian.find(code);
   return it != italian.end() ? it->second : std::strerror(code);
@@ -519,6 +521,46 @@ TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
   }
 }
 
+// The command line's console closed: told in Italian, and every calendar written all the same.
+TEST(Output, CommandLineTellsAClosedConsoleAndWritesItsFiles) {
+  if (emulated()) GTEST_SKIP() << "needs closed descriptors and a pipe with no reader";
+  const std::string no_reader =
+      "python3 -c 'import os, sys; r, w = os.pipe(); os.close(r); os.dup2(w, 1); "
+      "os.execvp(sys.argv[1], sys.argv[1:])'";
+  const Files before = {{"originale.txt", sample_league()}};
+  const std::vector<std::string> from_file = {"-t", "-f", "h"};
+  const std::vector<std::string> from_stdin = {"-l", "-", "-t", "-f", "h"};
+  Wiring clean;
+  clean.args = from_file;
+  const Files written = run_wired(before, "", clean).files;
+  ASSERT_GT(written.size(), 10u);
+  const struct {
+    const char* what;
+    Wiring wiring;
+    std::string err;
+    Files after;
+  } cases[] = {
+      {"a pipe nobody reads",
+       {"", "", no_reader, false, "", from_file},
+       "Impossibile scrivere sulla console: " + reason(EPIPE) + "\n",
+       written},
+      {"standard output closed",
+       {"", "", "", false, "&-", from_file},
+       "Impossibile scrivere sulla console: " + reason(EBADF) + "\n",
+       written},
+      {"the list from a closed standard input",
+       {"", "", "", true, "", from_stdin},
+       "Impossibile leggere il file standard input: " + reason(EBADF) + "\n",
+       before},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_wired(before, "", c.wiring);
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, c.after) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hostile bytes in the fixture list and in the answers.
 
@@ -725,5 +767,41 @@ TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
     EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << sig;
     EXPECT_EQ(r.out, Q + NQ) << sig;
     EXPECT_EQ(r.files, before) << sig << ": no temporary left";
+  }
+}
+
+// The signal arrives as the call that makes a temporary or a keepsake returns, before the program
+// has seen the call's result: the new file goes all the same.
+TEST(Interrupted, AtTheMakingOfAFileLeavesNoTemporary) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string made;  // the file at whose making the signal comes
+  } cases[] = {
+      {"temp.txt", "x\nGenova\nn\n", {}, "temp.txt.*.tmp"},
+      {"the calendar", "h\nGenova\nn\n", {}, "calendario.html.*.tmp"},
+      {"temp.txt's old bytes kept", "x\nGenova\nn\n", {}, "temp.txt.*.old"},
+      {"a team's second file", "", {"-t", "-f", "tw"}, "calendario-*.doc.*.tmp"},
+  };
+  for (const auto& c : cases) {
+    for (int sig : {SIGINT, SIGTERM}) {
+      const std::string at = std::string(c.what) + ", signal " + std::to_string(sig);
+      const std::string signal =
+          std::string(FAULTEXEC) + " " + quoted(c.made) + " signal " + std::to_string(sig);
+      Wiring wiring{"", "", "sh -c " + quoted("\"$@\"; echo ended $? >&2") + " sh " + signal};
+      wiring.args = c.args;
+      Outcome r = run_wired(earlier_pass(), c.input, wiring);
+      EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << at;
+      for (const auto& [name, bytes] : r.files) {
+        const bool left =
+            name.find(".tmp") != std::string::npos || name.find(".old") != std::string::npos;
+        EXPECT_FALSE(left) << at << ": " << name << " left";
+        if (earlier_pass().count(name) != 0) {
+          EXPECT_EQ(bytes, earlier_pass().at(name)) << at;
+        }
+      }
+    }
   }
 }

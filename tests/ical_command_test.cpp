@@ -148,7 +148,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "1797552000",
        "mkdir out",
        0,
-       "out/calendario.ics: 3 righe\n",
+       std::string(emulated() ? "out\\" : "out/") + "calendario.ics: 3 righe\n",
        "",
        {{"out", "<folder>"}, {"out/calendario.ics", kVarese}}},
       {"no season fits",

@@ -178,6 +178,10 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-fh", "-s", " \t "}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", ""}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", too_long}, "il nome della squadra supera i 199 caratteri."},
+      {{"-t", "-fh", "-l", ""}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "--lista=", "--lista", "lega.txt"}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "-d", ""}, "il nome della cartella \xE8 vuoto."},
+      {{"-t", "-fh", "--cartella="}, "il nome della cartella \xE8 vuoto."},
       {{"-t", "-fh", "-c", "latin1"},
        "codifica sconosciuta: 'latin1' (sono windows-1252 e utf-8)."},
       {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
@@ -291,6 +295,23 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
   Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "d\xC3\xA8"}, true);
   EXPECT_EQ(p.o.list, "Cant\xC3\xB9.txt");
   EXPECT_EQ(p.o.folder, "d\xC3\xA8");
+}
+
+// Messages are Windows-1252: what was typed in UTF-8 is taken from it there, as the names are.
+TEST(Options, WhatWasTypedShowsInTheMessagesCharacterSetOnOneLine) {
+  Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xC3\xA8"}, true);
+  EXPECT_EQ(p.o.list_shown, "Cant\xF9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xE8"}, false);
+  EXPECT_EQ(p.o.list_shown, "Cant\xC3\xB9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  EXPECT_EQ(parse({"-f", "t\xC3\xA8", "-t"}, true).error,
+            "'\xE8' non \xE8 un formato: le lettere sono t, w, x, h, i.");
+  EXPECT_EQ(parse({"-t", "-fh", "Cant\xC3\xB9"}, true).error, "argomento inatteso: 'Cant\xF9'.");
+  // The controls: C0, DEL, the five bytes Windows-1252 leaves to C1 controls; not the others.
+  EXPECT_EQ(shown_typed("\x01\x1F\x7F\x81\x8D\x8F\x90\x9D", false), "????????");
+  EXPECT_EQ(shown_typed("\x80\x9F\xA0 \xFF", false), "\x80\x9F\xA0 \xFF");
+  EXPECT_EQ(shown_typed("\xC2\x9D\xE2\x82\xAC", true), "?\x80");
 }
 
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
