@@ -439,10 +439,11 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
                                {"-t", "-f", "i", "-d", "out"}, "1797638400",
                                "mkdir out && mv earlier.ics out/calendario-varese.ics");
   EXPECT_EQ(all.status, 0);
-  EXPECT_NE(all.out.find("out/calendario-varese.ics: 2 righe, 2 eventi cambiati\n"),
+  const std::string out = emulated() ? "out\\" : "out/";
+  EXPECT_NE(all.out.find(out + "calendario-varese.ics: 2 righe, 2 eventi cambiati\n"),
             std::string::npos)
       << all.out;
-  EXPECT_NE(all.out.find("out/calendario-como.ics: 3 righe\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find(out + "calendario-como.ics: 3 righe\n"), std::string::npos) << all.out;
   EXPECT_EQ(all.files.at("out/calendario-varese.ics"), again);
   // One game changed.
   std::string one = moved_league();
