@@ -88,3 +88,7 @@ Fixture parse_fixture(std::string_view line) {
   Fixture f = match_line(line);
   return f.kind == Fixture::match ? f : rest_line(line);
 }
+
+bool blank_line(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "contentline.hpp"
+#include "rometime.hpp"
 #include "slug.hpp"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_VERSION "//IT";
 constexpr std::string_view kZone = "Europe/Rome";
 constexpr std::string_view kInZone = ";TZID=Europe/Rome";
-constexpr int kGameHours = 2;
+constexpr int64_t kGameSeconds = 2 * 3600;
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
 // of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
@@ -73,6 +74,7 @@ std::string names_hash(std::string_view first, std::string_view second = {}) {
 struct Event {
   std::string uid, start, end, summary, description;
   bool all_day = false;
+  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
 };
 
 // What makes two lines one event: the round, the exact names, and whether it is a rest.
@@ -89,8 +91,9 @@ class Writer {
  private:
   void match(size_t at);
   void rest(size_t at);
+  static WallTime game_end(const DateTime& start, Event& e);
   void left_out(size_t at);
-  void event(const EventKey& key, const Event& e);
+  bool event(const EventKey& key, const Event& e);
 
   const Season& season_;
   const std::string stamp_;
@@ -105,7 +108,7 @@ void Writer::line(size_t at) {
     case Fixture::rest:
       return rest(at);
     case Fixture::other:
-      return left_out(at);
+      return;  // told once for the whole run, not in every calendar
   }
 }
 
@@ -116,26 +119,40 @@ void Writer::match(size_t at) {
   if (!season_.weekday_fits(at) && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
   const DateTime start{*date, f.hour, f.minute, 0};
   Event e;
+  const WallTime kind = game_end(start, e);
   e.uid = uid_stem(season_, f.round) + '-' + slug(f.home) + '-' + slug(f.away) + '-' +
           names_hash(f.home, f.away) + "@calendario";
   e.start = basic_time(start);
-  e.end = basic_time(add_hours(start, kGameHours));
   e.summary = std::string(f.home) + " - " + std::string(f.away);
   e.description = "Giornata " + std::to_string(f.round);
-  event({f.round, false, f.home, f.away}, e);
+  if (event({f.round, false, f.home, f.away}, e) && kind != WallTime::once &&
+      report_.odd_hour++ == 0)
+    report_.first_odd_hour = at;
 }
 
-// A rest round is a whole day: the day its first game is played.
+// Two real hours after the instant the listed time is read as; an end the wall clock shows twice
+// is told in UTC, the one form that names its instant.
+WallTime Writer::game_end(const DateTime& start, Event& e) {
+  WallTime kind = WallTime::once;
+  const int64_t end = rome_instant(start, kind) + kGameSeconds;
+  bool second = false;
+  const DateTime wall = rome_wall_time(end, second);
+  e.end_in_utc = second;
+  e.end = second ? basic_time(utc_of_epoch(end)) + 'Z' : basic_time(wall);
+  return kind;
+}
+
+// A rest round is whole days: those most of its games are played on, free in a busy view.
 void Writer::rest(size_t at) {
   const Fixture& f = season_.fixture(at);
-  const std::optional<Date> day = season_.round_start(f.round);
-  if (!day) return left_out(at);
+  const std::optional<DayRun> days = season_.round_days(f.round);
+  if (!days) return left_out(at);
   Event e;
   e.all_day = true;
   e.uid = uid_stem(season_, f.round) + "-riposo-" + slug(f.home) + '-' + names_hash(f.home) +
           "@calendario";
-  e.start = basic_date(*day);
-  e.end = basic_date(civil_from_days(days_from_civil(*day) + 1));
+  e.start = basic_date(days->first);
+  e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
   e.description = "Giornata " + std::to_string(f.round) + ", riposa " + std::string(f.home);
   event({f.round, true, f.home, {}}, e);
@@ -146,18 +163,20 @@ void Writer::left_out(size_t at) {
 }
 
 // The same game listed twice is one event: a UID names one event in a calendar.
-void Writer::event(const EventKey& key, const Event& e) {
-  if (!written_.insert(key).second) return;
+bool Writer::event(const EventKey& key, const Event& e) {
+  if (!written_.insert(key).second) return false;
   ++report_.events;
   const std::string_view form = e.all_day ? ";VALUE=DATE" : kInZone;
   append_line(out, "BEGIN", "VEVENT");
   append_line(out, "UID", e.uid);
   append_line(out, "DTSTAMP", stamp_);
   append_line(out, "DTSTART" + std::string(form), e.start);
-  append_line(out, "DTEND" + std::string(form), e.end);
+  append_line(out, e.end_in_utc ? "DTEND" : "DTEND" + std::string(form), e.end);
   append_line(out, "SUMMARY", escaped_text(e.summary));
   append_line(out, "DESCRIPTION", escaped_text(e.description));
+  if (e.all_day) append_line(out, "TRANSP", "TRANSPARENT");
   append_line(out, "END", "VEVENT");
+  return true;
 }
 
 }  // namespace

@@ -10,14 +10,17 @@
 
 #include "season.hpp"
 
-/// What the caller tells the user about a calendar it wrote: the lines left out and those whose
-/// weekday is not their date's, each with how many and the index of the first.
+/// What the caller tells the user about a calendar it wrote: the lines left out, those whose
+/// weekday is not their date's and the games at an hour the clock skips or repeats, each with how
+/// many and the index of the first.
 struct CalendarReport {
   size_t events = 0;
   size_t left_out = 0;
   size_t first_left_out = 0;
   size_t wrong_weekday = 0;
   size_t first_wrong_weekday = 0;
+  size_t odd_hour = 0;
+  size_t first_odd_hour = 0;
 };
 
 /// The calendar named after the team, of the selected lines of the season's list (indices in list

@@ -196,7 +196,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
        "o correggila.\n",
        {}},
       {"an empty one is no number either",
@@ -206,7 +206,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
        "o correggila.\n",
        {}},
       {"without i the time is not asked for",

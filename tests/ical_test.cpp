@@ -69,6 +69,7 @@ constexpr std::string_view kEvents =
     "DTEND;VALUE=DATE:20261221\n"
     "SUMMARY:Riposo\n"
     "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
+    "TRANSP:TRANSPARENT\n"
     "END:VEVENT\n"
     "BEGIN:VEVENT\n"
     "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
@@ -87,7 +88,7 @@ TEST(Ical, AWholeCalendarByteForByte) {
   const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
   EXPECT_EQ(ics, crlf(kHead + std::string(kEvents)));
   EXPECT_EQ(report.events, 4u);
-  EXPECT_EQ(report.left_out, 2u);  // the round without a game, and the free text
+  EXPECT_EQ(report.left_out, 1u);  // the round without a game; the free text is the run's to tell
   EXPECT_EQ(report.first_left_out, 6u);
   EXPECT_EQ(report.wrong_weekday, 0u);
 }
@@ -133,7 +134,7 @@ TEST(Ical, AGivenYearKeepsGamesOffTheirWeekdayAndLeavesOutDaysItLacks) {
   EXPECT_EQ(report.left_out, 0u);
 }
 
-TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
+TEST(Ical, TheSameGameTwiceIsOneEventAndARestCoversItsRoundsDays) {
   const Lines lines = {"5 Dom 01/11 15:00 A - B\n",    "5 Sab 31/10 20:30 C - D\n",
                        "5 Dom 01/11 15:00 A  -  B \n", "Giornata 5 Riposa E\n",
                        "Giornata 5 Riposa E\n",        "6 Gio 31/12 23:30 A - C\n"};
@@ -144,7 +145,8 @@ TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
   EXPECT_EQ(values_of(ics, "SUMMARY"),
             (std::vector<std::string>{"A - B", "C - D", "Riposo", "A - C"}));
   EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE"), std::vector<std::string>{"20261031"});
-  EXPECT_EQ(values_of(ics, "DTEND;VALUE=DATE"), std::vector<std::string>{"20261101"});
+  EXPECT_EQ(values_of(ics, "DTEND;VALUE=DATE"), std::vector<std::string>{"20261102"});
+  EXPECT_EQ(values_of(ics, "TRANSP"), std::vector<std::string>{"TRANSPARENT"});
   EXPECT_EQ(values_of(ics, "DTEND;TZID=Europe/Rome")[2], "20270101T013000");
 }
 

@@ -82,6 +82,14 @@ TEST(Options, ShortAndLongFormsValuesAndBundles) {
        "d/e",
        OutputEncoding::utf8,
        1999},
+      {{"-fh", "-t", "--stagione", "9998"},  // the last: 9998/99
+       "h",
+       {},
+       true,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       9998},
       {{"-fh", "-t", "-la.txt", "-dout", "-cwindows-1252"},
        "h",
        {},
@@ -187,6 +195,7 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
        "la stagione \xE8 un anno di quattro cifre, non '0000'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
+      {{"-t", "-fh", "--stagione", "9999"}, "l'ultima stagione \xE8 la 9998/99, non '9999'."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
       {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
       // The first fault found is the one told.
