@@ -297,6 +297,8 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
+       "2 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: non nominano nessuna squadra; la "
+       "prima \xE8 la riga 1: Campionato di serie B\n"
        "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
        {}},
       {"a_folder_in_the_way_of_one_file_the_others_written",

@@ -56,6 +56,7 @@ const std::string kVarese = crlf(kHead +
                                  "DTEND;VALUE=DATE:20261221\n"
                                  "SUMMARY:Riposo\n"
                                  "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                                 "TRANSP:TRANSPARENT\n"
                                  "END:VEVENT\n"
                                  "BEGIN:VEVENT\n"
                                  "UID:2026-27-g3-varese-como-53cb73cf@calendario\n"
@@ -75,8 +76,14 @@ const std::string kVareseText = crlf(
 
 const std::string kNoSeason =
     "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non tornano con "
-    "nessuna stagione dalla 2024/25 alla 2028/29; aggiungi --stagione AAAA (per esempio "
-    "--stagione 2026 per la stagione 2026/27).\n";
+    "nessuna stagione dalla 2024/25 alla 2028/29 (nella 2026/27 non torna la riga 8: 3 Mar 10/01 "
+    "15:00 Varese - Como); aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
+    "2026/27).\n";
+
+// The league's title, told once a run that writes .ics files.
+const std::string kTitleNote =
+    "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non d\xE0 eventi nei file "
+    ".ics; \xE8 la riga 1: Serie C 2026/27\n";
 
 // The program run with arguments, its time pinned (or SOURCE_DATE_EPOCH set to `epoch` as it is),
 // after `setup`, wired as `wiring` says besides; files in folders are listed as "folder/name".
@@ -113,7 +120,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"the same with the other formats, in the order t w x h i",
        kLeague,
@@ -122,7 +129,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.txt: 3 righe\ncalendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.txt", kVareseText}, {"calendario.ics", kVarese}}},
       {"-c utf-8 leaves the .ics as it is",
        kLeague,
@@ -131,7 +138,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"a folder",
        kLeague,
@@ -140,7 +147,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "mkdir out",
        0,
        "out/calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"out", "<folder>"}, {"out/calendario.ics", kVarese}}},
       {"no season fits",
        off_weekday(),
@@ -178,7 +185,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       wrong_weekday,
+       kTitleNote + wrong_weekday,
        {{"calendario.ics", kVarese}}},
       {"the season given when it would fit anyway",
        kLeague,
@@ -187,7 +194,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"a time that is no number of seconds",
        kLeague,
@@ -225,7 +232,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "mkdir calendario.ics",
        1,
        "calendario.txt: 3 righe\n",
-       "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
+       kTitleNote +
+           "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
        {{"calendario.txt", kVareseText}, {"calendario.ics", "<folder>"}}},
   };
   for (const Case& c : cases) {
@@ -262,28 +270,102 @@ TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
     const Outcome r = run_ical(before, {"-f", "ti", "-s", "Varese"}, kDecember18, "", f.wiring);
     EXPECT_EQ(r.status, 1) << f.what;
     EXPECT_EQ(r.out, "calendario.txt: 3 righe\n") << f.what;
-    EXPECT_EQ(r.err, "Impossibile scrivere il file calendario.ics: " + f.reason + "\n") << f.what;
+    EXPECT_EQ(r.err, kTitleNote + "Impossibile scrivere il file calendario.ics: " + f.reason + "\n")
+        << f.what;
     EXPECT_EQ(r.files, (Files{{"originale.txt", kLeague}, {"calendario.txt", kVareseText}}))
         << f.what;
   }
 }
 
-// Lines of Varese's that are neither a game nor the rest of a round with games: each left out,
-// counted, the first shown.
-TEST(IcalCommand, LinesLeftOutAreCountedAndTheFirstShown) {
+// Lines the fixture parser does not read as a game or a rest: told once a run, under -t and with
+// .ics files, whatever the files; empty ones without a word. A rest of a round without a game is
+// the calendar's own to tell. -s still selects by text.
+TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
   const std::string list = kLeague +
+                           "\r\n"
                            "Varese - Como: recupero da fissare\r\n"
+                           " \t\r\n"
                            "4 Dom 31/02 15:00 Varese - Bari\r\n"
                            "4 Dom 07/02 25:00 Varese - Lecco\r\n"
                            "Giornata 5 Riposa Varese\r\n";
-  const Outcome r = run_ical({{"originale.txt", list}}, {"-f", "i", "-s", "Varese"});
+  const std::string four = "4 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
+  const std::string first = "; la prima \xE8 la riga 1: Serie C 2026/27\n";
+  const std::string no_game =
+      "calendario.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide "
+      "n\xE9 il riposo di una giornata che ha partite: Giornata 5 Riposa Varese\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"-f", "i", "-s", "Varese"},
+       "calendario.ics: 7 righe\n",
+       four + "non danno eventi nei file .ics" + first + no_game},
+      {{"-f", "t", "-s", "Varese"}, "calendario.txt: 7 righe\n", ""},
+      {{"-f", "t", "-t"},
+       "calendario-cantu.txt: 3 righe\ncalendario-varese.txt: 4 righe\n"
+       "calendario-como.txt: 3 righe\ncalendario-bari.txt: 3 righe\n"
+       "calendario-lecco.txt: 3 righe\n",
+       four + "non nominano nessuna squadra" + first},
+      {{"-f", "ti", "-t", "-d", "out"},
+       "",
+       four + "non nominano nessuna squadra e non danno eventi nei file .ics" + first +
+           "out/calendario-varese" + no_game.substr(10)},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run_ical({{"originale.txt", list}}, c.args, kDecember18, "mkdir out");
+    EXPECT_EQ(r.status, 0) << c.args[1];
+    if (!c.out.empty()) {
+      EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+    if (c.args[1] == "i") {
+      EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
+    }
+  }
+  const Outcome all = run_ical({{"originale.txt", list}}, {"-f", "i", "-t"});
+  EXPECT_EQ(all.files.at("calendario-varese.ics"), kVarese);
+  EXPECT_EQ(all.files.size(), 6u);  // no team named "Serie C" or "Varese - Como: recupero..."
+}
+
+// -t on a list with one team names its files after it, as with more teams.
+TEST(IcalCommand, OneTeamUnderTIsStillNamedByItsSlug) {
+  const Files before = {{"originale.txt", "Giornata 1 Riposa Citt\xE0 di Castello\r\n"}};
+  const Outcome r = run_ical(before, {"-t", "-f", "t"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "calendario.ics: 7 righe\n");
-  EXPECT_EQ(r.err,
-            "calendario.ics: 4 righe non sono nel calendario: non sono partite con data e ora "
-            "valide n\xE9 riposi di una giornata che ha partite; la prima: Varese - Como: recupero "
-            "da fissare\n");
-  EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
+  EXPECT_EQ(r.out, "calendario-citta-di-castello.txt: 1 riga\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.files.at("calendario-citta-di-castello.txt"),
+            "Giornata 1 Riposa Citt\xE0 di Castello\r\n\r\n");
+}
+
+// The example season is the one today is in: from July on the one that begins this year, until
+// June the one that began the year before; the line named is the first that does not fit it.
+TEST(IcalCommand, TheNoSeasonMessageNamesTodaysSeasonAndItsFirstMisfit) {
+  struct Case {
+    const char* epoch;
+    std::string range, misfit, example;
+  };
+  const Case cases[] = {
+      {"1799020800", "2025/26 alla 2029/30", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1814400000", "2025/26 alla 2029/30", "2027/28 non torna la riga 2: 1 Sab 03/10", "2027"},
+      {"1796083200", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1782864000", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1782863999", "2024/25 alla 2028/29", "2025/26 non torna la riga 2: 1 Sab 03/10", "2025"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r =
+        run_ical({{"originale.txt", off_weekday()}}, {"-f", "i", "-s", "Varese"}, c.epoch);
+    const std::string season = c.example + "/" + std::to_string(std::stoi(c.example) % 100 + 1);
+    EXPECT_EQ(r.status, 1) << c.epoch;
+    EXPECT_NE(r.err.find("nessuna stagione dalla " + c.range + " (nella " + c.misfit),
+              std::string::npos)
+        << c.epoch << ' ' << r.err;
+    EXPECT_NE(
+        r.err.find("(per esempio --stagione " + c.example + " per la stagione " + season + ").\n"),
+        std::string::npos)
+        << c.epoch << ' ' << r.err;
+  }
 }
 
 TEST(IcalCommand, UidsStayFromRunToRunAndTheStampIsTheRunsTime) {
@@ -306,7 +388,9 @@ TEST(IcalCommand, EachTeamsFileIsNamedByItsSlug) {
   const Files before = {{"originale.txt", kLeague}};
   const Outcome all = run_ical(before, {"-t", "-f", "i"});
   EXPECT_EQ(all.status, 0);
-  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.err,
+            "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina nessuna "
+            "squadra e non d\xE0 eventi nei file .ics; \xE8 la riga 1: Serie C 2026/27\n");
   EXPECT_EQ(all.out,
             "calendario-cantu.ics: 3 righe\n"
             "calendario-varese.ics: 3 righe\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,60 @@ TEST(Ical, NamesEscapedAndFoldedInEveryProperty) {
   EXPECT_EQ(values_of(ics, "UID"),
             std::vector<std::string>{"2026-27-g1-societa-sportiva-dilettantistica-polisportiva-"
                                      "virtus-lungo-n-b-bd39e12c@calendario"});
+}
+
+}  // namespace
+
+namespace {
+
+// In 2026 the clock skips 02:00-02:59 on Sunday 29 March and runs it twice on Sunday 25 October.
+// Every game lasts two real hours from the instant its listed time is read as.
+TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
+  struct Case {
+    const char* line;
+    const char* start;
+    const char* end;  // as written, with its parameters
+    bool odd;
+  };
+  const Case cases[] = {
+      {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
+       false},
+      {"1 Dom 29/03 02:30 A - B\n", "20260329T023000", "DTEND;TZID=Europe/Rome:20260329T053000",
+       true},
+      {"1 Dom 29/03 03:00 A - B\n", "20260329T030000", "DTEND;TZID=Europe/Rome:20260329T050000",
+       false},
+      {"1 Sab 28/03 23:30 A - B\n", "20260328T233000", "DTEND;TZID=Europe/Rome:20260329T013000",
+       false},
+      {"1 Dom 25/10 00:30 A - B\n", "20261025T003000", "DTEND;TZID=Europe/Rome:20261025T023000",
+       false},
+      // ends in the hour's second run, which only UTC names
+      {"1 Dom 25/10 01:30 A - B\n", "20261025T013000", "DTEND:20261025T013000Z", false},
+      {"1 Dom 25/10 02:30 A - B\n", "20261025T023000", "DTEND;TZID=Europe/Rome:20261025T033000",
+       true},
+      {"1 Dom 25/10 15:00 A - B\n", "20261025T150000", "DTEND;TZID=Europe/Rome:20261025T170000",
+       false},
+  };
+  for (const Case& c : cases) {
+    const Lines lines = {c.line, "Giornata 1 Riposa C\n"};
+    CalendarReport report;
+    const std::string ics = ical_calendar("A", Season(lines, 2026), {0, 1}, 0, report);
+    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"), std::vector<std::string>{c.start})
+        << c.line;
+    const std::vector<std::string> lines_out = unfolded_lines(ics);
+    EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.end), 1) << c.line << ics;
+    EXPECT_EQ(report.odd_hour, c.odd ? 1u : 0u) << c.line;
+    EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE").size(), 1u) << c.line;
+  }
+}
+
+TEST(Ical, GamesAtAnHourTheClockSkipsOrRepeatsAreCountedOnce) {
+  const Lines lines = {"1 Dom 25/10 02:00 A - B\n", "1 Dom 25/10 02:00 A - B\n",
+                       "1 Dom 25/10 02:59 C - A\n", "1 Dom 25/10 03:00 A - D\n"};
+  CalendarReport report;
+  ical_calendar("A", Season(lines, 2026), {0, 1, 2, 3}, 0, report);
+  EXPECT_EQ(report.events, 3u);
+  EXPECT_EQ(report.odd_hour, 2u);
+  EXPECT_EQ(report.first_odd_hour, 0u);
 }
 
 }  // namespace
