@@ -11,8 +11,10 @@ namespace {
 
 constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_VERSION "//IT";
 constexpr std::string_view kZone = "Europe/Rome";
-constexpr std::string_view kInZone = ";TZID=Europe/Rome";
+constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
+constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
 constexpr int64_t kGameSeconds = 2 * 3600;
+constexpr size_t kTypicalHead = 640, kTypicalEvent = 288;  // bytes: one allocation for most files
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
 // of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
@@ -36,23 +38,38 @@ constexpr std::string_view kTimeZone[][2] = {
     {"END", "VTIMEZONE"},
 };
 
-std::string padded(int value, int width) {
-  std::string s = std::to_string(value);
-  return std::string(s.size() < static_cast<size_t>(width) ? width - s.size() : 0, '0') + s;
+// The value's last width digits, zeros in front: written in place, no string made for each.
+void put_digits(char* at, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
 std::string basic_date(Date d) {
-  return padded(d.year, 4) + padded(d.month, 2) + padded(d.day, 2);
+  char text[8];
+  put_digits(text, d.year, 4);
+  put_digits(text + 4, d.month, 2);
+  put_digits(text + 6, d.day, 2);
+  return std::string(text, sizeof text);
 }
 
 std::string basic_time(const DateTime& t) {
-  return basic_date(t.date) + 'T' + padded(t.hour, 2) + padded(t.minute, 2) + padded(t.second, 2);
+  char text[15];
+  put_digits(text, t.date.year, 4);
+  put_digits(text + 4, t.date.month, 2);
+  put_digits(text + 6, t.date.day, 2);
+  text[8] = 'T';
+  put_digits(text + 9, t.hour, 2);
+  put_digits(text + 11, t.minute, 2);
+  put_digits(text + 13, t.second, 2);
+  return std::string(text, sizeof text);
 }
 
 // The season and round every UID of the calendar begins with: 2026-27-g3.
 std::string uid_stem(const Season& season, int round) {
-  return padded(season.first_year(), 4) + '-' + padded((season.first_year() + 1) % 100, 2) + "-g" +
-         std::to_string(round);
+  char years[7];
+  put_digits(years, season.first_year(), 4);
+  years[4] = '-';
+  put_digits(years + 5, (season.first_year() + 1) % 100, 2);
+  return std::string(years, sizeof years) + "-g" + std::to_string(round);
 }
 
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
@@ -166,12 +183,11 @@ void Writer::left_out(size_t at) {
 bool Writer::event(const EventKey& key, const Event& e) {
   if (!written_.insert(key).second) return false;
   ++report_.events;
-  const std::string_view form = e.all_day ? ";VALUE=DATE" : kInZone;
   append_line(out, "BEGIN", "VEVENT");
   append_line(out, "UID", e.uid);
   append_line(out, "DTSTAMP", stamp_);
-  append_line(out, "DTSTART" + std::string(form), e.start);
-  append_line(out, e.end_in_utc ? "DTEND" : "DTEND" + std::string(form), e.end);
+  append_line(out, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  append_line(out, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_line(out, "SUMMARY", escaped_text(e.summary));
   append_line(out, "DESCRIPTION", escaped_text(e.description));
   if (e.all_day) append_line(out, "TRANSP", "TRANSPARENT");
@@ -186,6 +202,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
                           CalendarReport& report) {
   report = {};
   Writer w(season, now, report);
+  w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
   append_line(w.out, "BEGIN", "VCALENDAR");
   append_line(w.out, "VERSION", "2.0");
   append_line(w.out, "PRODID", kProductId);

@@ -9,9 +9,9 @@ constexpr int kCircle = 366;  // the days of a leap year, 29/02 among them
 
 // A day's place on the year as a circle, counted from 1 July.
 int place(int month, int day) {
-  constexpr Date kJuly1{1999, 7, 1};  // 2000 is a leap year
-  return static_cast<int>(days_from_civil(Date{month >= 7 ? 1999 : 2000, month, day}) -
-                          days_from_civil(kJuly1));
+  // the days before each month's first, from 1 July: July to December, then January to June
+  constexpr int kBefore[12] = {184, 215, 244, 275, 305, 336, 0, 31, 62, 92, 123, 153};
+  return kBefore[month - 1] + day - 1;
 }
 
 // The place the season begins: the first day after the longest stretch without a game; of
@@ -42,7 +42,7 @@ int season_start(const std::vector<Fixture>& fixtures) {
 
 // A place counted from 1 January instead.
 int in_calendar_year(int at) {
-  const int january = place(1, 1);
+  constexpr int january = 184;
   return at >= january ? at - january : at + kCircle - january;
 }
 
