@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "charset.hpp"
 
@@ -42,9 +43,8 @@ void append_folded(std::string& out, std::string_view cp1252, size_t& octets) {
 
 // Whether every byte is ASCII: OR-ed together, which the compiler does a vector at a time.
 bool is_ascii(std::string_view s) {
-  unsigned char any = 0;
-  for (char c : s) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
+  const auto either = [](unsigned char any, char c) { return any | static_cast<unsigned char>(c); };
+  return std::accumulate(s.begin(), s.end(), static_cast<unsigned char>(0), either) < 0x80;
 }
 
 // Whether the byte stands for itself in a TEXT value.

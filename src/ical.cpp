@@ -13,7 +13,7 @@ constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_
 constexpr std::string_view kZone = "Europe/Rome";
 constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
 constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
-constexpr int64_t kGameSeconds = 2 * 3600;
+constexpr int64_t kGameSeconds = int64_t{2} * 3600;
 constexpr size_t kTypicalHead = 640, kTypicalEvent = 288;  // bytes: one allocation for most files
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday

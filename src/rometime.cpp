@@ -7,7 +7,7 @@ constexpr int64_t kDay = 86400;
 constexpr int64_t kWinter = 1 * kHour, kSummer = 2 * kHour;  // ahead of UTC
 
 int64_t seconds_of(const DateTime& t) {
-  return days_from_civil(t.date) * kDay + t.hour * kHour + t.minute * 60 + t.second;
+  return days_from_civil(t.date) * kDay + t.hour * kHour + int64_t{t.minute} * 60 + t.second;
 }
 
 // The last Sunday of the month, as days since 1970 (a Thursday: 3 days after a Monday).
