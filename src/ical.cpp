@@ -13,7 +13,8 @@ constexpr std::string_view kProductId = "-//calendario//calendario " CALENDARIO_
 constexpr std::string_view kZone = "Europe/Rome";
 constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
 constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
-constexpr int64_t kGameSeconds = int64_t{2} * 3600;
+constexpr int kGameHours = 2;
+constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
 constexpr size_t kTypicalHead = 640, kTypicalEvent = 288;  // bytes: one allocation for most files
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
@@ -150,6 +151,11 @@ void Writer::match(size_t at) {
 // Two real hours after the instant the listed time is read as; an end the wall clock shows twice
 // is told in UTC, the one form that names its instant.
 WallTime Writer::game_end(const DateTime& start, Event& e) {
+  // Away from March and October no change of the clock is within two hours of the start.
+  if (start.date.month != 3 && start.date.month != 10) {
+    e.end = basic_time(add_hours(start, kGameHours));
+    return WallTime::once;
+  }
   WallTime kind = WallTime::once;
   const int64_t end = rome_instant(start, kind) + kGameSeconds;
   bool second = false;
