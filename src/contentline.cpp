@@ -1,8 +1,9 @@
 #include "contentline.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
 
 #include "charset.hpp"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr std::string_view kFold = "\r\n ";
 
-bool is_control(unsigned char c) {
+constexpr bool is_control(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
@@ -41,21 +42,33 @@ void append_folded(std::string& out, std::string_view cp1252, size_t& octets) {
   }
 }
 
-// Whether every byte is ASCII: OR-ed together, which the compiler does a vector at a time.
+// Whether every byte is ASCII: eight bytes at a time, their top bits together.
 bool is_ascii(std::string_view s) {
-  const auto either = [](unsigned char any, char c) { return any | static_cast<unsigned char>(c); };
-  return std::accumulate(s.begin(), s.end(), static_cast<unsigned char>(0), either) < 0x80;
+  constexpr uint64_t kTopBits = 0x8080808080808080u;
+  size_t at = 0;
+  uint64_t any = 0;
+  for (; at + 8 <= s.size(); at += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, s.data() + at, 8);
+    any |= eight;
+  }
+  for (; at < s.size(); ++at) any |= static_cast<unsigned char>(s[at]);
+  return (any & kTopBits) == 0;
 }
 
-// Whether the byte stands for itself in a TEXT value.
-bool plain(unsigned char c) {
-  return c != '\\' && c != ';' && c != ',' && !is_control(c);
-}
+// Whether each byte stands for itself in a TEXT value.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[c] = c != '\\' && c != ';' && c != ',' && !is_control(static_cast<unsigned char>(c));
+  return plain;
+}();
 
 }  // namespace
 
 std::string escaped_text(std::string_view value) {
-  if (std::all_of(value.begin(), value.end(), [](char c) { return plain(c); }))
+  if (std::all_of(value.begin(), value.end(),
+                  [](char c) { return kPlain[static_cast<unsigned char>(c)]; }))
     return std::string(value);
   std::string out;
   out.reserve(value.size());
