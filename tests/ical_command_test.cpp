@@ -293,35 +293,43 @@ TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
   const std::string no_game =
       "calendario.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide "
       "n\xE9 il riposo di una giornata che ha partite: Giornata 5 Riposa Varese\n";
+  // Varese by team: its games and rests, not the note that names it
+  const std::string by_team = crlf(
+      "1 Sab 03/10 15:00 Cant\xF9 - Varese\n\nGiornata 2 Riposa Varese\n\n"
+      "3 Dom 10/01 15:00 Varese - Como\n\nGiornata 5 Riposa Varese\n\n");
   struct Case {
     std::vector<std::string> args;
     std::string out, err;
+    Files some;  // of the files written
   };
   const Case cases[] = {
       {{"-f", "i", "-s", "Varese"},
        "calendario.ics: 7 righe\n",
-       four + "non danno eventi nei file .ics" + first + no_game},
-      {{"-f", "t", "-s", "Varese"}, "calendario.txt: 7 righe\n", ""},
+       four + "non danno eventi nei file .ics" + first + no_game,
+       {{"calendario.ics", kVarese}}},
+      {{"-f", "t", "-s", "Varese"}, "calendario.txt: 7 righe\n", "", {}},
       {{"-f", "t", "-t"},
        "calendario-cantu.txt: 3 righe\ncalendario-varese.txt: 4 righe\n"
        "calendario-como.txt: 3 righe\ncalendario-bari.txt: 3 righe\n"
        "calendario-lecco.txt: 3 righe\n",
-       four + "non nominano nessuna squadra" + first},
+       four + "non nominano nessuna squadra" + first,
+       {{"calendario-varese.txt", by_team}}},
       {{"-f", "ti", "-t", "-d", "out"},
-       "",
+       "out/calendario-cantu.txt: 3 righe\nout/calendario-cantu.ics: 3 righe\n"
+       "out/calendario-varese.txt: 4 righe\nout/calendario-varese.ics: 4 righe\n"
+       "out/calendario-como.txt: 3 righe\nout/calendario-como.ics: 3 righe\n"
+       "out/calendario-bari.txt: 3 righe\nout/calendario-bari.ics: 3 righe\n"
+       "out/calendario-lecco.txt: 3 righe\nout/calendario-lecco.ics: 3 righe\n",
        four + "non nominano nessuna squadra e non danno eventi nei file .ics" + first +
-           "out/calendario-varese" + no_game.substr(10)},
+           "out/calendario-varese" + no_game.substr(10),
+       {{"out/calendario-varese.txt", by_team}, {"out/calendario-varese.ics", kVarese}}},
   };
   for (const Case& c : cases) {
     const Outcome r = run_ical({{"originale.txt", list}}, c.args, kDecember18, "mkdir out");
     EXPECT_EQ(r.status, 0) << c.args[1];
-    if (!c.out.empty()) {
-      EXPECT_EQ(r.out, c.out) << c.args[1];
-    }
+    EXPECT_EQ(r.out, c.out) << c.args[1];
     EXPECT_EQ(r.err, c.err) << c.args[1];
-    if (c.args[1] == "i") {
-      EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
-    }
+    for (const auto& [name, bytes] : c.some) EXPECT_EQ(r.files.at(name), bytes) << name;
   }
   const Outcome all = run_ical({{"originale.txt", list}}, {"-f", "i", "-t"});
   EXPECT_EQ(all.files.at("calendario-varese.ics"), kVarese);
