@@ -46,7 +46,7 @@ for list in cp1252 utf8; do
 done
 
 # The whole league in one run against the 60 dialogue runs it replaces: 15 teams and a rest slot,
-# 15 rounds of 8 lines (120, all the dialogue reads), each team's calendar in the four formats.
+# 15 rounds of 8 lines (120), each team's calendar in the four formats.
 teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine)
 mkdir "$work/league" "$work/dialogue"
 cd "$work/league"
@@ -112,3 +112,26 @@ ics=$(instructions /dev/null "$prog" --tutte -f i -d i)
 printf '%-28s %14s\n' "calendario --tutte -f h" "$page" "calendario --tutte -f i" "$ics"
 awk -v a="$ics" -v b="$page" -v l="$(wc -l <originale.txt)" \
   'BEGIN { printf "%-28s %14.2f   (target: at most 2; %d lines)\n", "ratio, .ics to page", a / b, l }'
+
+# Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
+# 00500) in rounds of 250 games. One team's page, and every team in every format.
+mkdir "$work/big"
+cd "$work/big"
+awk 'BEGIN {
+  n = 500
+  for (r = 0; lines < 200000; r++)
+    for (g = 0; g < n / 2 && lines < 200000; g++) {
+      a = (r + g) % (n - 1); b = (r + n - 1 - g) % (n - 1); if (g == 0) b = n - 1
+      printf "%d Sab %02d/%02d 15:00 Squadra %05d - Squadra %05d\r\n", r + 1, r % 28 + 1,
+        int(r / 28) % 12 + 1, a + 1, b + 1
+      lines++
+    }
+}' >originale.txt
+size=$(wc -c <originale.txt)
+one_kb=$(peak_kb /dev/null "$prog" -s "Squadra 00103" -f h)
+all_kb=$(peak_kb /dev/null "$prog" -t -f twxhi --stagione 2026)
+printf '\n%-28s %14s %12s\n' "200,000 lines, $((size / 1024)) KiB" "peak KiB" "of the list"
+awk -v m="$one_kb" -v s="$size" \
+  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 1.5)\n", "-s X -f h", m, m * 1024 / s }'
+awk -v m="$all_kb" -v s="$size" \
+  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 3)\n", "-t -f twxhi", m, m * 1024 / s }'

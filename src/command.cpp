@@ -1,13 +1,16 @@
 #include "command.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calendar.hpp"
+#include "fileops.hpp"
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
@@ -38,10 +41,17 @@ int usage_error(TextWriter& err, const std::string& sentence) {
   return 2;
 }
 
+const char* list_name(const Options& options) {
+  return options.list == "-" ? kStandardInput : options.list.c_str();
+}
+
 Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") return read_list_file(options.list.c_str(), list);
-  if (int err = read_list(in, list)) return {Fault::read, kStandardInput, err};
-  return {};
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
+  return read_list(in, kStandardInput, list);
 }
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.
@@ -76,10 +86,10 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list, Other
   return teams;
 }
 
-// What goes between the folder the user gave and a file's name.
+// What goes between the folder the user gave and a file's name: the platform's own separator.
 std::string_view separator(const std::string& folder) {
   const bool ended = folder.empty() || folder.back() == '/' || folder.back() == '\\';
-  return ended ? "" : "/";
+  return ended ? "" : kFolderSeparator;
 }
 
 // The file's path as the user gave its folder.
@@ -89,23 +99,38 @@ std::string shown_path(const std::string& folder, const std::string& name) {
   return path;
 }
 
-// The file's path and its rows, the path written in its pieces: no string made for every file.
-void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
-                  size_t righe) {
+// The file's path and its rows, the path written in its pieces: no string made for every file;
+// for an .ics, the events that changed since the file it replaced.
+void tell_written(TextWriter& out, const std::string& folder, const std::string& name, size_t righe,
+                  size_t changed = 0) {
   out.raw(folder);
   out.raw(separator(folder));
   out.raw(name);
   out.raw(": ");
   out.number(static_cast<int>(righe));
-  out.write(righe == 1 ? " riga\n" : " righe\n");
+  out.write(righe == 1 ? " riga" : " righe");
+  if (changed > 0) {
+    out.write(", ");
+    out.number(static_cast<int>(changed));
+    out.write(changed == 1 ? " evento cambiato" : " eventi cambiati");
+  }
+  out.put('\n');
 }
 
-// What the iCalendar file left out, and the lines off their weekday: told, not failed; after the
-// file's own line, on a terminal too.
+// The file a calendar replaces, read so that its events' changes can be told apart; in the
+// folder as the files are written there.
+EarlierIcs read_earlier(const Options& options, const std::string& name) {
+  return read_earlier_ics(options.folder.empty() ? name : shown_path(options.folder, name));
+}
+
+// Why the earlier file was not taken into account, what the iCalendar file left out, and the
+// lines off their weekday: told, not failed; after the file's own line, on a terminal too.
 void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
-                     const IcalContext& ical, const FixtureList& list) {
-  const std::vector<std::string> notes =
+                     const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
+  std::vector<std::string> notes =
       ical_notes(path, ical.report, list.lines, ical.season.first_year());
+  std::string why = earlier_ics_note(path, earlier);
+  if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
   out.flush();
   for (const std::string& note : notes) {
@@ -115,18 +140,21 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
   err.flush();
 }
 
+// A team no line names: false, the team's pass failed.
+bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
+  out.flush();  // on a terminal, the files written so far show before the complaint
+  err.write("Nessuna riga dell'elenco contiene ");
+  err.write(shown_typed(team, false));  // a name given, already in Windows-1252
+  err.write(": nessun calendario scritto.\n");
+  err.flush();
+  return false;
+}
+
 // Every file of one team; false when one of them failed or the team has no line. last: the name
 // of the last file moved into place. ical: the run's, when it writes iCalendar files.
 bool write_team(const Options& options, const FixtureList& list, const Planned& team,
                 IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
-  if (team.lines.empty()) {
-    out.flush();  // on a terminal, the files written so far show before the complaint
-    err.write("Nessuna riga dell'elenco contiene ");
-    err.write(team.name);
-    err.write(": nessun calendario scritto.\n");
-    err.flush();
-    return false;
-  }
+  if (team.lines.empty()) return tell_no_lines(out, err, team.name);
   const bool utf8 = options.encoding == OutputEncoding::utf8;
   const char* folder = options.folder.empty() ? "." : options.folder.c_str();
   TeamCalendar calendar{team.name, list, team.lines,
@@ -135,15 +163,23 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   for (char letter : options.formats) {
     const FileFormat& format = *find_file_format(letter);
     std::string name = file_name(team.stem, format);
-    if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
+    const bool ics = letter == 'i' && ical != nullptr;
+    EarlierIcs earlier;
+    if (ics) {
+      earlier = read_earlier(options, name);
+      ical->publication.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
+    }
+    const Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8);
+    if (ics) ical->publication.previous = nullptr;  // earlier goes with this turn
+    if (f) {
       out.flush();
       report(err, f);
       ok = false;
       continue;
     }
-    tell_written(out, options.folder, name, team.lines.size());
-    if (letter == 'i' && ical != nullptr)
-      tell_ical_notes(out, err, shown_path(options.folder, name), *ical, list);
+    tell_written(out, options.folder_shown, name, team.lines.size(),
+                 ics ? ical->report.changed : 0);
+    if (ics) tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;
@@ -199,13 +235,14 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
     return 1;
   }
   const Season season(list.lines, run.first_year);
-  IcalContext ical{season, run.now, {}};
+  IcalContext ical{season, run.now, {}, {options.league, nullptr}};
   return write_all(options, list, &ical, out, err);
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
+      f.file = options.folder_shown.c_str();
       report_folder(err, f);
       return 1;
     }
@@ -220,6 +257,18 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   return write_with_season(options, list, out, err);
 }
 
+// Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
+// as a list that cannot be read: what was written so far stays, no temporary is left.
+int calendars_within_memory(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  try {
+    return calendars(options, in, out, err);
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    report(err, {Fault::read, list_name(options), ENOMEM});
+    return 1;
+  }
+}
+
 }  // namespace
 
 int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
@@ -232,7 +281,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
   } else if (options.version) {
     out.write(version_line());
   } else {
-    status = calendars(options, in, out, err);
+    status = calendars_within_memory(options, in, out, err);
   }
   if (!out.flush()) {
     report_console(err, ConsoleStep::write, out.error());

@@ -6,10 +6,6 @@
 #include "charset.hpp"
 #include "filter.hpp"
 
-#ifndef CALENDARIO_VERSION
-#error "CALENDARIO_VERSION comes from the build"
-#endif
-
 namespace {
 
 constexpr std::string_view kLetters = "twxhi";
@@ -22,9 +18,10 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true}, {'s', "squadra", true},  {'t', "tutte", false},
-    {'l', "lista", true},   {'d', "cartella", true}, {'c', "codifica", true},
-    {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
+    {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
+    {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
+    {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
+    {0, "campionato", true},
 };
 
 template <typename Match>
@@ -40,14 +37,6 @@ const OptionDef* short_option(char letter) {
 
 const OptionDef* long_option_named(std::string_view name) {
   return find_option([name](const OptionDef& d) { return d.name == name; });
-}
-
-// An argument shown in a message: a line end or other control byte in it would break the
-// message's one line, so each shows as '?'.
-std::string quoted(std::string_view text) {
-  std::string q = "'";
-  for (char c : text) q += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return q + "'";
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -66,14 +55,18 @@ class Parser {
   void fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
   }
+  std::string quoted(std::string_view typed) const { return "'" + shown_typed(typed, utf8_) + "'"; }
   void argument();
   void long_option(std::string_view arg);
   void short_options(std::string_view arg);
   void apply(const OptionDef& def, std::string_view value);
   void add_formats(std::string_view letters);
   void add_team(std::string_view value);
+  void set_path(std::string_view value, std::string_view what, std::string& path,
+                std::string& shown);
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
+  void set_league(std::string_view value);
   std::string finish();
 
   const std::vector<std::string>& args_;
@@ -147,22 +140,26 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "formato") return add_formats(value);
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
-  if (def.name == "lista") o_.list = std::string(value);
-  if (def.name == "cartella") o_.folder = std::string(value);
+  if (def.name == "lista") set_path(value, "lista", o_.list, o_.list_shown);
+  if (def.name == "cartella") set_path(value, "cartella", o_.folder, o_.folder_shown);
   if (def.name == "codifica") set_encoding(value);
   if (def.name == "stagione") set_season(value);
+  if (def.name == "campionato") set_league(value);
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
 
+// A letter that is no format is told as the character typed, not as one byte of it.
 void Parser::add_formats(std::string_view letters) {
   formats_given_ = true;
   if (letters.empty()) fail("il formato \xE8 vuoto: le lettere sono t, w, x, h, i.");
-  for (char c : letters) {
+  const std::string typed = utf8_ ? cp1252_of_utf8(letters) : std::string(letters);
+  for (char c : typed) {
     char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     size_t at = kLetters.find(lower);
     if (at == std::string_view::npos) {
-      fail(quoted(std::string(1, c)) + " non \xE8 un formato: le lettere sono t, w, x, h, i.");
+      fail("'" + shown_typed(std::string_view(&c, 1), false) +
+           "' non \xE8 un formato: le lettere sono t, w, x, h, i.");
     } else {
       letters_[at] = true;
     }
@@ -176,6 +173,15 @@ void Parser::add_team(std::string_view value) {
   if (name.size() > kTeamMax) return fail("il nome della squadra supera i 199 caratteri.");
   if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
     o_.teams.push_back(std::move(name));
+}
+
+// An empty name is no file nor folder: the system would refuse one and take the other for the
+// current folder.
+void Parser::set_path(std::string_view value, std::string_view what, std::string& path,
+                      std::string& shown) {
+  if (value.empty()) return fail("il nome della " + std::string(what) + " \xE8 vuoto.");
+  path = std::string(value);
+  shown = shown_typed(value, utf8_);
 }
 
 void Parser::set_encoding(std::string_view value) {
@@ -200,6 +206,15 @@ void Parser::set_season(std::string_view value) {
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }
 
+// As a team's name: decoded as the locale says, trimmed; the last one given counts.
+void Parser::set_league(std::string_view value) {
+  std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
+  std::string name(trim_name(decoded));
+  if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
+  if (name.size() > kLeagueMax) return fail("il nome del campionato supera i 199 caratteri.");
+  o_.league = std::move(name);
+}
+
 std::string Parser::finish() {
   if (!formats_given_) return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
   if (!o_.all_teams && o_.teams.empty())
@@ -210,6 +225,16 @@ std::string Parser::finish() {
 }
 
 }  // namespace
+
+// The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
+std::string shown_typed(std::string_view typed, bool utf8) {
+  std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
+  for (char& c : shown) {
+    const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) c = '?';
+  }
+  return shown;
+}
 
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "filter.hpp"
@@ -95,14 +96,20 @@ std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_vie
   return held;
 }
 
+// Each base keeps the next number to try: a run of names that share a slug costs one try each
+// instead of trying every number from 2 again.
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
   std::vector<std::string> slugs;
   slugs.reserve(teams.size());
   std::unordered_set<std::string> taken(2 * teams.size());  // buckets enough never to rehash
+  std::unordered_map<std::string, int> next;
   for (std::string_view team : teams) {
     std::string base = slug(team), candidate = base;
-    for (int n = 2; !taken.insert(candidate).second; ++n)
-      candidate = base + "-" + std::to_string(n);
+    if (!taken.insert(candidate).second) {
+      int& n = next.try_emplace(base, 2).first->second;
+      do candidate = base + "-" + std::to_string(n++);
+      while (!taken.insert(candidate).second);
+    }
     slugs.push_back(std::move(candidate));
   }
   return slugs;

@@ -1,11 +1,15 @@
 #include "usage.hpp"
 
+#include <string>
+
+#include "version.hpp"
+
 // Lines that follow an accented letter begin a new literal, so no letter joins its escape.
 std::string_view help_text() {
   static constexpr std::string_view kHelp =
       "Uso: calendario\n"
       "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]\n"
-      "                [-c CODIFICA] [--stagione AAAA]\n"
+      "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]\n"
       "     calendario -h | -V\n"
       "\n"
       "Senza argomenti, calendario chiede formato e squadra e scrive il calendario\n"
@@ -18,9 +22,11 @@ std::string_view help_text() {
       "                           t (testo), w (Word), x (Excel), h (pagina web),\n"
       "                           i (iCalendar)\n"
       "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga\n"
-      "                           che ne contiene il nome; ripetibile\n"
-      "  -t, --tutte              ogni squadra delle righe di partita e di riposo\n"
-      "                           dell'elenco (non con -s)\n"
+      "                           che ne contiene il nome, quindi -s Roma prende\n"
+      "                           anche le partite della Virtus Roma; ripetibile\n"
+      "  -t, --tutte              ogni squadra nominata nell'elenco, col suo nome\n"
+      "                           intero: la Roma senza la Virtus Roma, dalle righe\n"
+      "                           di partita e di riposo (non con -s)\n"
       "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);\n"
       "                           - lo legge dallo standard input\n"
       "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella\n"
@@ -29,6 +35,9 @@ std::string_view help_text() {
       "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
       "                           (2026 per la 2026/27, al massimo 9998); senza, lo\n"
       "                           dicono i giorni della settimana dell'elenco\n"
+      "      --campionato NOME    il campionato, per il formato i: nel nome del\n"
+      "                           calendario, nelle partite e nei loro codici; \xE8\n"
+      "                           necessario a due campionati con le stesse squadre\n"
       "  -h, --help               mostra questo aiuto ed esce\n"
       "  -V, --version            mostra la versione ed esce\n"
       "\n"
@@ -38,7 +47,11 @@ std::string_view help_text() {
       "sempre in UTF-8: ogni partita dura due ore vere, il riposo copre i giorni in cui\n"
       "si gioca la sua giornata. Le righe che non sono n\xE9 partite n\xE9 riposi non\n"
       "nominano squadre per -t e non danno eventi: una riga su standard error le conta.\n"
+      "Il file .ics riscritto nella stessa cartella tiene al passo i telefoni che lo\n"
+      "hanno importato: una partita spostata si sposta, una tolta si cancella.\n"
       "SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970 (fino al 9996).\n"
+      "In una localizzazione UTF-8 (LC_ALL, LC_CTYPE, LANG) i nomi scritti, le righe\n"
+      "e i messaggi sono in UTF-8; altrimenti, e su Windows, in Windows-1252.\n"
       "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"
@@ -48,12 +61,13 @@ std::string_view help_text() {
       "\n"
       "Esempi:\n"
       "  calendario -f h -s Genova\n"
-      "  calendario -f twxh -t -d calendari\n"
-      "  calendario -f i -s Genova --stagione 2026\n";
+      "  calendario -t -f hi -d calendari\n"
+      "  calendario -f i -s Genova --stagione 2026\n"
+      "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"\n";
   return kHelp;
 }
 
 std::string_view version_line() {
-  static constexpr std::string_view kVersion = "calendario " CALENDARIO_VERSION "\n";
-  return kVersion;
+  static const std::string line = "calendario " + std::string(program_version()) + "\n";
+  return line;
 }

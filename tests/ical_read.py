@@ -33,7 +33,7 @@ def instant(event, name, tz):
     one moved into it."""
     prop = event[name]
     value = event.decoded(name)
-    if not isinstance(value, datetime.datetime) or name == "DTSTAMP":
+    if not isinstance(value, datetime.datetime) or name in ("DTSTAMP", "LAST-MODIFIED"):
         return value
     if "TZID" in prop.params:
         return tz.localize(value.replace(tzinfo=None))
@@ -62,10 +62,11 @@ def main():
     tz = show_zone(cal)
     for event in cal.walk("VEVENT"):
         print("event", str(event["UID"]))
-        for name in ("DTSTART", "DTEND", "DTSTAMP"):
+        for name in ("DTSTART", "DTEND", "DTSTAMP", "LAST-MODIFIED"):
             print(" ", name, moment(event, name, tz))
         print("  lasts", length(event, tz))
-        for name in ("SUMMARY", "DESCRIPTION", "TRANSP"):
+        print("  SEQUENCE", event.decoded("SEQUENCE"))
+        for name in ("STATUS", "SUMMARY", "DESCRIPTION", "TRANSP"):
             if name in event:
                 print(" ", name, str(event[name]))
 

@@ -186,6 +186,10 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-fh", "-s", " \t "}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", ""}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", too_long}, "il nome della squadra supera i 199 caratteri."},
+      {{"-t", "-fh", "-l", ""}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "--lista=", "--lista", "lega.txt"}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "-d", ""}, "il nome della cartella \xE8 vuoto."},
+      {{"-t", "-fh", "--cartella="}, "il nome della cartella \xE8 vuoto."},
       {{"-t", "-fh", "-c", "latin1"},
        "codifica sconosciuta: 'latin1' (sono windows-1252 e utf-8)."},
       {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
@@ -196,6 +200,11 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
       {{"-t", "-fh", "--stagione", "9999"}, "l'ultima stagione \xE8 la 9998/99, non '9999'."},
+      {{"-t", "-fh", "--campionato", " \t "}, "il nome del campionato \xE8 vuoto."},
+      {{"-t", "-fh", "--campionato="}, "il nome del campionato \xE8 vuoto."},
+      {{"-t", "-fh", "--campionato"}, "l'opzione '--campionato' vuole un valore."},
+      {{"-t", "-fh", "--campionato", std::string(kLeagueMax + 1, 'c')},
+       "il nome del campionato supera i 199 caratteri."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
       {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
       // The first fault found is the one told.
@@ -203,6 +212,30 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(parse(c.args).error, c.error) << testing::PrintToString(c.args);
+}
+
+// The league as a team's name is taken: trimmed, decoded as the locale says, the last one given.
+TEST(Options, TheLeaguesNameTrimmedDecodedAndTheLastOneGiven) {
+  const struct {
+    Args args;
+    bool utf8;
+    std::string league;
+  } cases[] = {
+      {{"-t", "-fi"}, false, ""},
+      {{"-t", "-fi", "--campionato", " Serie C Girone A\t"}, false, "Serie C Girone A"},
+      {{"-t", "-fi", "--campionato=Under 17"}, false, "Under 17"},
+      {{"-t", "-fi", "--campionato", "A", "--campionato", "B"}, false, "B"},
+      {{"-t", "-fi", "--campionato", "Citt\xC3\xA0"}, true, "Citt\xE0"},
+      {{"-t", "-fi", "--campionato", "Citt\xE0"}, false, "Citt\xE0"},
+      {{"-t", "-fi", "--campionato", std::string(kLeagueMax, 'c') + " "},
+       false,
+       std::string(kLeagueMax, 'c')},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.args, c.utf8);
+    EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.league, c.league) << testing::PrintToString(c.args);
+  }
 }
 
 TEST(Options, HelpAndVersionWinOverEverythingElse) {
@@ -273,16 +306,33 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
   EXPECT_EQ(p.o.folder, "d\xC3\xA8");
 }
 
+// Messages are Windows-1252: what was typed in UTF-8 is taken from it there, as the names are.
+TEST(Options, WhatWasTypedShowsInTheMessagesCharacterSetOnOneLine) {
+  Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xC3\xA8"}, true);
+  EXPECT_EQ(p.o.list_shown, "Cant\xF9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xE8"}, false);
+  EXPECT_EQ(p.o.list_shown, "Cant\xC3\xB9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  EXPECT_EQ(parse({"-f", "t\xC3\xA8", "-t"}, true).error,
+            "'\xE8' non \xE8 un formato: le lettere sono t, w, x, h, i.");
+  EXPECT_EQ(parse({"-t", "-fh", "Cant\xC3\xB9"}, true).error, "argomento inatteso: 'Cant\xF9'.");
+  // The controls: C0, DEL, the five bytes Windows-1252 leaves to C1 controls; not the others.
+  EXPECT_EQ(shown_typed("\x01\x1F\x7F\x81\x8D\x8F\x90\x9D", false), "????????");
+  EXPECT_EQ(shown_typed("\x80\x9F\xA0 \xFF", false), "\x80\x9F\xA0 \xFF");
+  EXPECT_EQ(shown_typed("\xC2\x9D\xE2\x82\xAC", true), "?\x80");
+}
+
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   std::string_view help = help_text();
-  for (std::string_view o :
-       {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista", "-d, --cartella",
-        "-c, --codifica", "--stagione", "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
+  for (std::string_view o : {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista",
+                             "-d, --cartella", "-c, --codifica", "--stagione", "--campionato",
+                             "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
     EXPECT_NE(help.find(o), std::string_view::npos) << o;
   EXPECT_EQ(help.back(), '\n');
   // A terminal of 80 columns shows every line whole.
   for (size_t at = 0, end; (end = help.find('\n', at)) != std::string_view::npos; at = end + 1)
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
-  EXPECT_EQ(version_line(), "calendario 1.0.0\n");
+  EXPECT_EQ(version_line(), "calendario " CALENDARIO_VERSION "\n");
   EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
 }

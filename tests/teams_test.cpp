@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 std::vector<std::string_view> named(std::string_view line) {
@@ -126,4 +128,27 @@ TEST(UniqueSlugs, TakenSlugsGetTheFirstFreeNumber) {
       {{}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(unique_slugs(c.teams), c.slugs) << c.teams.size();
+}
+
+// 30,000 names of one slug ("Roma!", "Roma#", ...): numbering each from 2 again would take tens of
+// seconds; one try a name takes milliseconds.
+TEST(UniqueSlugs, ManyNamesOfOneSlugInLinearTime) {
+  constexpr size_t kNames = 30000;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kNames; ++i) {
+    std::string name = "Roma";
+    for (size_t k = i; k > 0; k /= 4) name += "!#$%"[k % 4];
+    names.push_back(name);
+  }
+  names.push_back("Roma 3");  // a slug the numbering reached already
+  const Names teams(names.begin(), names.end());
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> slugs = unique_slugs(teams);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 3.0);
+  ASSERT_EQ(slugs.size(), kNames + 1);
+  EXPECT_EQ(slugs[0], "roma");
+  EXPECT_EQ(slugs[1], "roma-2");
+  EXPECT_EQ(slugs[kNames - 1], "roma-" + std::to_string(kNames));
+  EXPECT_EQ(slugs[kNames], "roma-3-2");
 }
