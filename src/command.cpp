@@ -11,6 +11,7 @@
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "site.hpp"
 #include "teams.hpp"
 #include "usage.hpp"
 
@@ -217,6 +218,8 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
     out.write(help_text());
   } else if (options.version) {
     out.write(version_line());
+  } else if (!options.site.empty()) {
+    status = run_site(options, in, out, err);
   } else {
     status = calendars(options, in, out, err);
   }

@@ -22,9 +22,10 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true}, {'s', "squadra", true},  {'t', "tutte", false},
-    {'l', "lista", true},   {'d', "cartella", true}, {'c', "codifica", true},
-    {'h', "help", false},   {'V', "version", false}, {0, "stagione", true},
+    {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
+    {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
+    {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
+    {0, "campionato", true}, {0, "sito", true},       {0, "indirizzo", true},
 };
 
 template <typename Match>
@@ -74,6 +75,10 @@ class Parser {
   void add_team(std::string_view value);
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
+  void set_league(std::string_view value);
+  void set_site(std::string_view value);
+  void set_address(std::string_view value);
+  std::string finish_site() const;
   std::string finish();
 
   const std::vector<std::string>& args_;
@@ -82,6 +87,8 @@ class Parser {
   size_t next_ = 0;
   bool only_arguments_ = false;  // after "--"
   bool formats_given_ = false;
+  bool folder_given_ = false;
+  bool encoding_given_ = false;
   bool letters_[kLetters.size()] = {};
   std::string error_;
 };
@@ -148,9 +155,15 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
   if (def.name == "lista") o_.list = std::string(value);
-  if (def.name == "cartella") o_.folder = std::string(value);
+  if (def.name == "cartella") {
+    o_.folder = std::string(value);
+    folder_given_ = true;
+  }
   if (def.name == "codifica") set_encoding(value);
   if (def.name == "stagione") set_season(value);
+  if (def.name == "campionato") set_league(value);
+  if (def.name == "sito") set_site(value);
+  if (def.name == "indirizzo") set_address(value);
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -179,6 +192,7 @@ void Parser::add_team(std::string_view value) {
 }
 
 void Parser::set_encoding(std::string_view value) {
+  encoding_given_ = true;
   if (same_ignoring_case(value, "windows-1252")) {
     o_.encoding = OutputEncoding::cp1252;
   } else if (same_ignoring_case(value, "utf-8")) {
@@ -198,7 +212,45 @@ void Parser::set_season(std::string_view value) {
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }
 
+void Parser::set_league(std::string_view value) {
+  std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
+  std::string name(trim_name(decoded));
+  if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
+  if (name.size() > kTeamMax) return fail("il nome del campionato supera i 199 caratteri.");
+  o_.league = std::move(name);
+}
+
+void Parser::set_site(std::string_view value) {
+  if (value.empty()) return fail("la cartella del sito \xE8 vuota.");
+  o_.site = std::string(value);
+}
+
+// The address goes into the pages' links as it is: printable ASCII a URL may hold unquoted.
+void Parser::set_address(std::string_view value) {
+  constexpr std::string_view kNotInUrl = " \"<>\\^`{|}";
+  const bool web = value.substr(0, 8) == "https://" || value.substr(0, 7) == "http://";
+  const bool plain = std::all_of(value.begin(), value.end(), [&](char c) {
+    return c > 0x20 && c < 0x7F && kNotInUrl.find(c) == std::string_view::npos;
+  });
+  const size_t host = value.find("//") + 2;
+  if (!web || !plain || value.size() <= host || value[host] == '/')
+    return fail("l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " +
+                quoted(value) + ".");
+  o_.address = std::string(value);
+  if (o_.address.back() != '/') o_.address += '/';
+}
+
+// The site has files of its own: the options that pick teams, formats, a folder or a character
+// set make no sense with it.
+std::string Parser::finish_site() const {
+  if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_)
+    return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
+  return {};
+}
+
 std::string Parser::finish() {
+  if (!o_.site.empty()) return finish_site();
+  if (!o_.address.empty()) return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
   if (!formats_given_) return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
   if (!o_.all_teams && o_.teams.empty())
     return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";

@@ -19,7 +19,10 @@ struct Options {
   std::string list = "originale.txt";  // "-": standard input
   std::string folder;                  // empty: the current folder
   OutputEncoding encoding = OutputEncoding::cp1252;
-  int season = 0;  // 0: none given
+  int season = 0;       // 0: none given
+  std::string league;   // trimmed; empty: none given
+  std::string site;     // the site's folder; empty: no site asked for
+  std::string address;  // where the site will be served, ending in '/'; empty: none given
   bool help = false;
   bool version = false;
 };

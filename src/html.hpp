@@ -1,0 +1,40 @@
+// What every page of the site shares: text escaped for HTML, dates as a reader writes them, and
+// the page's head with its styles for the screen, the phone and the printer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dates.hpp"
+
+/// Appends Windows-1252 text as HTML text or attribute value: & < > " ' as references, control
+/// characters left out.
+void append_escaped(std::string& out, std::string_view text);
+
+/// The season's name: 2026/27.
+std::string season_label(int first_year);
+
+/// A day with its weekday and year: "sab 03/10/2026".
+std::string day_text(Date d);
+
+/// A span of days: "sab 24/10\x96dom 25/10/2026", the year once when both have it; one day alone
+/// as day_text.
+std::string days_text(Date first, Date last);
+
+/// A time of day: "15:00".
+std::string time_text(int hour, int minute);
+
+/// What a page's head needs: its title (Windows-1252, escaped here) and the styles of its kind.
+struct PageHead {
+  std::string_view title;
+  std::string_view styles;  ///< CSS of the page's own, after the shared styles
+};
+
+/// Appends everything of a page up to and including <body>.
+void open_page(std::string& out, const PageHead& head);
+
+/// Appends the page's end.
+void close_page(std::string& out);
+
+/// The styles of the pages whose tables become blocks of lines on a phone.
+extern const std::string_view kTableStyles;

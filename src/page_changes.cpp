@@ -1,0 +1,59 @@
+// What changed since the publication this one replaces: each game moved, swapped, added or
+// removed, with its day and time before and now.
+#include "html.hpp"
+#include "site.hpp"
+
+namespace {
+
+std::string when(const DateTime& t) {
+  return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
+}
+
+std::string what(const GameChange& change) {
+  switch (change.kind) {
+    case GameChange::added:
+      return "aggiunta";
+    case GameChange::removed:
+      return "tolta";
+    case GameChange::changed:
+      break;
+  }
+  if (change.moved && change.swapped) return "spostata, campo invertito";
+  return change.moved ? "spostata" : "campo invertito";
+}
+
+void change_row(std::string& out, const GameChange& change) {
+  out += "<tr><td>" + std::to_string(change.round) + "</td><td class=\"partita\">";
+  append_escaped(out, change.home);
+  out += " - ";
+  append_escaped(out, change.away);
+  out += "</td><td>" + what(change) + "</td><td>";
+  if (change.kind != GameChange::added) out += when(change.before);
+  out += "</td><td>";
+  if (change.kind != GameChange::removed) out += when(change.after);
+  out += "</td></tr>\n";
+}
+
+}  // namespace
+
+std::string changes_page(const Site& site) {
+  const std::string title =
+      site.league + ' ' + season_label(site.season.first_year()) + ": le variazioni";
+  std::string out;
+  open_page(out, {title, kTableStyles});
+  out += "<header>\n<h1>";
+  append_escaped(out, title);
+  out += "</h1>\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
+         ": le partite cambiate rispetto alla pubblicazione precedente.</p>\n</header>\n"
+         "<nav aria-label=\"Il campionato\">\n<ul>\n"
+         "<li><a href=\"index.html\">Tutte le squadre</a></li>\n"
+         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\n</ul>\n</nav>\n<main>\n"
+         "<table>\n<caption>Le variazioni, giornata per giornata</caption>\n<thead><tr>"
+         "<th scope=\"col\">Giornata</th><th scope=\"col\">Partita</th>"
+         "<th scope=\"col\">Variazione</th><th scope=\"col\">Prima</th>"
+         "<th scope=\"col\">Adesso</th></tr></thead>\n<tbody>\n";
+  for (const GameChange& change : site.changes) change_row(out, change);
+  out += "</tbody>\n</table>\n</main>\n";
+  close_page(out);
+  return out;
+}

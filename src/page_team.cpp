@@ -1,0 +1,146 @@
+// A team's page: its games and rests, round by round, and where to get its calendar.
+#include <algorithm>
+
+#include "html.hpp"
+#include "site.hpp"
+
+namespace {
+
+constexpr std::string_view kTeamStyles =
+    "strong{font-weight:bold}\n"
+    "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\n";
+
+// A URL's bytes as a query value holds them.
+std::string percent_encoded(std::string_view url) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char c : url) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}
+
+void link(std::string& out, std::string_view href, std::string_view text) {
+  out += "<li><a href=\"";
+  append_escaped(out, href);
+  out += "\">";
+  out += text;
+  out += "</a></li>\n";
+}
+
+// The calendar to add once, and to subscribe to when the site's address is known: the
+// subscription follows every later publication.
+void links(std::string& out, const Site& site, const SiteTeam& team) {
+  const std::string ics = team.slug + ".ics";
+  out += "<nav aria-label=\"Calendario e squadre\">\n<ul>\n";
+  link(out, ics, "Aggiungi al calendario (.ics)");
+  if (!site.address.empty()) {
+    const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
+    link(out, feed, "Abbonati al calendario");
+    link(out, "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
+         "Abbonati con Google Calendar");
+  }
+  link(out, "index.html", "Tutte le squadre");
+  link(out, "giornate.html", "Tutte le giornate");
+  out += "</ul>\n</nav>\n";
+}
+
+void cell(std::string& out, std::string_view text, std::string_view kind = {}) {
+  out += kind.empty() ? "<td>" : "<td class=\"" + std::string(kind) + "\">";
+  out += text;
+  out += "</td>";
+}
+
+void name(std::string& out, std::string_view team, bool ours) {
+  if (ours) out += "<strong>";
+  append_escaped(out, team);
+  if (ours) out += "</strong>";
+}
+
+std::string mark(const GameChange& change) {
+  std::string text = " <span class=\"nota\">";
+  if (change.moved) {
+    text += "spostata: era " + day_text(change.before.date) + ' ' +
+            time_text(change.before.hour, change.before.minute);
+  }
+  if (change.moved && change.swapped) text += "; ";
+  if (change.swapped) text += "campo invertito";
+  return text + "</span>";
+}
+
+void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fixture& f,
+              size_t line) {
+  const std::optional<Date> date = site.season.date(line);
+  const bool home = f.home == team.name;
+  out += "<tr>";
+  cell(out, std::to_string(f.round), "giornata");
+  cell(out, date ? day_text(*date) : time_text(f.day, f.month).replace(2, 1, "/"));
+  cell(out, time_text(f.hour, f.minute));
+  std::string game;
+  name(game, f.home, home);
+  game += " - ";
+  name(game, f.away, !home);
+  const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
+  if (marked != site.marks.end()) game += mark(*marked->second);
+  cell(out, game, "partita");
+  cell(out, home ? "casa" : "trasferta");
+  out += "</tr>\n";
+}
+
+void rest_row(std::string& out, const Site& site, const Fixture& f) {
+  const auto days = site.days.find(f.round);
+  out += "<tr>";
+  cell(out, std::to_string(f.round), "giornata");
+  cell(out, days != site.days.end() ? days_text(days->second.first, days->second.second) : "");
+  cell(out, "");
+  cell(out, "Riposo", "partita");
+  cell(out, "");
+  out += "</tr>\n";
+}
+
+void table(std::string& out, const Site& site, const SiteTeam& team) {
+  std::vector<size_t> rows = team.lines;
+  std::stable_sort(rows.begin(), rows.end(), [&site](size_t a, size_t b) {
+    return site.season.fixture(a).round < site.season.fixture(b).round;
+  });
+  out += "<table>\n<caption>Le partite di ";
+  append_escaped(out, team.name);
+  out +=
+      "</caption>\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
+      "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
+      "</tr></thead>\n<tbody>\n";
+  for (size_t line : rows) {
+    const Fixture& f = site.season.fixture(line);
+    if (f.kind == Fixture::match) game_row(out, site, team, f, line);
+    if (f.kind == Fixture::rest) rest_row(out, site, f);
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+std::string team_page(const Site& site, const SiteTeam& team) {
+  const std::string title = std::string(team.name) + " \xB7 " + site.league + ' ' +
+                            season_label(site.season.first_year());
+  std::string out;
+  out.reserve(4096 + 400 * team.lines.size());
+  open_page(out, {title, std::string(kTableStyles) + std::string(kTeamStyles)});
+  out += "<header>\n<h1>";
+  append_escaped(out, title);
+  out += "</h1>\n</header>\n";
+  links(out, site, team);
+  out += "<main>\n";
+  table(out, site, team);
+  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\n</main>\n";
+  close_page(out);
+  return out;
+}

@@ -1,0 +1,317 @@
+#include "site.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "encoding.hpp"
+#include "fileops.hpp"
+#include "icalrun.hpp"
+#include "messages.hpp"
+#include "slug.hpp"
+#include "teams.hpp"
+
+namespace {
+
+constexpr std::string_view kDefaultLeague = "Campionato";
+constexpr std::string_view kNoTeams = "L'elenco non nomina nessuna squadra: nessun sito scritto.\n";
+constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
+constexpr long kMarkWindow = 4096;       // the marks are in a file's head
+constexpr long kEarlierMax = 64L << 20;  // an earlier league calendar read whole, up to this
+
+// A file of the site: its path as the user gave the folder, its bytes, and what standard
+// output says of it.
+struct SiteFile {
+  std::string path;
+  std::string bytes;  // a page's in Windows-1252, an .ics file's in UTF-8
+  bool page;
+  std::string told;
+};
+
+std::string counted(size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+}
+
+std::string path_in(const std::string& folder, std::string_view name) {
+  const bool ended = folder.back() == '/' || folder.back() == '\\';
+  return folder + (ended ? "" : "/") + std::string(name);
+}
+
+Fault load(const Options& options, Source& in, FixtureList& list) {
+  if (options.list != "-") return read_list_file(options.list.c_str(), list);
+  if (int err = read_list(in, list)) return {Fault::read, "standard input", err};
+  return {};
+}
+
+// The teams as -t finds them and names their files, none taking a name of the site's own; then
+// in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
+std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
+  std::vector<Team> found = find_teams(lines);
+  std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
+  for (const Team& t : found) names.push_back(t.name);
+  std::vector<std::string> slugs = unique_slugs(names);
+  std::vector<SiteTeam> teams;
+  for (size_t i = 0; i < found.size(); ++i)
+    teams.push_back(
+        {found[i].name, std::move(found[i].lines), std::move(slugs[i + std::size(kSiteNames)])});
+  std::vector<std::pair<std::string, size_t>> order;
+  for (size_t i = 0; i < teams.size(); ++i) order.emplace_back(slug(teams[i].name), i);
+  std::sort(order.begin(), order.end(), [&teams](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : teams[a.second].name < teams[b.second].name;
+  });
+  std::vector<SiteTeam> sorted;
+  sorted.reserve(teams.size());
+  for (const auto& o : order) sorted.push_back(std::move(teams[o.second]));
+  return sorted;
+}
+
+// Of each round, the run of consecutive days that holds most of its games, the earliest of
+// equal runs: a game played early in its week does not stretch the round.
+std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lines) {
+  std::map<int, std::vector<int64_t>> days;
+  for (size_t i = 0; i < lines; ++i)
+    if (const std::optional<Date> d = season.date(i))
+      days[season.fixture(i).round].push_back(days_from_civil(*d));
+  std::map<int, std::pair<Date, Date>> spans;
+  for (auto& [round, list] : days) {
+    std::sort(list.begin(), list.end());
+    size_t best = 0, best_end = 0;
+    for (size_t start = 0; start < list.size();) {
+      size_t end = start + 1;
+      while (end < list.size() && list[end] - list[end - 1] <= 1) ++end;
+      if (end - start > best_end + 1 - best) {
+        best = start;
+        best_end = end - 1;
+      }
+      start = end;
+    }
+    spans[round] = {civil_from_days(list[best]), civil_from_days(list[best_end])};
+  }
+  return spans;
+}
+
+// The bytes of a file of the folder, up to cap of them; empty when there is none to read.
+std::string head_of(const std::string& path, long cap) {
+  std::string bytes;
+  const int fd = open_to_read(path.c_str());
+  if (fd < 0) return bytes;
+  char buf[4096];
+  for (long n; static_cast<long>(bytes.size()) < cap &&
+               (n = read_some(fd, buf, static_cast<long>(sizeof buf))) > 0;)
+    bytes.append(buf, static_cast<size_t>(n));
+  close_descriptor(fd);
+  return bytes;
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier publication's league calendar, when the folder holds one of ours.
+std::string earlier_league(const std::string& folder) {
+  std::string bytes = head_of(path_in(folder, "campionato.ics"), kEarlierMax);
+  return written_by_us(bytes) ? bytes : std::string();
+}
+
+// The lines of every team, in list order: what the league's calendar holds.
+std::vector<size_t> league_lines(const std::vector<SiteTeam>& teams) {
+  std::vector<size_t> lines;
+  for (const SiteTeam& t : teams) lines.insert(lines.end(), t.lines.begin(), t.lines.end());
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+void mark_changes(Site& site) {
+  for (const GameChange& c : site.changes)
+    if (c.kind == GameChange::changed) site.marks.emplace(ChangeKey{c.round, c.home, c.away}, &c);
+}
+
+// Every file of the site, made in memory: each team's page and calendar, then the rounds, the
+// league's calendar, the changes when there are any, and the index.
+std::vector<SiteFile> site_files(Site& site, const std::string& folder, const IcalRun& run,
+                                 CalendarReport& league_report) {
+  std::vector<SiteFile> files;
+  const std::vector<size_t> all = league_lines(site.teams);
+  CalendarReport report;
+  std::string league_ics = ical_calendar(site.league, site.season, all, run.now, league_report);
+  const std::string before = earlier_league(folder);
+  if (!before.empty()) site.changes = compare_publications(before, league_ics);
+  mark_changes(site);
+  for (const SiteTeam& t : site.teams) {
+    const std::string rows = counted(t.lines.size(), "riga", "righe");
+    files.push_back({path_in(folder, t.slug + ".html"), team_page(site, t), true, rows});
+    files.push_back({path_in(folder, t.slug + ".ics"),
+                     ical_calendar(t.name, site.season, t.lines, run.now, report), false, rows});
+  }
+  files.push_back({path_in(folder, "giornate.html"), rounds_page(site), true,
+                   counted(site.days.size(), "giornata", "giornate")});
+  files.push_back({path_in(folder, "campionato.ics"), std::move(league_ics), false,
+                   counted(all.size(), "riga", "righe")});
+  if (!site.changes.empty()) {
+    files.push_back({path_in(folder, "variazioni.html"), changes_page(site), true,
+                     counted(site.changes.size(), "variazione", "variazioni")});
+  }
+  files.push_back({path_in(folder, "index.html"), index_page(site), true,
+                   counted(site.teams.size(), "squadra", "squadre")});
+  return files;
+}
+
+using Replacements = std::vector<std::unique_ptr<Replacement>>;
+
+// Each file under its temporary name, flushed to the disk; a page turned into UTF-8 on its way.
+Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& written) {
+  for (const SiteFile& file : files) {
+    auto r = std::make_unique<Replacement>();
+    if (Fault f = r->open(".", file.path.c_str())) return f;
+    Utf8Sink converted(r->descriptor());
+    if (file.page) {
+      r->route(converted);
+      r->out().write(file.bytes);
+    } else {
+      r->out().raw(file.bytes);
+    }
+    if (Fault f = r->finish()) return f;
+    written.push_back(std::move(r));
+  }
+  return {};
+}
+
+// Every file moved only once all are whole and every target takes its file; when a move fails,
+// the files moved before it get their old bytes back.
+Fault move_all(Replacements& files) {
+  for (const auto& file : files)
+    if (int err = check_target(file->target())) return {Fault::write, file->name(), err};
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i]->keep_old();
+    if (Fault f = files[i]->move()) {
+      for (size_t moved = 0; moved < i; ++moved) files[moved]->restore();
+      return f;
+    }
+  }
+  for (const auto& file : files) file->settle();
+  return {};
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// A page or calendar of an earlier publication that this one no longer has: ours by its mark.
+bool stale(const std::string& path) {
+  if (ends_with(path, ".ics")) return written_by_us(head_of(path, kMarkWindow));
+  if (ends_with(path, ".html"))
+    return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
+  return false;
+}
+
+// The files of the folder that were ours and are not this publication's, removed; their paths.
+std::vector<std::string> remove_stale(const std::string& folder,
+                                      const std::vector<SiteFile>& files) {
+  std::vector<std::string> names;
+  each_file(
+      folder.c_str(),
+      [](const char* name, void* to) {
+        static_cast<std::vector<std::string>*>(to)->push_back(name);
+      },
+      &names);
+  std::sort(names.begin(), names.end());
+  std::set<std::string> kept;
+  for (const SiteFile& f : files) kept.insert(f.path);
+  std::vector<std::string> removed;
+  for (const std::string& name : names) {
+    std::string path = path_in(folder, name);
+    if (kept.count(path) != 0 || !stale(path)) continue;
+    remove_file(path.c_str());
+    removed.push_back(std::move(path));
+  }
+  return removed;
+}
+
+}  // namespace
+
+namespace {
+
+void tell(TextWriter& out, const std::string& path, std::string_view what) {
+  out.raw(path);
+  out.raw(": ");
+  out.write(what);
+  out.put('\n');
+}
+
+// What the league's calendar left out of the list: told, not failed.
+void tell_notes(TextWriter& out, TextWriter& err, const std::string& path,
+                const CalendarReport& report, const Site& site) {
+  const std::vector<std::string> notes =
+      ical_notes(path, report, site.lines, site.season.first_year());
+  if (notes.empty()) return;
+  out.flush();
+  for (const std::string& note : notes) {
+    err.write(note);
+    err.put('\n');
+  }
+  err.flush();
+}
+
+// The site written, put in place as a whole and the folder flushed; the exit status.
+int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
+            TextWriter& err) {
+  if (int code = make_folder(options.site.c_str())) {
+    report_folder(err, {Fault::open, options.site.c_str(), code});
+    return 1;
+  }
+  CalendarReport league_report;
+  const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
+  Replacements written;
+  Fault f = write_temporaries(files, written);
+  if (!f) f = move_all(written);
+  if (f) {
+    report(err, f);
+    return 1;
+  }
+  const std::vector<std::string> removed = remove_stale(options.site, files);
+  if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
+    report(err, f);
+    return 1;
+  }
+  for (const SiteFile& file : files) tell(out, file.path, file.told);
+  for (const std::string& path : removed) tell(out, path, "tolto");
+  tell_notes(out, err, path_in(options.site, "campionato.ics"), league_report, site);
+  return 0;
+}
+
+}  // namespace
+
+int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  FixtureList list;
+  if (Fault f = load(options, in, list)) {
+    report(err, f);
+    return 1;
+  }
+  std::vector<SiteTeam> teams = site_teams(list.lines);
+  if (teams.empty()) {
+    err.write(kNoTeams);
+    err.flush();
+    return 1;
+  }
+  IcalRun run;
+  if (const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
+      doubt != IcalDoubt::none) {
+    err.write(ical_doubt_text(doubt, run));
+    err.put('\n');
+    err.flush();
+    return 1;
+  }
+  const Season season(list.lines, run.first_year);
+  Site site{list.lines,
+            season,
+            options.league.empty() ? std::string(kDefaultLeague) : options.league,
+            std::move(teams),
+            utc_of_epoch(run.now).date,
+            options.address,
+            round_days(season, list.lines.size()),
+            {},
+            {}};
+  return publish(site, options, run, out, err);
+}

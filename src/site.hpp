@@ -1,0 +1,51 @@
+// The league's website: every team's page and calendar, the rounds, the index and the changes
+// since the publication it replaces, written into one folder as a whole.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "calendar.hpp"
+#include "options.hpp"
+#include "publication.hpp"
+#include "season.hpp"
+#include "text.hpp"
+
+/// A team of the site: its name, its lines in list order and the stem of its files.
+struct SiteTeam {
+  std::string_view name;
+  std::vector<size_t> lines;
+  std::string slug;
+};
+
+/// What is marked on a game's row: key round, home and away as the list has them now.
+using ChangeKey = std::tuple<int, std::string, std::string>;
+
+/// Everything the pages are made of.
+struct Site {
+  const std::vector<std::string_view>& lines;
+  const Season& season;
+  std::string league;           ///< Windows-1252
+  std::vector<SiteTeam> teams;  ///< in alphabetical order, accents and case aside
+  Date published;
+  std::string address;  ///< where the site will be, ending in '/'; may be empty
+  std::map<int, std::pair<Date, Date>> days;     ///< by round, the run of days it is played on
+  std::vector<GameChange> changes;               ///< since the publication replaced
+  std::map<ChangeKey, const GameChange*> marks;  ///< the changed games, for their rows
+};
+
+/// The site's own file names, which no team's page may take.
+constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato"};
+
+/// The front end: the site of the options' list written into options.site; the exit status.
+int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err);
+
+/// The pages, Windows-1252 with LF line ends; team is one of site.teams.
+std::string index_page(const Site& site);
+std::string rounds_page(const Site& site);
+std::string team_page(const Site& site, const SiteTeam& team);
+std::string changes_page(const Site& site);
