@@ -55,12 +55,13 @@ Fault read_list_file(const char* name, FixtureList& list);
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);
 
-/// What a run's iCalendar files share, the season and the time, and what the last one written
-/// left out, for the user.
+/// What a run's iCalendar files share, the season, the time and the league, what the last one
+/// written left out, for the user, and the file it replaced.
 struct IcalContext {
   const Season& season;
   int64_t now;
   CalendarReport report;
+  Publication publication = {};
 };
 
 /// One team's calendar, as every format of the command line writes it.

@@ -90,23 +90,38 @@ std::string shown_path(const std::string& folder, const std::string& name) {
   return path;
 }
 
-// The file's path and its rows, the path written in its pieces: no string made for every file.
-void tell_written(TextWriter& out, const std::string& folder, const std::string& name,
-                  size_t righe) {
+// The file's path and its rows, the path written in its pieces: no string made for every file;
+// for an .ics, the events that changed since the file it replaced.
+void tell_written(TextWriter& out, const std::string& folder, const std::string& name, size_t righe,
+                  size_t changed = 0) {
   out.raw(folder);
   out.raw(separator(folder));
   out.raw(name);
   out.raw(": ");
   out.number(static_cast<int>(righe));
-  out.write(righe == 1 ? " riga\n" : " righe\n");
+  out.write(righe == 1 ? " riga" : " righe");
+  if (changed > 0) {
+    out.write(", ");
+    out.number(static_cast<int>(changed));
+    out.write(changed == 1 ? " evento cambiato" : " eventi cambiati");
+  }
+  out.put('\n');
 }
 
-// What the iCalendar file left out, and the lines off their weekday: told, not failed; after the
-// file's own line, on a terminal too.
+// The file a calendar replaces, read so that its events' changes can be told apart; in the
+// folder as the files are written there.
+EarlierIcs read_earlier(const Options& options, const std::string& name) {
+  return read_earlier_ics(options.folder.empty() ? name : shown_path(options.folder, name));
+}
+
+// Why the earlier file was not taken into account, what the iCalendar file left out, and the
+// lines off their weekday: told, not failed; after the file's own line, on a terminal too.
 void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
-                     const IcalContext& ical, const FixtureList& list) {
-  const std::vector<std::string> notes =
+                     const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
+  std::vector<std::string> notes =
       ical_notes(path, ical.report, list.lines, ical.season.first_year());
+  std::string note = earlier_ics_note(path, earlier);
+  if (!note.empty()) notes.insert(notes.begin(), std::move(note));
   if (notes.empty()) return;
   out.flush();
   for (const std::string& note : notes) {
@@ -136,15 +151,20 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   for (char letter : options.formats) {
     const FileFormat& format = *find_file_format(letter);
     std::string name = file_name(team.stem, format);
+    const bool ics = letter == 'i' && ical != nullptr;
+    EarlierIcs earlier;
+    if (ics) {
+      earlier = read_earlier(options, name);
+      ical->publication.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
+    }
     if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
       out.flush();
       report(err, f);
       ok = false;
       continue;
     }
-    tell_written(out, options.folder, name, team.lines.size());
-    if (letter == 'i' && ical != nullptr)
-      tell_ical_notes(out, err, shown_path(options.folder, name), *ical, list);
+    tell_written(out, options.folder, name, team.lines.size(), ics ? ical->report.changed : 0);
+    if (ics) tell_ical_notes(out, err, shown_path(options.folder, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;
@@ -186,7 +206,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
     return 1;
   }
   const Season season(list.lines, run.first_year);
-  IcalContext ical{season, run.now, {}};
+  IcalContext ical{season, run.now, {}, {options.league, nullptr}};
   return write_all(options, list, &ical, out, err);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "icalread.hpp"
 #include "season.hpp"
 
 /// What the caller tells the user about a calendar it wrote: the lines left out and those whose
@@ -18,9 +19,21 @@ struct CalendarReport {
   size_t first_left_out = 0;
   size_t wrong_weekday = 0;
   size_t first_wrong_weekday = 0;
+  size_t changed = 0;    ///< events of the earlier file changed or cancelled, not the new ones
+  size_t same_pair = 0;  ///< pairs listed again in their round with another date or time
+  size_t first_pair_line = 0, second_pair_line = 0;  ///< the first such pair's two lines
 };
 
-/// The calendar named after the team, of the selected lines of the season's list (indices in list
-/// order), stamped at `now` (seconds since 1970 in UTC), as the bytes of its file.
+/// What a publication knows besides the list: the league's name and the file it replaces.
+struct Publication {
+  std::string_view league;             ///< Windows-1252; empty when none was given
+  const IcalFile* previous = nullptr;  ///< the earlier file of this calendar, when it is ours
+};
+
+/// The calendar named after the team (and the league), of the selected lines of the season's list
+/// (indices in list order), stamped at `now` (seconds since 1970 in UTC), as the bytes of its
+/// file; each event revised against the publication's earlier file, if any, and the events that
+/// file held and the list no longer does kept as cancelled.
 std::string ical_calendar(std::string_view team, const Season& season,
-                          const std::vector<size_t>& selected, int64_t now, CalendarReport& report);
+                          const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                          const Publication& publication = {});

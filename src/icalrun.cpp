@@ -1,9 +1,16 @@
 #include "icalrun.hpp"
 
+#include <cerrno>
+
 #include "clock.hpp"
+#include "fileops.hpp"
+#include "messages.hpp"
 #include "season.hpp"
 
 namespace {
+
+// An earlier .ics larger than this is not one of a team's season.
+constexpr size_t kEarlierIcsMax = size_t{16} << 20;
 
 constexpr std::string_view kAddSeason = "aggiungi --stagione AAAA (per esempio --stagione ";
 
@@ -51,6 +58,34 @@ std::string weekday_note(std::string_view path, size_t count, std::string_view f
   return head + std::to_string(count) +
          " righe hanno un giorno della settimana diverso da quello della loro data" + season +
          "; la prima: " + shown(first);
+}
+
+std::string same_pair_note(std::string_view path, size_t count, std::string_view first,
+                           std::string_view second) {
+  const std::string head = std::string(path) + ": ";
+  const std::string lines = shown(first) + " / " + shown(second);
+  if (count == 1) {
+    return head +
+           "1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata con data o ora "
+           "diverse; vale la prima: " +
+           lines;
+  }
+  return head + std::to_string(count) +
+         " coppie di squadre sono nell'elenco due volte nella stessa giornata con data o ora "
+         "diverse; vale la prima; la prima coppia: " +
+         lines;
+}
+
+// The whole file, or the errno; a file larger than a list may be is not the program's.
+int slurp_file(const std::string& path, std::string& bytes) {
+  const int fd = open_to_read(path.c_str());
+  if (fd < 0) return -fd;
+  char block[16384];
+  long n = 0;
+  while ((n = read_some(fd, block, sizeof block)) > 0 && bytes.size() <= kEarlierIcsMax)
+    bytes.append(block, static_cast<size_t>(n));
+  close_descriptor(fd);
+  return n < 0 ? static_cast<int>(-n) : 0;
 }
 
 }  // namespace
@@ -106,5 +141,50 @@ std::vector<std::string> ical_notes(std::string_view path, const CalendarReport&
     notes.push_back(
         weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
   }
+  if (report.same_pair > 0) {
+    notes.push_back(same_pair_note(path, report.same_pair, lines[report.first_pair_line],
+                                   lines[report.second_pair_line]));
+  }
   return notes;
+}
+
+EarlierIcs read_earlier_ics(const std::string& path) {
+  EarlierIcs earlier;
+  std::string bytes;
+  if (const int err = slurp_file(path, bytes)) {
+    // Nothing there, or something the write will complain about itself.
+    if (err == ENOENT || err == EISDIR || err == kNotAFile) return earlier;
+    earlier.state = EarlierIcs::unreadable;
+    earlier.code = err;
+    return earlier;
+  }
+  const IcalReadResult read = bytes.size() > kEarlierIcsMax
+                                  ? IcalReadResult{IcalReadError::no_calendar, 0}
+                                  : read_ical(bytes, earlier.file);
+  if (!read) {
+    earlier.state = EarlierIcs::unparsable;
+    earlier.line = read.line;
+  } else {
+    earlier.state = written_by_calendario(earlier.file) ? EarlierIcs::ours : EarlierIcs::foreign;
+  }
+  return earlier;
+}
+
+std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
+  const std::string head = std::string(path) + ": il file che c'era ";
+  constexpr std::string_view kReplaced = "; sostituito senza tenerne conto.";
+  switch (earlier.state) {
+    case EarlierIcs::foreign:
+      return head + "non \xE8 un calendario scritto da questo programma" + std::string(kReplaced);
+    case EarlierIcs::unreadable:
+      return head + "non si pu\xF2 leggere (" + reason(earlier.code) + ")" + std::string(kReplaced);
+    case EarlierIcs::unparsable:
+      return head + "non si legge come calendario" +
+             (earlier.line > 0 ? " (riga " + std::to_string(earlier.line) + ")" : "") +
+             std::string(kReplaced);
+    case EarlierIcs::absent:
+    case EarlierIcs::ours:
+      break;
+  }
+  return {};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ical.hpp"
+#include "icalread.hpp"
 
 /// The time and the season every .ics file of a run shares.
 struct IcalRun {
@@ -31,3 +32,21 @@ std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run);
 /// first of each.
 std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
                                     const std::vector<std::string_view>& lines, int first_year);
+
+/// The .ics a run is about to replace, read back: what it was and, when it is the program's, its
+/// events.
+struct EarlierIcs {
+  enum State : char { absent, ours, foreign, unreadable, unparsable };
+  State state = absent;
+  IcalFile file;
+  int code = 0;     ///< unreadable: the errno
+  size_t line = 0;  ///< unparsable: the line, 0 for none
+};
+
+/// Reads the file at path, if there is one there; a file that is not the program's, or cannot be
+/// read or parsed, is for the run as if it were absent.
+EarlierIcs read_earlier_ics(const std::string& path);
+
+/// The line, Windows-1252 and without its line end, that says why the earlier file at path was
+/// not taken into account; empty when it was, or was not there.
+std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);

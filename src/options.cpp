@@ -212,11 +212,12 @@ void Parser::set_season(std::string_view value) {
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }
 
+// As a team's name: decoded as the locale says, trimmed; the last one given counts.
 void Parser::set_league(std::string_view value) {
   std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
   std::string name(trim_name(decoded));
   if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
-  if (name.size() > kTeamMax) return fail("il nome del campionato supera i 199 caratteri.");
+  if (name.size() > kLeagueMax) return fail("il nome del campionato supera i 199 caratteri.");
   o_.league = std::move(name);
 }
 

@@ -11,6 +11,9 @@ enum class OutputEncoding : char { cp1252, utf8 };
 /// Longest team name on the command line, in bytes after trimming.
 constexpr size_t kTeamMax = 199;
 
+/// Longest league name, in bytes after trimming.
+constexpr size_t kLeagueMax = 199;
+
 /// What the command line asks for.
 struct Options {
   std::string formats;             // format letters in lower case, in the order t w x h i, once
@@ -20,7 +23,7 @@ struct Options {
   std::string folder;                  // empty: the current folder
   OutputEncoding encoding = OutputEncoding::cp1252;
   int season = 0;       // 0: none given
-  std::string league;   // trimmed; empty: none given
+  std::string league;   // trimmed, Windows-1252; empty: none given
   std::string site;     // the site's folder; empty: no site asked for
   std::string address;  // where the site will be served, ending in '/'; empty: none given
   bool help = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dates.hpp"
+#include "icalread.hpp"
 
 /// One game that differs between two publications, its names Windows-1252.
 struct GameChange {
@@ -20,10 +21,7 @@ struct GameChange {
   DateTime before, after;  ///< before: changed and removed games; after: changed and added
 };
 
-/// The games of now (the bytes of an iCalendar file) that differ from those of before, by
-/// round and then in now's order, removed games after the others of their round. A game is an
-/// event at a time of day; a cancelled event counts as none.
-std::vector<GameChange> compare_publications(std::string_view before, std::string_view now);
-
-/// Whether bytes are an iCalendar file this program wrote, whatever its version.
-bool written_by_us(std::string_view ics);
+/// The games of now that differ from those of before, by round and then in now's order, removed
+/// games after the others of their round. A game is an event at a time of day; a cancelled event
+/// counts as none.
+std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now);

@@ -15,10 +15,10 @@
 namespace {
 
 constexpr std::string_view kDefaultLeague = "Campionato";
+constexpr std::string_view kAllTeams = "Tutte le squadre";
 constexpr std::string_view kNoTeams = "L'elenco non nomina nessuna squadra: nessun sito scritto.\n";
 constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
-constexpr long kMarkWindow = 4096;       // the marks are in a file's head
-constexpr long kEarlierMax = 64L << 20;  // an earlier league calendar read whole, up to this
+constexpr long kMarkWindow = 4096;  // the marks are in a file's head
 
 // A file of the site: its path as the user gave the folder, its bytes, and what standard
 // output says of it.
@@ -27,6 +27,7 @@ struct SiteFile {
   std::string bytes;  // a page's in Windows-1252, an .ics file's in UTF-8
   bool page;
   std::string told;
+  std::string note;  // why the file it replaces was not taken into account; empty when it was
 };
 
 std::string counted(size_t n, std::string_view one, std::string_view many) {
@@ -108,10 +109,18 @@ std::string head_of(const std::string& path, long cap) {
 
 namespace {
 
-// The earlier publication's league calendar, when the folder holds one of ours.
-std::string earlier_league(const std::string& folder) {
-  std::string bytes = head_of(path_in(folder, "campionato.ics"), kEarlierMax);
-  return written_by_us(bytes) ? bytes : std::string();
+// A calendar of the site, revised against the one it replaces: the calendar file and, when
+// that earlier file could not be taken into account, why.
+SiteFile calendar_file(const Site& site, const std::string& path, std::string_view name,
+                       const std::vector<size_t>& lines, const IcalRun& run,
+                       const EarlierIcs& earlier, CalendarReport& report) {
+  const Publication publication{site.league_given,
+                                earlier.state == EarlierIcs::ours ? &earlier.file : nullptr};
+  SiteFile file{path, ical_calendar(name, site.season, lines, run.now, report, publication), false,
+                counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
+  if (report.changed > 0)
+    file.told += ", " + counted(report.changed, "evento cambiato", "eventi cambiati");
+  return file;
 }
 
 // The lines of every team, in list order: what the league's calendar holds.
@@ -123,38 +132,53 @@ std::vector<size_t> league_lines(const std::vector<SiteTeam>& teams) {
   return lines;
 }
 
-void mark_changes(Site& site) {
+// The league's calendar, and the changes since the one it replaces marked for the pages.
+SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
+                     CalendarReport& report) {
+  const std::string path = path_in(folder, "campionato.ics");
+  const EarlierIcs earlier = read_earlier_ics(path);
+  const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
+  SiteFile file = calendar_file(site, path, name, league_lines(site.teams), run, earlier, report);
+  IcalFile now;
+  if (earlier.state == EarlierIcs::ours && read_ical(file.bytes, now))
+    site.changes = compare_publications(earlier.file, now);
   for (const GameChange& c : site.changes)
     if (c.kind == GameChange::changed) site.marks.emplace(ChangeKey{c.round, c.home, c.away}, &c);
+  return file;
 }
 
 // Every file of the site, made in memory: each team's page and calendar, then the rounds, the
 // league's calendar, the changes when there are any, and the index.
 std::vector<SiteFile> site_files(Site& site, const std::string& folder, const IcalRun& run,
                                  CalendarReport& league_report) {
+  SiteFile league = league_file(site, folder, run, league_report);
   std::vector<SiteFile> files;
-  const std::vector<size_t> all = league_lines(site.teams);
+  files.reserve(2 * site.teams.size() + 4);
   CalendarReport report;
-  std::string league_ics = ical_calendar(site.league, site.season, all, run.now, league_report);
-  const std::string before = earlier_league(folder);
-  if (!before.empty()) site.changes = compare_publications(before, league_ics);
-  mark_changes(site);
   for (const SiteTeam& t : site.teams) {
-    const std::string rows = counted(t.lines.size(), "riga", "righe");
-    files.push_back({path_in(folder, t.slug + ".html"), team_page(site, t), true, rows});
-    files.push_back({path_in(folder, t.slug + ".ics"),
-                     ical_calendar(t.name, site.season, t.lines, run.now, report), false, rows});
+    const std::string html = path_in(folder, t.slug + ".html"),
+                      ics = path_in(folder, t.slug + ".ics");
+    files.push_back({html, team_page(site, t), true, counted(t.lines.size(), "riga", "righe"), {}});
+    files.push_back(calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), report));
   }
-  files.push_back({path_in(folder, "giornate.html"), rounds_page(site), true,
-                   counted(site.days.size(), "giornata", "giornate")});
-  files.push_back({path_in(folder, "campionato.ics"), std::move(league_ics), false,
-                   counted(all.size(), "riga", "righe")});
+  files.push_back({path_in(folder, "giornate.html"),
+                   rounds_page(site),
+                   true,
+                   counted(site.days.size(), "giornata", "giornate"),
+                   {}});
+  files.push_back(std::move(league));
   if (!site.changes.empty()) {
-    files.push_back({path_in(folder, "variazioni.html"), changes_page(site), true,
-                     counted(site.changes.size(), "variazione", "variazioni")});
+    files.push_back({path_in(folder, "variazioni.html"),
+                     changes_page(site),
+                     true,
+                     counted(site.changes.size(), "variazione", "variazioni"),
+                     {}});
   }
-  files.push_back({path_in(folder, "index.html"), index_page(site), true,
-                   counted(site.teams.size(), "squadra", "squadre")});
+  files.push_back({path_in(folder, "index.html"),
+                   index_page(site),
+                   true,
+                   counted(site.teams.size(), "squadra", "squadre"),
+                   {}});
   return files;
 }
 
@@ -200,7 +224,9 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 // A page or calendar of an earlier publication that this one no longer has: ours by its mark.
 bool stale(const std::string& path) {
-  if (ends_with(path, ".ics")) return written_by_us(head_of(path, kMarkWindow));
+  if (ends_with(path, ".ics"))
+    return head_of(path, kMarkWindow).find("\nPRODID:" + std::string(kProductPrefix)) !=
+           std::string::npos;
   if (ends_with(path, ".html"))
     return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
   return false;
@@ -240,11 +266,9 @@ void tell(TextWriter& out, const std::string& path, std::string_view what) {
   out.put('\n');
 }
 
-// What the league's calendar left out of the list: told, not failed.
-void tell_notes(TextWriter& out, TextWriter& err, const std::string& path,
-                const CalendarReport& report, const Site& site) {
-  const std::vector<std::string> notes =
-      ical_notes(path, report, site.lines, site.season.first_year());
+// What the calendars left out of the list, and the earlier files not taken into account: told,
+// not failed.
+void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
   if (notes.empty()) return;
   out.flush();
   for (const std::string& note : notes) {
@@ -277,7 +301,11 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
   }
   for (const SiteFile& file : files) tell(out, file.path, file.told);
   for (const std::string& path : removed) tell(out, path, "tolto");
-  tell_notes(out, err, path_in(options.site, "campionato.ics"), league_report, site);
+  for (const SiteFile& file : files)
+    if (!file.note.empty()) tell_notes(out, err, {file.note});
+  tell_notes(out, err,
+             ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
+                        site.season.first_year()));
   return 0;
 }
 
@@ -306,6 +334,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
   const Season season(list.lines, run.first_year);
   Site site{list.lines,
             season,
+            options.league,
             options.league.empty() ? std::string(kDefaultLeague) : options.league,
             std::move(teams),
             utc_of_epoch(run.now).date,

@@ -29,8 +29,9 @@ using ChangeKey = std::tuple<int, std::string, std::string>;
 struct Site {
   const std::vector<std::string_view>& lines;
   const Season& season;
-  std::string league;           ///< Windows-1252
-  std::vector<SiteTeam> teams;  ///< in alphabetical order, accents and case aside
+  std::string_view league_given;  ///< Windows-1252, as --campionato gives it: in the UIDs
+  std::string league;             ///< Windows-1252, as the pages name it
+  std::vector<SiteTeam> teams;    ///< in alphabetical order, accents and case aside
   Date published;
   std::string address;  ///< where the site will be, ending in '/'; may be empty
   std::map<int, std::pair<Date, Date>> days;     ///< by round, the run of days it is played on

@@ -1,0 +1,135 @@
+#include "icalread.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two events, folded lines, escapes, parameters with a quoted colon, an alarm inside an event and
+// a time zone whose properties are no event's.
+constexpr std::string_view kFile =
+    "\xEF\xBB\xBF"
+    "BEGIN:VCALENDAR\r\n"
+    "VERSION:2.0\r\n"
+    "PRODID:-//calendario//calendario 0.9.1//IT\r\n"
+    "X-WR-CALNAME:Cant\xC3\xB9 \\, Serie C\r\n"
+    "BEGIN:VTIMEZONE\r\n"
+    "TZID:Europe/Rome\r\n"
+    "BEGIN:STANDARD\r\n"
+    "DTSTART:19701025T030000\r\n"
+    "END:STANDARD\r\n"
+    "END:VTIMEZONE\r\n"
+    "begin:vevent\r\n"
+    "UID:b@x\r\n"
+    "DTSTAMP:20261218T000000Z\r\n"
+    "SEQUENCE:3\r\n"
+    "LAST-MODIFIED:20261101T100000Z\r\n"
+    "status:cancelled\r\n"
+    "DTSTART;VALUE=DATE:20261220\r\n"
+    "DTEND;VALUE=DATE:20261221\r\n"
+    "SUMMARY:Riposo\r\n"
+    "DESCRIPTION:Giornata 2\\, riposa\\nCant\xC3\n"
+    " \xB9\\; fine\\\\\r\n"
+    "BEGIN:VALARM\r\n"
+    "DESCRIPTION:alarm\r\n"
+    "END:VALARM\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\n"
+    "UID:a@x\r\n"
+    "DTSTART;X-NOTE=\"a:b\";TZID=\"Europe/Rome\":20261003T150000\r\n"
+    "DTEND:20261003T170000Z\r\n"
+    "SUMMARY:A - B\r\n"
+    "END:VEVENT\r\n"
+    "END:VCALENDAR\r\n\r\n";
+
+TEST(IcalRead, AFileItsEventsByUidAndInOrder) {
+  IcalFile file;
+  ASSERT_TRUE(read_ical(kFile, file));
+  EXPECT_EQ(file.product, "-//calendario//calendario 0.9.1//IT");
+  EXPECT_EQ(file.name, "Cant\xC3\xB9 , Serie C");
+  EXPECT_EQ(file.properties.size(), 3u);  // the zone's are not the calendar's
+  ASSERT_EQ(file.events.size(), 2u);
+  const IcalEvent& rest = file.events.at("b@x");
+  EXPECT_EQ(rest.position, 0u);
+  EXPECT_EQ(rest.start, (IcalMoment{"20261220", "", true}));
+  EXPECT_EQ(rest.end, (IcalMoment{"20261221", "", true}));
+  EXPECT_EQ(rest.summary, "Riposo");
+  EXPECT_EQ(rest.description, "Giornata 2, riposa\nCant\xC3\xB9; fine\\");  // not the alarm's
+  EXPECT_EQ(rest.sequence, 3);
+  EXPECT_EQ(rest.status, "CANCELLED");
+  EXPECT_EQ(rest.stamp, "20261218T000000Z");
+  EXPECT_EQ(rest.last_modified, "20261101T100000Z");
+  EXPECT_EQ(rest.properties.size(), 9u);
+  EXPECT_EQ(rest.properties[4], (IcalProperty{"STATUS", "cancelled"}));
+  const IcalEvent& game = file.events.at("a@x");
+  EXPECT_EQ(game.position, 1u);
+  EXPECT_EQ(game.start, (IcalMoment{"20261003T150000", "Europe/Rome", false}));
+  EXPECT_EQ(game.end, (IcalMoment{"20261003T170000Z", "", false}));
+  EXPECT_EQ(game.sequence, 0);
+  EXPECT_EQ(game.status, "");
+  EXPECT_EQ(game.last_modified, "");
+  const std::vector<const IcalEvent*> order = file.in_order();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], &rest);
+  EXPECT_EQ(order[1], &game);
+}
+
+TEST(IcalRead, WhatIsNoCalendarSaysWhyAndWhere) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    IcalReadError error;
+    size_t line;
+  };
+  const std::string head = "BEGIN:VCALENDAR\nPRODID:x\n";
+  const Case cases[] = {
+      {"empty", "", IcalReadError::no_calendar, 0},
+      {"Windows-1252", head + "X-WR-CALNAME:Cant\xF9\nEND:VCALENDAR\n", IcalReadError::not_utf8, 3},
+      {"another component first", "BEGIN:VEVENT\nEND:VEVENT\n", IcalReadError::no_calendar, 1},
+      {"a line before the calendar", "PRODID:x\n" + head, IcalReadError::no_calendar, 1},
+      {"a line after it", head + "END:VCALENDAR\nX:y\n", IcalReadError::no_calendar, 4},
+      {"no colon", head + "SUMMARY\nEND:VCALENDAR\n", IcalReadError::bad_line, 3},
+      {"no name", head + ":value\nEND:VCALENDAR\n", IcalReadError::bad_line, 3},
+      {"a quote never closed", head + "X;P=\"a:b\nEND:VCALENDAR\n", IcalReadError::bad_line, 3},
+      {"left open", head + "BEGIN:VEVENT\nUID:a\n", IcalReadError::unbalanced, 4},
+      {"the wrong end", head + "BEGIN:VEVENT\nEND:VTODO\n", IcalReadError::unbalanced, 4},
+      {"a calendar in a calendar", head + "BEGIN:VCALENDAR\n", IcalReadError::unbalanced, 3},
+      {"an event without UID", head + "BEGIN:VEVENT\nSUMMARY:a\nEND:VEVENT\nEND:VCALENDAR\n",
+       IcalReadError::no_uid, 5},
+      {"one UID twice",
+       head + "BEGIN:VEVENT\nUID:a\nEND:VEVENT\nBEGIN:VEVENT\nUID:a\nEND:VEVENT\nEND:VCALENDAR\n",
+       IcalReadError::same_uid, 8},
+      {"a SEQUENCE that is no number",
+       head + "BEGIN:VEVENT\nUID:a\nSEQUENCE:-1\nEND:VEVENT\nEND:VCALENDAR\n",
+       IcalReadError::bad_sequence, 5},
+      {"a SEQUENCE too long",
+       head + "BEGIN:VEVENT\nUID:a\nSEQUENCE:1234567890\nEND:VEVENT\nEND:VCALENDAR\n",
+       IcalReadError::bad_sequence, 5},
+  };
+  for (const Case& c : cases) {
+    IcalFile file;
+    const IcalReadResult r = read_ical(c.bytes, file);
+    EXPECT_EQ(r.error, c.error) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what;
+  }
+}
+
+TEST(IcalRead, OnlyThisProgramsProductIdIsItsOwn) {
+  const std::pair<const char*, bool> cases[] = {
+      {"-//calendario//calendario 1.0.0//IT", true},
+      {"-//calendario//calendario 0.1//IT", true},
+      {"-//calendario//calendario //IT", false},
+      {"-//Google Inc//Google Calendar 70.9054//EN", false},
+      {"-//calendario//calendario 1.0.0//EN", false},
+      {"", false},
+  };
+  for (const auto& [product, ours] : cases) {
+    IcalFile file;
+    file.product = product;
+    EXPECT_EQ(written_by_calendario(file), ours) << product;
+  }
+}
+
+}  // namespace
