@@ -18,8 +18,14 @@ std::string what(const GameChange& change) {
     case GameChange::changed:
       break;
   }
-  if (change.moved && change.swapped) return "spostata, campo invertito";
-  return change.moved ? "spostata" : "campo invertito";
+  std::string text = change.moved ? "spostata" : "";
+  if (!change.swapped) return text;
+  if (change.moved) text += ", ";
+  text += "campo invertito: era ";
+  append_escaped(text, change.away);
+  text += " - ";
+  append_escaped(text, change.home);
+  return text;
 }
 
 void change_row(std::string& out, const GameChange& change) {

@@ -66,14 +66,16 @@ void name(std::string& out, std::string_view team, bool ours) {
   if (ours) out += "</strong>";
 }
 
-std::string mark(const GameChange& change) {
+// The game's change as the team sees it: home or away before a swap.
+std::string mark(const GameChange& change, bool home) {
   std::string text = " <span class=\"nota\">";
   if (change.moved) {
     text += "spostata: era " + day_text(change.before.date) + ' ' +
             time_text(change.before.hour, change.before.minute);
   }
   if (change.moved && change.swapped) text += "; ";
-  if (change.swapped) text += "campo invertito";
+  if (change.swapped)
+    text += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
   return text + "</span>";
 }
 
@@ -90,7 +92,7 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
   game += " - ";
   name(game, f.away, !home);
   const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
-  if (marked != site.marks.end()) game += mark(*marked->second);
+  if (marked != site.marks.end()) game += mark(*marked->second, home);
   cell(out, game, "partita");
   cell(out, home ? "casa" : "trasferta");
   out += "</tr>\n";
