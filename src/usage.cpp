@@ -5,7 +5,7 @@ std::string_view help_text() {
   static constexpr std::string_view kHelp =
       "Uso: calendario\n"
       "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]\n"
-      "                [-c CODIFICA] [--stagione AAAA]\n"
+      "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]\n"
       "     calendario -h | -V\n"
       "\n"
       "Senza argomenti, calendario chiede formato e squadra e scrive il calendario\n"
@@ -28,13 +28,18 @@ std::string_view help_text() {
       "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i\n"
       "                           (2026 per la 2026/27); senza, lo dicono i giorni\n"
       "                           della settimana dell'elenco\n"
+      "      --campionato NOME    il campionato, per il formato i: nel nome del\n"
+      "                           calendario, nelle partite e nei loro codici; \xE8\n"
+      "                           necessario a due campionati con le stesse squadre\n"
       "  -h, --help               mostra questo aiuto ed esce\n"
       "  -V, --version            mostra la versione ed esce\n"
       "\n"
       "Con una sola -s i file sono calendario.txt, .doc, .xls, .html, .ics; con pi\xF9\n"
       "squadre o con -t sono calendario-NOME.EST, NOME in minuscole senza accenti.\n"
       "Il file .ics si importa nel calendario del telefono o del programma di posta; \xE8\n"
-      "sempre in UTF-8. SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
+      "sempre in UTF-8. Riscritto nella stessa cartella, tiene al passo i telefoni che\n"
+      "lo hanno importato: una partita spostata si sposta, una tolta si cancella.\n"
+      "SOURCE_DATE_EPOCH, se impostata, \xE8 \"oggi\" in secondi dal 1970.\n"
       "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"
@@ -45,7 +50,8 @@ std::string_view help_text() {
       "Esempi:\n"
       "  calendario -f h -s Genova\n"
       "  calendario -f twxh -t -d calendari\n"
-      "  calendario -f i -s Genova --stagione 2026\n";
+      "  calendario -f i -s Genova --stagione 2026\n"
+      "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"\n";
   return kHelp;
 }
 

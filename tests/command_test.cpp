@@ -383,6 +383,10 @@ std::vector<Usage> usages() {
       {"a_name_of_200_bytes", {"-f", "t", "-s", std::string(200, 'R')}, ""},
       {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
       {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
+      {"an_empty_league", {"-f", "i", "-s", "Roma", "--campionato", " "}, "campionato"},
+      {"a_league_of_200_bytes",
+       {"-f", "i", "-s", "Roma", "--campionato", std::string(200, 'C')},
+       "199"},
   };
 }
 

@@ -59,6 +59,42 @@ fs::path write_calendar(const fs::path& dir) {
   return file;
 }
 
+// kList republished: Cant\xF9's first game gone, its December game moved to the Saturday before,
+// home and away swapped.
+std::string republished_list() {
+  std::string list(kList);
+  const std::string gone = "1 Sab 03/10 15:00 Cant\xF9 - Varese\r\n";
+  list.erase(list.find(gone), gone.size());
+  const std::string moved = "3 Dom 20/12 23:00 Bari - Cant\xF9";
+  list.replace(list.find(moved), moved.size(), "3 Sab 19/12 20:30 Cant\xF9 - Bari");
+  return list;
+}
+
+// Every file the program writes from list with args (-f i among them) at the time epoch, in a
+// folder that holds the earlier files.
+Files publish(const std::string& list, const std::vector<std::string>& args, const char* epoch,
+              const Files& earlier = {}) {
+  Wiring wiring;
+  wiring.limits = std::string("export SOURCE_DATE_EPOCH=") + epoch + " LC_ALL=C;";
+  wiring.args = args;
+  Files before = earlier;
+  before["originale.txt"] = list;
+  Outcome r = run_wired(before, "", wiring);
+  if (r.status != 0 || !r.err.empty())
+    throw std::runtime_error("the program failed: " + r.out + r.err);
+  r.files.erase("originale.txt");
+  return r.files;
+}
+
+// The text without the lines that begin with one of the names.
+std::string without(std::string text, std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) {
+    for (size_t at; (at = text.find("\r\n" + std::string(name))) != std::string::npos;)
+      text.erase(at + 2, text.find("\r\n", at + 2) - at);
+  }
+  return text;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -74,6 +110,7 @@ std::string run(const std::vector<std::string>& argv, const fs::path& home) {
                                         "LANG=C.UTF-8",
                                         "XDG_CONFIG_HOME=" + (home / "config").string(),
                                         "XDG_DATA_HOME=" + (home / "data").string(),
+                                        "ASAN_OPTIONS=detect_leaks=0",
                                         std::string("PATH=") + std::getenv("PATH")};
   const fs::path out = home / "out", err = home / "err";
   if (run_tool(argv, out, err, &env) != 0)
@@ -152,7 +189,7 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
        "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
       {"2026-27-g4-cantu-lecco-fc2cc3ae", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
        "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
-      {"2026-27-g5-polisportiva-dilettantistica-citta-di-castello-virtus-basket-cantu-94e55b34",
+      {"2026-27-g5-cantu-polisportiva-dilettantistica-citta-di-castello-virtus-basket-8d2ce300",
        "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
        "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
        "Giornata 5"},
@@ -162,10 +199,90 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
     expected.push_back("  DTSTART " + e.start);
     expected.push_back("  DTEND " + e.end);
     expected.push_back("  DTSTAMP :2026-12-18T00:00:00+00:00");
+    expected.push_back("  LAST-MODIFIED :2026-12-18T00:00:00+00:00");
+    expected.push_back("  SEQUENCE 0");
+    expected.push_back("  STATUS CONFIRMED");
     expected.push_back("  SUMMARY " + e.summary);
     expected.push_back("  DESCRIPTION " + e.description);
   }
   EXPECT_EQ(lines_of(found), expected) << found;
+}
+
+// KDE's calendar library takes a file imported again over the first where its SEQUENCE is higher:
+// the moved game at its new time, the game gone cancelled.
+TEST(IcalClients, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
+  USE_READER("libkf5calendarcore-dev", std::string_view(CALENDARIO_KCAL_LOADER) != "");
+  const ScratchFolder s("ical");
+  const std::vector<std::string> args = {"-f", "i", "-s", "Cant\xF9"};
+  const Files first = publish(std::string(kList), args, "1797552000");
+  const Files second = publish(republished_list(), args, "1797638400", first);
+  const auto load = [&](const std::string& a, const std::string& b) {
+    spill(s / "first.ics", a);
+    spill(s / "second.ics", b);
+    return lines_of(
+        run({CALENDARIO_KCAL_LOADER, (s / "first.ics").string(), (s / "second.ics").string()},
+            s.path()));
+  };
+  const std::vector<std::string> expected = {
+      "2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1 | CANCELLED 1",
+      "2026-10-25 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
+      "2026-12-19 20:30 2026-12-19 22:30 Cant\xC3\xB9 - Bari | Giornata 3 | CONFIRMED 1",
+      "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4 | CONFIRMED 0",
+      "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
+      "Virtus Basket - Cant\xC3\xB9 | Giornata 5 | CONFIRMED 0",
+  };
+  EXPECT_EQ(load(first.at("calendario.ics"), second.at("calendario.ics")), expected);
+  // Without the sequences, as the program wrote its files before, the first file's date stays:
+  // the fault a user met.
+  const std::vector<std::string> stale =
+      load(without(first.at("calendario.ics"), {"SEQUENCE", "LAST-MODIFIED", "STATUS"}),
+           without(second.at("calendario.ics"), {"SEQUENCE", "LAST-MODIFIED", "STATUS"}));
+  ASSERT_EQ(stale.size(), 5u);
+  EXPECT_EQ(stale[2].substr(0, 16), "2026-12-20 23:00") << stale[2];
+}
+
+bool icaljs_installed() {
+  const fs::path modules = fs::path(CALENDARIO_ICALJS_READER).parent_path() / "js" / "node_modules";
+  return !on_path({"node"}).empty() && fs::exists(modules / "ical.js" / "package.json");
+}
+
+// Mozilla's parser reads every file of a league published with its name, and of its
+// republication over it, strictly, and expands each event in Italy by the file's own zone.
+TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
+  USE_READER("nodejs, then npm ci --prefix tests/js --ignore-scripts", icaljs_installed());
+  const ScratchFolder s("ical");
+  const std::vector<std::string> args = {"-t", "-f", "i", "--campionato", "Serie C"};
+  const Files first = publish(std::string(kList), args, "1797552000");
+  const Files second = publish(republished_list(), args, "1797638400", first);
+  std::vector<std::string> argv = {"node", CALENDARIO_ICALJS_READER};
+  for (const auto* run_files : {&first, &second}) {
+    for (const auto& [name, bytes] : *run_files) {
+      const fs::path file = s / (std::to_string(argv.size()) + "-" + name);
+      spill(file, bytes);
+      argv.push_back(file.string());
+    }
+  }
+  ASSERT_EQ(argv.size(), 2u + 2 * 6);  // Cant\xF9, Varese, Como, Bari, Lecco and the long name
+  run(argv, s.path());
+  spill(s / "cantu.ics", second.at("calendario-cantu.ics"));
+  const std::vector<std::string> expected = {
+      "file Cant\xC3\xB9 \xC2\xB7 Serie C 2026/27 / Cant\xC3\xB9 \xC2\xB7 Serie C 2026/27",
+      "2026-27-serie-c-g2-riposo-cantu-b12b894d@calendario 2026-10-25 2026-10-26 Riposo | Serie C, "
+      "giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
+      "2026-27-serie-c-g3-bari-cantu-3ef2fc8b@calendario 2026-12-19T20:30:00+01:00 "
+      "2026-12-19T22:30:00+01:00 Cant\xC3\xB9 - Bari | Serie C, giornata 3 | CONFIRMED 1",
+      "2026-27-serie-c-g4-cantu-lecco-0e39dd0d@calendario 2027-03-28T15:00:00+02:00 "
+      "2027-03-28T17:00:00+02:00 Cant\xC3\xB9 - Lecco | Serie C, giornata 4 | CONFIRMED 0",
+      "2026-27-serie-c-g5-cantu-polisportiva-dilettantistica-citta-di-castello-virtus-basket-"
+      "4f0ea3c7@calendario 2027-04-04T20:45:00+02:00 2027-04-04T22:45:00+02:00 Polisportiva "
+      "Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9 | Serie C, giornata "
+      "5 "
+      "| CONFIRMED 0",
+      "2026-27-serie-c-g1-cantu-varese-4d3817f1@calendario 2026-10-03T15:00:00+02:00 "
+      "2026-10-03T17:00:00+02:00 Cant\xC3\xB9 - Varese | Serie C, giornata 1 | CANCELLED 1",
+  };
+  EXPECT_EQ(lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / "cantu.ics").string()}, s.path())),
+            expected);
 }
 
 }  // namespace

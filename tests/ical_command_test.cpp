@@ -44,6 +44,9 @@ const std::string kVarese = crlf(kHead +
                                  "BEGIN:VEVENT\n"
                                  "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
                                  "DTSTAMP:20261218T000000Z\n"
+                                 "SEQUENCE:0\n"
+                                 "LAST-MODIFIED:20261218T000000Z\n"
+                                 "STATUS:CONFIRMED\n"
                                  "DTSTART;TZID=Europe/Rome:20261003T150000\n"
                                  "DTEND;TZID=Europe/Rome:20261003T170000\n"
                                  "SUMMARY:Cant\xC3\xB9 - Varese\n"
@@ -52,14 +55,20 @@ const std::string kVarese = crlf(kHead +
                                  "BEGIN:VEVENT\n"
                                  "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
                                  "DTSTAMP:20261218T000000Z\n"
+                                 "SEQUENCE:0\n"
+                                 "LAST-MODIFIED:20261218T000000Z\n"
+                                 "STATUS:CONFIRMED\n"
                                  "DTSTART;VALUE=DATE:20261220\n"
                                  "DTEND;VALUE=DATE:20261221\n"
                                  "SUMMARY:Riposo\n"
                                  "DESCRIPTION:Giornata 2\\, riposa Varese\n"
                                  "END:VEVENT\n"
                                  "BEGIN:VEVENT\n"
-                                 "UID:2026-27-g3-varese-como-53cb73cf@calendario\n"
+                                 "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
                                  "DTSTAMP:20261218T000000Z\n"
+                                 "SEQUENCE:0\n"
+                                 "LAST-MODIFIED:20261218T000000Z\n"
+                                 "STATUS:CONFIRMED\n"
                                  "DTSTART;TZID=Europe/Rome:20270110T150000\n"
                                  "DTEND;TZID=Europe/Rome:20270110T170000\n"
                                  "SUMMARY:Varese - Como\n"
@@ -335,6 +344,150 @@ TEST(IcalCommand, EachTeamsFileIsNamedByItsSlug) {
             "calendario-como.ics: 3 righe\n");
   EXPECT_EQ(two.files.at("calendario-varese.ics"), kVarese);
   EXPECT_EQ(two.files.at("calendario-como.ics"), all.files.at("calendario-como.ics"));
+}
+
+// kLeague with Varese's first game gone and its January game moved to the Saturday evening, home
+// and away swapped.
+std::string moved_league() {
+  std::string list = kLeague;
+  list.erase(list.find("1 Sab 03/10"),
+             std::string("1 Sab 03/10 15:00 Cant\xF9 - Varese\r\n").size());
+  list.replace(list.find("3 Dom 10/01 15:00 Varese - Como"), 31, "3 Sab 09/01 20:30 Como - Varese");
+  return list;
+}
+
+// Varese's calendar republished on 2026-12-19 over kVarese, from moved_league(): the rest as it
+// was, the moved game revised, the game gone cancelled.
+std::string republished_varese(std::string_view stamp) {
+  std::string ics = crlf(kHead +
+                         "BEGIN:VEVENT\n"
+                         "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
+                         "DTSTAMP:STAMP\n"
+                         "SEQUENCE:0\n"
+                         "LAST-MODIFIED:20261218T000000Z\n"
+                         "STATUS:CONFIRMED\n"
+                         "DTSTART;VALUE=DATE:20261220\n"
+                         "DTEND;VALUE=DATE:20261221\n"
+                         "SUMMARY:Riposo\n"
+                         "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                         "END:VEVENT\n"
+                         "BEGIN:VEVENT\n"
+                         "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
+                         "DTSTAMP:STAMP\n"
+                         "SEQUENCE:1\n"
+                         "LAST-MODIFIED:20261219T000000Z\n"
+                         "STATUS:CONFIRMED\n"
+                         "DTSTART;TZID=Europe/Rome:20270109T203000\n"
+                         "DTEND;TZID=Europe/Rome:20270109T223000\n"
+                         "SUMMARY:Como - Varese\n"
+                         "DESCRIPTION:Giornata 3\n"
+                         "END:VEVENT\n"
+                         "BEGIN:VEVENT\n"
+                         "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
+                         "DTSTAMP:STAMP\n"
+                         "SEQUENCE:1\n"
+                         "LAST-MODIFIED:20261219T000000Z\n"
+                         "STATUS:CANCELLED\n"
+                         "DTSTART;TZID=Europe/Rome:20261003T150000\n"
+                         "DTEND;TZID=Europe/Rome:20261003T170000\n"
+                         "SUMMARY:Cant\xC3\xB9 - Varese\n"
+                         "DESCRIPTION:Giornata 1\n"
+                         "END:VEVENT\n"
+                         "END:VCALENDAR\n");
+  for (size_t at; (at = ics.find("STAMP\r\n")) != std::string::npos;) ics.replace(at, 5, stamp);
+  return ics;
+}
+
+// Republished into the same folder, the .ics revises what changed, cancels what went, and says
+// how many events that made; published again unchanged, it says nothing more.
+TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
+  const std::string again = republished_varese("20261219T000000Z");
+  const Outcome r = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", kVarese}},
+                             {"-f", "i", "-s", "Varese"}, "1797638400");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "calendario.ics: 2 righe, 2 eventi cambiati\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.files.at("calendario.ics"), again);
+  const Outcome later = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", again}},
+                                 {"-f", "i", "-s", "Varese"}, "1797724800");
+  EXPECT_EQ(later.out, "calendario.ics: 2 righe\n");
+  EXPECT_EQ(later.files.at("calendario.ics"), republished_varese("20261220T000000Z"));
+  // In a folder, under -t: the earlier file is the one beside the new, under its team's name.
+  const Outcome all = run_ical({{"originale.txt", moved_league()}, {"earlier.ics", kVarese}},
+                               {"-t", "-f", "i", "-d", "out"}, "1797638400",
+                               "mkdir out && mv earlier.ics out/calendario-varese.ics");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("out/calendario-varese.ics: 2 righe, 2 eventi cambiati\n"),
+            std::string::npos)
+      << all.out;
+  EXPECT_NE(all.out.find("out/calendario-como.ics: 3 righe\n"), std::string::npos) << all.out;
+  EXPECT_EQ(all.files.at("out/calendario-varese.ics"), again);
+  // One game changed.
+  std::string one = moved_league();
+  one.replace(one.find("3 Sab 09/01 20:30 Como - Varese"), 31, "3 Dom 10/01 15:00 Varese - Como");
+  const Outcome single = run_ical({{"originale.txt", one}, {"calendario.ics", again}},
+                                  {"-f", "i", "-s", "Varese"}, "1797724800");
+  EXPECT_EQ(single.out, "calendario.ics: 2 righe, 1 evento cambiato\n");
+}
+
+// An earlier file that is not the program's calendar counts as absent: the new one is written as
+// the first, and one line says so.
+TEST(IcalCommand, AnEarlierFileNotOursIsReplacedAsIfAbsent) {
+  const std::string tail = "; sostituito senza tenerne conto.\n";
+  const struct {
+    const char* what;
+    std::string earlier;
+    std::string says;
+  } cases[] = {
+      {"another program's calendar",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\n"
+       "BEGIN:VEVENT\r\nUID:2026-27-g1-cantu-varese-072888ec@calendario\r\nSEQUENCE:7\r\n"
+       "END:VEVENT\r\nEND:VCALENDAR\r\n",
+       "non \xE8 un calendario scritto da questo programma"},
+      {"no calendar at all", "Varese - Como 1-0\r\n", "non si legge come calendario (riga 1)"},
+      {"ours, cut short", kVarese.substr(0, kVarese.find("BEGIN:VEVENT", 800)),
+       "non si legge come calendario (riga 44)"},
+      {"ours, in Windows-1252", kHead.substr(0, 20) + "X-WR-CALNAME:Cant\xF9\r\nEND:VCALENDAR\r\n",
+       "non si legge come calendario (riga 2)"},
+      {"empty", "", "non si legge come calendario"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run_ical({{"originale.txt", kLeague}, {"calendario.ics", c.earlier}},
+                               {"-f", "i", "-s", "Varese"});
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, "calendario.ics: 3 righe\n") << c.what;
+    EXPECT_EQ(r.err, "calendario.ics: il file che c'era " + c.says + tail) << c.what;
+    EXPECT_EQ(r.files.at("calendario.ics"), kVarese) << c.what;
+  }
+}
+
+// A pair listed twice in its round at another date or time: the first line's game, and one line
+// that counts such pairs and shows the first pair's two lines.
+TEST(IcalCommand, APairListedAgainInItsRoundIsTheFirstAndIsTold) {
+  const std::string list = kLeague + "3 Mer 13/01 20:30 Como - Varese\r\n";
+  const Outcome r = run_ical({{"originale.txt", list}}, {"-f", "i", "-s", "Varese"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "calendario.ics: 4 righe\n");
+  EXPECT_EQ(r.err,
+            "calendario.ics: 1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata "
+            "con data o ora diverse; vale la prima: 3 Dom 10/01 15:00 Varese - Como / 3 Mer 13/01 "
+            "20:30 Como - Varese\n");
+  EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
+}
+
+// The league from the command line, in a UTF-8 locale as typed there.
+TEST(IcalCommand, TheLeagueNamesTheCalendar) {
+  Wiring wiring;
+  wiring.limits = "export LC_ALL=C.UTF-8;";
+  const Outcome r = run_ical({{"originale.txt", kLeague}},
+                             {"-f", "i", "-s", "Varese", "--campionato", " Serie C \xC2\xB7 A "},
+                             kDecember18, "", wiring);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string& ics = r.files.at("calendario.ics");
+  EXPECT_EQ(values_of(ics, "NAME"),
+            std::vector<std::string>{"Varese \xC2\xB7 Serie C \xC2\xB7 A 2026/27"});
+  EXPECT_EQ(values_of(ics, "DESCRIPTION")[0], "Serie C \xC2\xB7 A\\, giornata 1");
+  EXPECT_EQ(values_of(ics, "UID")[0], "2026-27-serie-c-a-g1-cantu-varese-e57d0137@calendario");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ def moment(event, name, tz):
     prop = event[name]
     value = event.decoded(name)
     params = ";".join(f"{k}={v}" for k, v in sorted(prop.params.items()))
-    if isinstance(value, datetime.datetime) and name != "DTSTAMP":
+    if isinstance(value, datetime.datetime) and name not in ("DTSTAMP", "LAST-MODIFIED"):
         value = tz.localize(value.replace(tzinfo=None))
     return f"{params}:{value.isoformat()}"
 
@@ -46,9 +46,10 @@ def main():
     tz = show_zone(cal)
     for event in cal.walk("VEVENT"):
         print("event", str(event["UID"]))
-        for name in ("DTSTART", "DTEND", "DTSTAMP"):
+        for name in ("DTSTART", "DTEND", "DTSTAMP", "LAST-MODIFIED"):
             print(" ", name, moment(event, name, tz))
-        for name in ("SUMMARY", "DESCRIPTION"):
+        print("  SEQUENCE", event.decoded("SEQUENCE"))
+        for name in ("STATUS", "SUMMARY", "DESCRIPTION"):
             print(" ", name, str(event[name]))
 
 

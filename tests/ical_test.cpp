@@ -8,6 +8,7 @@
 
 #include "contentline.hpp"
 #include "ical_support.hpp"
+#include "icalread.hpp"
 
 namespace {
 
@@ -49,6 +50,9 @@ constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
     "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
+    "SEQUENCE:0\n"
+    "LAST-MODIFIED:20261218T000000Z\n"
+    "STATUS:CONFIRMED\n"
     "DTSTART;TZID=Europe/Rome:20261003T150000\n"
     "DTEND;TZID=Europe/Rome:20261003T170000\n"
     "SUMMARY:Cant\xC3\xB9 - Varese\n"
@@ -57,6 +61,9 @@ constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
     "UID:2026-27-g2-bari-cantu-0b48865a@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
+    "SEQUENCE:0\n"
+    "LAST-MODIFIED:20261218T000000Z\n"
+    "STATUS:CONFIRMED\n"
     "DTSTART;TZID=Europe/Rome:20261220T230000\n"
     "DTEND;TZID=Europe/Rome:20261221T010000\n"
     "SUMMARY:Bari - Cant\xC3\xB9\n"
@@ -65,6 +72,9 @@ constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
     "UID:2026-27-g2-riposo-cantu-24ad32ec@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
+    "SEQUENCE:0\n"
+    "LAST-MODIFIED:20261218T000000Z\n"
+    "STATUS:CONFIRMED\n"
     "DTSTART;VALUE=DATE:20261220\n"
     "DTEND;VALUE=DATE:20261221\n"
     "SUMMARY:Riposo\n"
@@ -73,6 +83,9 @@ constexpr std::string_view kEvents =
     "BEGIN:VEVENT\n"
     "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
     "DTSTAMP:20261218T000000Z\n"
+    "SEQUENCE:0\n"
+    "LAST-MODIFIED:20261218T000000Z\n"
+    "STATUS:CONFIRMED\n"
     "DTSTART;TZID=Europe/Rome:20270110T150000\n"
     "DTEND;TZID=Europe/Rome:20270110T170000\n"
     "SUMMARY:Cant\xC3\xB9 - Como\n"
@@ -161,8 +174,8 @@ TEST(Ical, NamesThatShareASlugKeepTheirOwnEventsAndUids) {
             (std::vector<std::string>{"Roma - Lazio", "ROMA - Lazio", "Riposo", "Riposo"}));
   const std::vector<std::string> uids = values_of(ics, "UID");
   ASSERT_EQ(uids.size(), 4u);
-  EXPECT_EQ(uids[0], "2026-27-g1-roma-lazio-737b64e1@calendario");
-  EXPECT_EQ(uids[1], "2026-27-g1-roma-lazio-802b6d41@calendario");
+  EXPECT_EQ(uids[0], "2026-27-g1-lazio-roma-de40995f@calendario");
+  EXPECT_EQ(uids[1], "2026-27-g1-lazio-roma-62f7ad7f@calendario");
   EXPECT_EQ(uids[2], "2026-27-g1-riposo-roma-b2635266@calendario");
   EXPECT_EQ(uids[3], "2026-27-g1-riposo-roma-5510eb06@calendario");
 }
@@ -179,8 +192,179 @@ TEST(Ical, NamesEscapedAndFoldedInEveryProperty) {
   EXPECT_EQ(values_of(ics, "X-WR-CALNAME"), std::vector<std::string>{shown});
   EXPECT_EQ(values_of(ics, "SUMMARY"), std::vector<std::string>{shown + " - B"});
   EXPECT_EQ(values_of(ics, "UID"),
-            std::vector<std::string>{"2026-27-g1-societa-sportiva-dilettantistica-polisportiva-"
-                                     "virtus-lungo-n-b-bd39e12c@calendario"});
+            std::vector<std::string>{"2026-27-g1-b-societa-sportiva-dilettantistica-polisportiva-"
+                                     "virtus-lungo-n-937863d0@calendario"});
+}
+
+// Two leagues of the same clubs: the league in the calendar's name, in each description and in
+// each UID, so that importing one never replaces the other's games.
+TEST(Ical, ALeagueNamesTheCalendarItsEventsAndTheirUids) {
+  const Lines lines = {"5 Dom 01/11 15:00 Cant\xF9 - Varese\n", "Giornata 5 Riposa Cant\xF9\n"};
+  const Season season(lines, 2026);
+  CalendarReport report;
+  const auto make = [&](std::string_view league) {
+    return ical_calendar("Cant\xF9", season, {0, 1}, 0, report, {league, nullptr});
+  };
+  const std::string serie_c = make("Serie C Girone A"), under = make("Under 17"), none = make("");
+  const std::vector<std::string> name = {"Cant\xC3\xB9 \xC2\xB7 Serie C Girone A 2026/27"};
+  EXPECT_EQ(values_of(serie_c, "X-WR-CALNAME"), name);
+  EXPECT_EQ(values_of(serie_c, "NAME"), name);
+  EXPECT_EQ(values_of(serie_c, "DESCRIPTION"),
+            (std::vector<std::string>{"Serie C Girone A\\, giornata 5",
+                                      "Serie C Girone A\\, giornata 5\\, riposa Cant\xC3\xB9"}));
+  EXPECT_EQ(
+      values_of(serie_c, "UID"),
+      (std::vector<std::string>{"2026-27-serie-c-girone-a-g5-cantu-varese-f13870fe@calendario",
+                                "2026-27-serie-c-girone-a-g5-riposo-cantu-44ae5aea@calendario"}));
+  EXPECT_EQ(values_of(under, "UID")[0], "2026-27-under-17-g5-cantu-varese-aee5ba7e@calendario");
+  EXPECT_EQ(values_of(none, "X-WR-CALNAME"), std::vector<std::string>{"Cant\xC3\xB9"});
+  EXPECT_EQ(values_of(none, "NAME"), std::vector<std::string>{});
+  EXPECT_EQ(values_of(none, "DESCRIPTION")[0], "Giornata 5");
+  EXPECT_EQ(values_of(none, "UID")[0], "2026-27-g5-cantu-varese-072888ec@calendario");
+}
+
+// A UID is the round and the pair, home and away in either order: one event per round and pair,
+// the first line listed, and a pair listed again at another date or time counted once.
+TEST(Ical, OneEventPerRoundAndPair) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    std::vector<std::string> summaries;
+    size_t same_pair, first, second;
+  };
+  const Case cases[] = {
+      {"a home and away swap in one round is one game",
+       {"1 Dom 04/10 15:00 A - B\n", "1 Dom 04/10 15:00 B - A\n"},
+       {"A - B"},
+       0,
+       0,
+       0},
+      {"one pair in two rounds is two games",
+       {"1 Dom 04/10 15:00 A - B\n", "3 Dom 18/10 15:00 A - B\n"},
+       {"A - B", "A - B"},
+       0,
+       0,
+       0},
+      {"the return leg is a game of its own",
+       {"1 Dom 04/10 15:00 A - B\n", "3 Dom 18/10 15:00 B - A\n"},
+       {"A - B", "B - A"},
+       0,
+       0,
+       0},
+      {"names that differ in case are two teams",
+       {"1 Dom 04/10 15:00 Roma - Lazio\n", "1 Dom 04/10 18:00 ROMA - Lazio\n"},
+       {"Roma - Lazio", "ROMA - Lazio"},
+       0,
+       0,
+       0},
+      {"pairs listed again at another time or date",
+       {"1 Dom 04/10 15:00 A - B\n", "1 Dom 04/10 18:00 B - A\n", "1 Dom 04/10 20:00 A - B\n",
+        "2 Dom 11/10 15:00 A - C\n", "2 Mer 14/10 15:00 C - A\n"},
+       {"A - B", "A - C"},
+       2,
+       0,
+       1},
+  };
+  for (const Case& c : cases) {
+    std::vector<size_t> all(c.lines.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    CalendarReport report;
+    const std::string ics = ical_calendar("A", Season(c.lines, 2026), all, 0, report);
+    EXPECT_EQ(values_of(ics, "SUMMARY"), c.summaries) << c.what;
+    EXPECT_EQ(report.same_pair, c.same_pair) << c.what;
+    EXPECT_EQ(report.first_pair_line, c.first) << c.what;
+    EXPECT_EQ(report.second_pair_line, c.second) << c.what;
+  }
+  CalendarReport report;
+  const Lines home = {"1 Dom 04/10 15:00 A - B\n"}, away = {"1 Dom 04/10 15:00 B - A\n"};
+  EXPECT_EQ(values_of(ical_calendar("A", Season(home, 2026), {0}, 0, report), "UID"),
+            values_of(ical_calendar("A", Season(away, 2026), {0}, 0, report), "UID"));
+}
+
+// Each event of a publication as "SUMMARY SEQUENCE LAST-MODIFIED STATUS", in the file's order.
+std::vector<std::string> revisions(const std::string& ics) {
+  IcalFile file;
+  EXPECT_TRUE(read_ical(ics, file));
+  std::vector<std::string> shown;
+  for (const IcalEvent* e : file.in_order()) {
+    shown.push_back(e->summary + ' ' + std::to_string(e->sequence) + ' ' + e->last_modified + ' ' +
+                    e->status);
+  }
+  return shown;
+}
+
+// Publications in turn, each made against the one before as the program reads it back: what
+// changed raises its sequence, what stayed keeps it, what went stays cancelled.
+TEST(Ical, ARepublishedCalendarRaisesWhatChangedAndCancelsWhatWent) {
+  const Lines first = {"1 Sab 03/10 15:00 A - B\n", "2 Dom 11/10 15:00 C - A\n",
+                       "3 Dom 18/10 15:00 B - C\n", "Giornata 3 Riposa A\n",
+                       "4 Dom 25/10 15:00 A - D\n"};
+  // Round 2 moved to a Wednesday with home and away swapped, round 4 gone, round 5 new.
+  const Lines second = {"1 Sab 03/10 15:00 A - B\n", "2 Mer 14/10 20:30 A - C\n",
+                        "3 Dom 18/10 15:00 B - C\n", "Giornata 3 Riposa A\n",
+                        "5 Dom 01/11 15:00 E - A\n"};
+  const std::vector<size_t> of_a = {0, 1, 3, 4};
+  constexpr int64_t kDay = 86400;
+  const auto publish = [&](const Lines& lines, int64_t day, const std::string& before,
+                           CalendarReport& report) {
+    IcalFile earlier;
+    const bool has = !before.empty() && read_ical(before, earlier);
+    return ical_calendar("A", Season(lines, 2026), of_a, kDecember18 + day * kDay, report,
+                         {"", has ? &earlier : nullptr});
+  };
+  CalendarReport report;
+  const std::string one = publish(first, 0, "", report);
+  EXPECT_EQ(revisions(one), (std::vector<std::string>{
+                                "A - B 0 20261218T000000Z CONFIRMED",
+                                "C - A 0 20261218T000000Z CONFIRMED",
+                                "Riposo 0 20261218T000000Z CONFIRMED",
+                                "A - D 0 20261218T000000Z CONFIRMED",
+                            }));
+  const std::string two = publish(second, 1, one, report);
+  EXPECT_EQ(report.changed, 2u);  // the moved game and the cancelled one; not the new one
+  EXPECT_EQ(revisions(two), (std::vector<std::string>{
+                                "A - B 0 20261218T000000Z CONFIRMED",
+                                "A - C 1 20261219T000000Z CONFIRMED",
+                                "Riposo 0 20261218T000000Z CONFIRMED",
+                                "E - A 0 20261219T000000Z CONFIRMED",
+                                "A - D 1 20261219T000000Z CANCELLED",
+                            }));
+  EXPECT_EQ(values_of(two, "DTSTAMP"), std::vector<std::string>(5, "20261219T000000Z"));
+  EXPECT_EQ(values_of(two, "DTSTART;TZID=Europe/Rome"),
+            (std::vector<std::string>{"20261003T150000", "20261014T203000", "20261101T150000",
+                                      "20261025T150000"}));
+  const std::string three = publish(second, 2, two, report);
+  EXPECT_EQ(report.changed, 0u);
+  EXPECT_EQ(revisions(three), revisions(two));
+  EXPECT_EQ(values_of(three, "DTSTAMP"), std::vector<std::string>(5, "20261220T000000Z"));
+  const std::string four = publish(first, 3, three, report);  // round 4 back, round 5 gone
+  EXPECT_EQ(report.changed, 3u);
+  EXPECT_EQ(revisions(four), (std::vector<std::string>{
+                                 "A - B 0 20261218T000000Z CONFIRMED",
+                                 "C - A 2 20261221T000000Z CONFIRMED",
+                                 "Riposo 0 20261218T000000Z CONFIRMED",
+                                 "A - D 2 20261221T000000Z CONFIRMED",
+                                 "E - A 1 20261221T000000Z CANCELLED",
+                             }));
+}
+
+// A file of a version that wrote no SEQUENCE nor LAST-MODIFIED: its events at sequence 0, last
+// changed when it was stamped.
+TEST(Ical, AnEarlierFileWithoutSequencesCountsFromZero) {
+  const Lines lines = {"1 Sab 03/10 15:00 A - B\n", "2 Dom 11/10 15:00 C - A\n"};
+  CalendarReport report;
+  std::string old = ical_calendar("A", Season(lines, 2026), {0, 1}, kDecember18, report);
+  for (std::string_view gone :
+       {"SEQUENCE:0\r\n", "LAST-MODIFIED:20261218T000000Z\r\n", "STATUS:CONFIRMED\r\n"})
+    for (size_t at; (at = old.find(gone)) != std::string::npos;) old.erase(at, gone.size());
+  IcalFile earlier;
+  ASSERT_TRUE(read_ical(old, earlier));
+  const Lines moved = {"1 Sab 03/10 15:00 A - B\n", "2 Dom 11/10 18:00 C - A\n"};
+  const std::string again =
+      ical_calendar("A", Season(moved, 2026), {0, 1}, kDecember18 + 60, report, {"", &earlier});
+  EXPECT_EQ(report.changed, 1u);
+  EXPECT_EQ(revisions(again), (std::vector<std::string>{"A - B 0 20261218T000000Z CONFIRMED",
+                                                        "C - A 1 20261218T000100Z CONFIRMED"}));
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
        "la stagione \xE8 un anno di quattro cifre, non '0000'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
+      {{"-t", "-fh", "--campionato", " \t "}, "il nome del campionato \xE8 vuoto."},
+      {{"-t", "-fh", "--campionato="}, "il nome del campionato \xE8 vuoto."},
+      {{"-t", "-fh", "--campionato"}, "l'opzione '--campionato' vuole un valore."},
+      {{"-t", "-fh", "--campionato", std::string(kLeagueMax + 1, 'c')},
+       "il nome del campionato supera i 199 caratteri."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
       {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
       // The first fault found is the one told.
@@ -194,6 +199,30 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(parse(c.args).error, c.error) << testing::PrintToString(c.args);
+}
+
+// The league as a team's name is taken: trimmed, decoded as the locale says, the last one given.
+TEST(Options, TheLeaguesNameTrimmedDecodedAndTheLastOneGiven) {
+  const struct {
+    Args args;
+    bool utf8;
+    std::string league;
+  } cases[] = {
+      {{"-t", "-fi"}, false, ""},
+      {{"-t", "-fi", "--campionato", " Serie C Girone A\t"}, false, "Serie C Girone A"},
+      {{"-t", "-fi", "--campionato=Under 17"}, false, "Under 17"},
+      {{"-t", "-fi", "--campionato", "A", "--campionato", "B"}, false, "B"},
+      {{"-t", "-fi", "--campionato", "Citt\xC3\xA0"}, true, "Citt\xE0"},
+      {{"-t", "-fi", "--campionato", "Citt\xE0"}, false, "Citt\xE0"},
+      {{"-t", "-fi", "--campionato", std::string(kLeagueMax, 'c') + " "},
+       false,
+       std::string(kLeagueMax, 'c')},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.args, c.utf8);
+    EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.league, c.league) << testing::PrintToString(c.args);
+  }
 }
 
 TEST(Options, HelpAndVersionWinOverEverythingElse) {
@@ -266,9 +295,9 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
 
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   std::string_view help = help_text();
-  for (std::string_view o :
-       {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista", "-d, --cartella",
-        "-c, --codifica", "--stagione", "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
+  for (std::string_view o : {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista",
+                             "-d, --cartella", "-c, --codifica", "--stagione", "--campionato",
+                             "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
     EXPECT_NE(help.find(o), std::string_view::npos) << o;
   EXPECT_EQ(help.back(), '\n');
   // A terminal of 80 columns shows every line whole.

@@ -1,0 +1,71 @@
+// Reads iCalendar files with ical.js, Mozilla's parser (the one Thunderbird's calendar uses), and
+// prints what it finds, one line a fact, for the clients test to compare: each file's name, and
+// each event expanded in Europe/Rome by the file's own time zone. Any parse error, a missing or
+// doubled property, a zone the file does not define or an event that does not expand to exactly
+// one occurrence fails the run.
+import ICAL from "./js/node_modules/ical.js/dist/ical.js";
+import { readFileSync } from "node:fs";
+
+const kStatuses = ["CONFIRMED", "CANCELLED", "TENTATIVE"];
+
+function fail(file, what) {
+  throw new Error(`${file}: ${what}`);
+}
+
+function only(file, component, name) {
+  const props = component.getAllProperties(name.toLowerCase());
+  if (props.length !== 1) fail(file, `${props.length} ${name} in ${component.name}`);
+  return props[0];
+}
+
+function pad(n) {
+  return String(n).padStart(2, "0");
+}
+
+// A time as Italy's clock shows it, with the offset the file's zone gives it there.
+function shown(time, rome) {
+  if (time.isDate) return `${time.year}-${pad(time.month)}-${pad(time.day)}`;
+  const local = time.convertToZone(rome);
+  const offset = local.utcOffset() / 60;
+  const sign = offset < 0 ? "-" : "+";
+  const hm = `${pad(Math.floor(Math.abs(offset) / 60))}:${pad(Math.abs(offset) % 60)}`;
+  return `${local.toString()}${sign}${hm}`;
+}
+
+function readEvent(file, vevent, rome) {
+  for (const name of ["UID", "DTSTAMP", "DTSTART", "DTEND", "SUMMARY", "SEQUENCE", "STATUS"])
+    only(file, vevent, name);
+  const event = new ICAL.Event(vevent);
+  const zone = vevent.getFirstProperty("dtstart").getParameter("tzid");
+  if (zone !== undefined && event.startDate.zone.tzid !== zone)
+    fail(file, `DTSTART's zone ${zone} is not the file's`);
+  const sequence = vevent.getFirstPropertyValue("sequence");
+  if (!Number.isInteger(sequence) || sequence < 0) fail(file, `SEQUENCE ${sequence}`);
+  const status = vevent.getFirstPropertyValue("status");
+  if (!kStatuses.includes(status)) fail(file, `STATUS ${status}`);
+  const it = event.iterator();
+  const first = it.next();
+  if (!first || it.next()) fail(file, `${event.uid} is not one occurrence`);
+  const when = event.getOccurrenceDetails(first);
+  return `${event.uid} ${shown(when.startDate, rome)} ${shown(when.endDate, rome)} ` +
+         `${event.summary} | ${event.description} | ${status} ${sequence}`;
+}
+
+function readFile(file) {
+  const calendar = new ICAL.Component(ICAL.parse(readFileSync(file, "utf8")));
+  if (calendar.name !== "vcalendar") fail(file, "no VCALENDAR");
+  for (const name of ["VERSION", "PRODID"]) only(file, calendar, name);
+  const zones = calendar.getAllSubcomponents("vtimezone");
+  if (zones.length !== 1) fail(file, `${zones.length} time zones`);
+  ICAL.TimezoneService.reset();
+  ICAL.TimezoneService.register(zones[0]);
+  const rome = ICAL.TimezoneService.get("Europe/Rome");
+  if (!rome) fail(file, "no Europe/Rome");
+  const lines = [`file ${calendar.getFirstPropertyValue("x-wr-calname")} / ` +
+                 `${calendar.getFirstPropertyValue("name") ?? "-"}`];
+  for (const vevent of calendar.getAllSubcomponents("vevent"))
+    lines.push(readEvent(file, vevent, rome));
+  return lines;
+}
+
+for (const file of process.argv.slice(2)) console.log(readFile(file).join("\n"));
