@@ -80,3 +80,34 @@ done
 printf '%-28s %14s\n' "calendario --tutte -f twxh" "$one" "60 dialogue runs" "$sixty"
 awk -v a="$one" -v b="$sixty" \
   'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, whole league", a / b }'
+
+# The league's website against its teams' web pages: a 17-team season, both legs (34 rounds of 8
+# games and a rest, 306 lines), each round on a Saturday and a Sunday with its weekdays right.
+teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine
+  Varese Zola)
+days=(Lun Mar Mer Gio Ven Sab Dom)
+mkdir "$work/season"
+cd "$work/season"
+for ((round = 0; round < 34; round++)); do
+  r=$((round % 17))
+  for ((game = 0; game < 9; game++)); do
+    a=$(((r + game) % 17))
+    b=$(((r + 17 - game) % 17))
+    [ $game -eq 0 ] && b=17
+    [ $round -ge 17 ] && { t=$a; a=$b; b=$t; }
+    if [ $a -eq 17 ] || [ $b -eq 17 ]; then
+      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a == 17 ? b : a]}"
+    else
+      day=$(date -u -d "2026-09-05 +$((7 * round + game % 2)) days" '+%u %d/%m')
+      printf '%d %s %s 15:00 %s - %s\r\n' $((round + 1)) "${days[${day%% *} - 1]}" "${day#* }" \
+        "${teams[a]}" "${teams[b]}"
+    fi
+  done
+done >originale.txt
+# Both with the season's clock pinned, in the same environment.
+fixed+=(SOURCE_DATE_EPOCH=1797552000)
+pages=$(instructions /dev/null "$prog" -t -f h)
+site=$(instructions /dev/null "$prog" --sito sito)
+printf '%-28s %14s\n' "calendario -t -f h" "$pages" "calendario --sito" "$site"
+awk -v a="$site" -v b="$pages" \
+  'BEGIN { printf "%-28s %14.3f   (target: at most 4)\n", "ratio, site to pages", a / b }'

@@ -1,5 +1,7 @@
 // What every page of the site shares: text escaped for HTML, dates as a reader writes them, and
-// the page's head with its styles for the screen, the phone and the printer.
+// the page's head with its styles for the screen, the phone and the printer. Pages are made as the
+// bytes of their files, UTF-8 with CR LF: the list's Windows-1252 names are turned into UTF-8 as
+// they are escaped, the one place where text of the list enters a page.
 #pragma once
 
 #include <string>
@@ -7,8 +9,8 @@
 
 #include "dates.hpp"
 
-/// Appends Windows-1252 text as HTML text or attribute value: & < > " ' as references, control
-/// characters left out.
+/// Appends Windows-1252 text as UTF-8 HTML text or attribute value: & < > " ' as references,
+/// control characters left out.
 void append_escaped(std::string& out, std::string_view text);
 
 /// The season's name: 2026/27.
@@ -17,8 +19,14 @@ std::string season_label(int first_year);
 /// A day with its weekday and year: "sab 03/10/2026".
 std::string day_text(Date d);
 
-/// A span of days: "sab 24/10\x96dom 25/10/2026", the year once when both have it; one day alone
-/// as day_text.
+/// Appends day_text(d).
+void append_day(std::string& out, Date d);
+
+/// Appends time_text(hour, minute).
+void append_time(std::string& out, int hour, int minute);
+
+/// A span of days, UTF-8: "sab 24/10\xE2\x80\x93dom 25/10/2026", the year once when both have
+/// it; one day alone as day_text.
 std::string days_text(Date first, Date last);
 
 /// A time of day: "15:00".

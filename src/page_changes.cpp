@@ -37,7 +37,7 @@ void change_row(std::string& out, const GameChange& change) {
   if (change.kind != GameChange::added) out += when(change.before);
   out += "</td><td>";
   if (change.kind != GameChange::removed) out += when(change.after);
-  out += "</td></tr>\n";
+  out += "</td></tr>\r\n";
 }
 
 }  // namespace
@@ -47,19 +47,19 @@ std::string changes_page(const Site& site) {
       site.league + ' ' + season_label(site.season.first_year()) + ": le variazioni";
   std::string out;
   open_page(out, {title, kTableStyles});
-  out += "<header>\n<h1>";
+  out += "<header>\r\n<h1>";
   append_escaped(out, title);
-  out += "</h1>\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
-         ": le partite cambiate rispetto alla pubblicazione precedente.</p>\n</header>\n"
-         "<nav aria-label=\"Il campionato\">\n<ul>\n"
-         "<li><a href=\"index.html\">Tutte le squadre</a></li>\n"
-         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\n</ul>\n</nav>\n<main>\n"
-         "<table>\n<caption>Le variazioni, giornata per giornata</caption>\n<thead><tr>"
+  out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
+         ": le partite cambiate rispetto alla pubblicazione precedente.</p>\r\n</header>\r\n"
+         "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
+         "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
+         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n"
+         "<table>\r\n<caption>Le variazioni, giornata per giornata</caption>\r\n<thead><tr>"
          "<th scope=\"col\">Giornata</th><th scope=\"col\">Partita</th>"
          "<th scope=\"col\">Variazione</th><th scope=\"col\">Prima</th>"
-         "<th scope=\"col\">Adesso</th></tr></thead>\n<tbody>\n";
+         "<th scope=\"col\">Adesso</th></tr></thead>\r\n<tbody>\r\n";
   for (const GameChange& change : site.changes) change_row(out, change);
-  out += "</tbody>\n</table>\n</main>\n";
+  out += "</tbody>\r\n</table>\r\n</main>\r\n";
   close_page(out);
   return out;
 }

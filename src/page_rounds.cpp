@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kRoundsStyles = "h2 span{font-weight:normal}\n";
+constexpr std::string_view kRoundsStyles = "h2 span{font-weight:normal}\r\n";
 
 // What the page shows of a round: its games and rests, in list order.
 struct Round {
@@ -23,7 +23,11 @@ class Names {
   }
   void write(std::string& out, std::string_view name) const {
     const auto found = slugs_.find(name);
-    if (found != slugs_.end()) out += "<a href=\"" + *found->second + ".html\">";
+    if (found != slugs_.end()) {
+      out += "<a href=\"";
+      out += *found->second;
+      out += ".html\">";
+    }
     append_escaped(out, name);
     if (found != slugs_.end()) out += "</a>";
   }
@@ -44,38 +48,41 @@ std::map<int, Round> rounds_of(const Site& site) {
 
 void games_table(std::string& out, const Site& site, const Names& names, int number,
                  const Round& round) {
-  out += "<table>\n<caption>Le partite della giornata " + std::to_string(number) +
-         "</caption>\n<thead><tr><th scope=\"col\">Data</th><th scope=\"col\">Ora</th>"
-         "<th scope=\"col\">Partita</th></tr></thead>\n<tbody>\n";
+  out += "<table>\r\n<caption>Le partite della giornata " + std::to_string(number) +
+         "</caption>\r\n<thead><tr><th scope=\"col\">Data</th><th scope=\"col\">Ora</th>"
+         "<th scope=\"col\">Partita</th></tr></thead>\r\n<tbody>\r\n";
   for (size_t line : round.games) {
     const Fixture& f = site.season.fixture(line);
     const std::optional<Date> date = site.season.date(line);
-    out += "<tr><td>" + (date ? day_text(*date) : std::string()) + "</td><td>" +
-           time_text(f.hour, f.minute) + "</td><td class=\"partita\">";
+    out += "<tr><td>";
+    if (date) append_day(out, *date);
+    out += "</td><td>";
+    append_time(out, f.hour, f.minute);
+    out += "</td><td class=\"partita\">";
     names.write(out, f.home);
     out += " - ";
     names.write(out, f.away);
-    out += "</td></tr>\n";
+    out += "</td></tr>\r\n";
   }
-  out += "</tbody>\n</table>\n";
+  out += "</tbody>\r\n</table>\r\n";
 }
 
 void round_section(std::string& out, const Site& site, const Names& names, int number,
                    const Round& round) {
   const std::string id = "g" + std::to_string(number);
-  out += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">Giornata " +
+  out += "<section aria-labelledby=\"" + id + "\">\r\n<h2 id=\"" + id + "\">Giornata " +
          std::to_string(number);
   const auto days = site.days.find(number);
   if (days != site.days.end())
     out += " <span>" + days_text(days->second.first, days->second.second) + "</span>";
-  out += "</h2>\n";
+  out += "</h2>\r\n";
   if (!round.games.empty()) games_table(out, site, names, number, round);
   for (size_t line : round.rests) {
     out += "<p>Riposa ";
     names.write(out, site.season.fixture(line).home);
-    out += "</p>\n";
+    out += "</p>\r\n";
   }
-  out += "</section>\n";
+  out += "</section>\r\n";
 }
 
 }  // namespace
@@ -86,15 +93,15 @@ std::string rounds_page(const Site& site) {
   std::string out;
   out.reserve(8192 + 160 * site.lines.size());
   open_page(out, {title, std::string(kTableStyles) + std::string(kRoundsStyles)});
-  out += "<header>\n<h1>";
+  out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out +=
-      "</h1>\n</header>\n<nav aria-label=\"Il campionato\">\n<ul>\n"
-      "<li><a href=\"index.html\">Tutte le squadre</a></li>\n</ul>\n</nav>\n<main>\n";
+      "</h1>\r\n</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
+      "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
   const Names names(site);
   for (const auto& [number, round] : rounds_of(site))
     round_section(out, site, names, number, round);
-  out += "</main>\n";
+  out += "</main>\r\n";
   close_page(out);
   return out;
 }

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::string_view kTeamStyles =
-    "strong{font-weight:bold}\n"
-    "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\n";
+    "strong{font-weight:bold}\r\n"
+    "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
 
 // A URL's bytes as a query value holds them.
 std::string percent_encoded(std::string_view url) {
@@ -34,14 +34,14 @@ void link(std::string& out, std::string_view href, std::string_view text) {
   append_escaped(out, href);
   out += "\">";
   out += text;
-  out += "</a></li>\n";
+  out += "</a></li>\r\n";
 }
 
 // The calendar to add once, and to subscribe to when the site's address is known: the
 // subscription follows every later publication.
 void links(std::string& out, const Site& site, const SiteTeam& team) {
   const std::string ics = team.slug + ".ics";
-  out += "<nav aria-label=\"Calendario e squadre\">\n<ul>\n";
+  out += "<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n";
   link(out, ics, "Aggiungi al calendario (.ics)");
   if (!site.address.empty()) {
     const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
@@ -51,13 +51,7 @@ void links(std::string& out, const Site& site, const SiteTeam& team) {
   }
   link(out, "index.html", "Tutte le squadre");
   link(out, "giornate.html", "Tutte le giornate");
-  out += "</ul>\n</nav>\n";
-}
-
-void cell(std::string& out, std::string_view text, std::string_view kind = {}) {
-  out += kind.empty() ? "<td>" : "<td class=\"" + std::string(kind) + "\">";
-  out += text;
-  out += "</td>";
+  out += "</ul>\r\n</nav>\r\n";
 }
 
 void name(std::string& out, std::string_view team, bool ours) {
@@ -67,46 +61,54 @@ void name(std::string& out, std::string_view team, bool ours) {
 }
 
 // The game's change as the team sees it: home or away before a swap.
-std::string mark(const GameChange& change, bool home) {
-  std::string text = " <span class=\"nota\">";
+void mark(std::string& out, const GameChange& change, bool home) {
+  out += " <span class=\"nota\">";
   if (change.moved) {
-    text += "spostata: era " + day_text(change.before.date) + ' ' +
-            time_text(change.before.hour, change.before.minute);
+    out += "spostata: era ";
+    append_day(out, change.before.date);
+    out += ' ';
+    append_time(out, change.before.hour, change.before.minute);
   }
-  if (change.moved && change.swapped) text += "; ";
+  if (change.moved && change.swapped) out += "; ";
   if (change.swapped)
-    text += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
-  return text + "</span>";
+    out += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
+  out += "</span>";
 }
 
+// A day no year of the season has (29/02 out of a leap year) shows as the list has it.
 void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fixture& f,
               size_t line) {
   const std::optional<Date> date = site.season.date(line);
   const bool home = f.home == team.name;
-  out += "<tr>";
-  cell(out, std::to_string(f.round), "giornata");
-  cell(out, date ? day_text(*date) : time_text(f.day, f.month).replace(2, 1, "/"));
-  cell(out, time_text(f.hour, f.minute));
-  std::string game;
-  name(game, f.home, home);
-  game += " - ";
-  name(game, f.away, !home);
-  const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
-  if (marked != site.marks.end()) game += mark(*marked->second, home);
-  cell(out, game, "partita");
-  cell(out, home ? "casa" : "trasferta");
-  out += "</tr>\n";
+  out += "<tr><td class=\"giornata\">";
+  out += std::to_string(f.round);
+  out += "</td><td>";
+  if (date) {
+    append_day(out, *date);
+  } else {
+    append_time(out, f.day, f.month);
+    out[out.size() - 3] = '/';
+  }
+  out += "</td><td>";
+  append_time(out, f.hour, f.minute);
+  out += "</td><td class=\"partita\">";
+  name(out, f.home, home);
+  out += " - ";
+  name(out, f.away, !home);
+  if (!site.marks.empty()) {
+    const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
+    if (marked != site.marks.end()) mark(out, *marked->second, home);
+  }
+  out += home ? "</td><td>casa</td></tr>\r\n" : "</td><td>trasferta</td></tr>\r\n";
 }
 
 void rest_row(std::string& out, const Site& site, const Fixture& f) {
   const auto days = site.days.find(f.round);
-  out += "<tr>";
-  cell(out, std::to_string(f.round), "giornata");
-  cell(out, days != site.days.end() ? days_text(days->second.first, days->second.second) : "");
-  cell(out, "");
-  cell(out, "Riposo", "partita");
-  cell(out, "");
-  out += "</tr>\n";
+  out += "<tr><td class=\"giornata\">";
+  out += std::to_string(f.round);
+  out += "</td><td>";
+  if (days != site.days.end()) out += days_text(days->second.first, days->second.second);
+  out += "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
 }
 
 void table(std::string& out, const Site& site, const SiteTeam& team) {
@@ -114,18 +116,18 @@ void table(std::string& out, const Site& site, const SiteTeam& team) {
   std::stable_sort(rows.begin(), rows.end(), [&site](size_t a, size_t b) {
     return site.season.fixture(a).round < site.season.fixture(b).round;
   });
-  out += "<table>\n<caption>Le partite di ";
+  out += "<table>\r\n<caption>Le partite di ";
   append_escaped(out, team.name);
   out +=
-      "</caption>\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
+      "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
       "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
-      "</tr></thead>\n<tbody>\n";
+      "</tr></thead>\r\n<tbody>\r\n";
   for (size_t line : rows) {
     const Fixture& f = site.season.fixture(line);
     if (f.kind == Fixture::match) game_row(out, site, team, f, line);
     if (f.kind == Fixture::rest) rest_row(out, site, f);
   }
-  out += "</tbody>\n</table>\n";
+  out += "</tbody>\r\n</table>\r\n";
 }
 
 }  // namespace
@@ -136,13 +138,13 @@ std::string team_page(const Site& site, const SiteTeam& team) {
   std::string out;
   out.reserve(4096 + 400 * team.lines.size());
   open_page(out, {title, std::string(kTableStyles) + std::string(kTeamStyles)});
-  out += "<header>\n<h1>";
+  out += "<header>\r\n<h1>";
   append_escaped(out, title);
-  out += "</h1>\n</header>\n";
+  out += "</h1>\r\n</header>\r\n";
   links(out, site, team);
-  out += "<main>\n";
+  out += "<main>\r\n";
   table(out, site, team);
-  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\n</main>\n";
+  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n</main>\r\n";
   close_page(out);
   return out;
 }

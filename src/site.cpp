@@ -24,8 +24,7 @@ constexpr long kMarkWindow = 4096;  // the marks are in a file's head
 // output says of it.
 struct SiteFile {
   std::string path;
-  std::string bytes;  // a page's in Windows-1252, an .ics file's in UTF-8
-  bool page;
+  std::string bytes;
   std::string told;
   std::string note;  // why the file it replaces was not taken into account; empty when it was
 };
@@ -116,7 +115,7 @@ SiteFile calendar_file(const Site& site, const std::string& path, std::string_vi
                        const EarlierIcs& earlier, CalendarReport& report) {
   const Publication publication{site.league_given,
                                 earlier.state == EarlierIcs::ours ? &earlier.file : nullptr};
-  SiteFile file{path, ical_calendar(name, site.season, lines, run.now, report, publication), false,
+  SiteFile file{path, ical_calendar(name, site.season, lines, run.now, report, publication),
                 counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
   if (report.changed > 0)
     file.told += ", " + counted(report.changed, "evento cambiato", "eventi cambiati");
@@ -158,25 +157,22 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
   for (const SiteTeam& t : site.teams) {
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
-    files.push_back({html, team_page(site, t), true, counted(t.lines.size(), "riga", "righe"), {}});
+    files.push_back({html, team_page(site, t), counted(t.lines.size(), "riga", "righe"), {}});
     files.push_back(calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), report));
   }
   files.push_back({path_in(folder, "giornate.html"),
                    rounds_page(site),
-                   true,
                    counted(site.days.size(), "giornata", "giornate"),
                    {}});
   files.push_back(std::move(league));
   if (!site.changes.empty()) {
     files.push_back({path_in(folder, "variazioni.html"),
                      changes_page(site),
-                     true,
                      counted(site.changes.size(), "variazione", "variazioni"),
                      {}});
   }
   files.push_back({path_in(folder, "index.html"),
                    index_page(site),
-                   true,
                    counted(site.teams.size(), "squadra", "squadre"),
                    {}});
   return files;
@@ -184,18 +180,12 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
 
 using Replacements = std::vector<std::unique_ptr<Replacement>>;
 
-// Each file under its temporary name, flushed to the disk; a page turned into UTF-8 on its way.
+// Each file under its temporary name, flushed to the disk.
 Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& written) {
   for (const SiteFile& file : files) {
     auto r = std::make_unique<Replacement>();
     if (Fault f = r->open(".", file.path.c_str())) return f;
-    Utf8Sink converted(r->descriptor());
-    if (file.page) {
-      r->route(converted);
-      r->out().write(file.bytes);
-    } else {
-      r->out().raw(file.bytes);
-    }
+    r->out().raw(file.bytes);
     if (Fault f = r->finish()) return f;
     written.push_back(std::move(r));
   }

@@ -45,7 +45,7 @@ constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "c
 /// The front end: the site of the options' list written into options.site; the exit status.
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err);
 
-/// The pages, Windows-1252 with LF line ends; team is one of site.teams.
+/// The pages, as the bytes of their files (UTF-8, CR LF); team is one of site.teams.
 std::string index_page(const Site& site);
 std::string rounds_page(const Site& site);
 std::string team_page(const Site& site, const SiteTeam& team);
