@@ -234,9 +234,10 @@ void Parser::set_address(std::string_view value) {
     return c > 0x20 && c < 0x7F && kNotInUrl.find(c) == std::string_view::npos;
   });
   const size_t host = value.find("//") + 2;
-  if (!web || !plain || value.size() <= host || value[host] == '/')
+  if (!web || !plain || value.size() <= host || value[host] == '/') {
     return fail("l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " +
                 quoted(value) + ".");
+  }
   o_.address = std::string(value);
   if (o_.address.back() != '/') o_.address += '/';
 }

@@ -67,7 +67,7 @@ GameChange change_of(const Game& now, const Game* before) {
 }
 
 int64_t minutes(const DateTime& t) {
-  return days_from_civil(t.date) * 1440 + t.hour * 60 + t.minute;
+  return days_from_civil(t.date) * 1440 + int64_t{t.hour} * 60 + t.minute;
 }
 
 // What before held and now does not, in the order of their days and times.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -49,12 +50,14 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
   std::vector<Team> found = find_teams(lines);
   std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
-  for (const Team& t : found) names.push_back(t.name);
+  std::transform(found.begin(), found.end(), std::back_inserter(names),
+                 [](const Team& t) { return t.name; });
   std::vector<std::string> slugs = unique_slugs(names);
   std::vector<SiteTeam> teams;
-  for (size_t i = 0; i < found.size(); ++i)
+  for (size_t i = 0; i < found.size(); ++i) {
     teams.push_back(
         {found[i].name, std::move(found[i].lines), std::move(slugs[i + std::size(kSiteNames)])});
+  }
   std::vector<std::pair<std::string, size_t>> order;
   for (size_t i = 0; i < teams.size(); ++i) order.emplace_back(slug(teams[i].name), i);
   std::sort(order.begin(), order.end(), [&teams](const auto& a, const auto& b) {
@@ -62,7 +65,8 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
   });
   std::vector<SiteTeam> sorted;
   sorted.reserve(teams.size());
-  for (const auto& o : order) sorted.push_back(std::move(teams[o.second]));
+  std::transform(order.begin(), order.end(), std::back_inserter(sorted),
+                 [&teams](const auto& o) { return std::move(teams[o.second]); });
   return sorted;
 }
 
@@ -70,9 +74,10 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
 // equal runs: a game played early in its week does not stretch the round.
 std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lines) {
   std::map<int, std::vector<int64_t>> days;
-  for (size_t i = 0; i < lines; ++i)
+  for (size_t i = 0; i < lines; ++i) {
     if (const std::optional<Date> d = season.date(i))
       days[season.fixture(i).round].push_back(days_from_civil(*d));
+  }
   std::map<int, std::pair<Date, Date>> spans;
   for (auto& [round, list] : days) {
     std::sort(list.begin(), list.end());
@@ -153,12 +158,13 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
   SiteFile league = league_file(site, folder, run, league_report);
   std::vector<SiteFile> files;
   files.reserve(2 * site.teams.size() + 4);
-  CalendarReport report;
+  CalendarReport team_report;  // what the league's calendar tells covers the teams' too
   for (const SiteTeam& t : site.teams) {
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
     files.push_back({html, team_page(site, t), counted(t.lines.size(), "riga", "righe"), {}});
-    files.push_back(calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), report));
+    files.push_back(
+        calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), team_report));
   }
   files.push_back({path_in(folder, "giornate.html"),
                    rounds_page(site),
@@ -195,8 +201,11 @@ Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& writte
 // Every file moved only once all are whole and every target takes its file; when a move fails,
 // the files moved before it get their old bytes back.
 Fault move_all(Replacements& files) {
-  for (const auto& file : files)
-    if (int err = check_target(file->target())) return {Fault::write, file->name(), err};
+  int err = 0;
+  const auto refused = std::find_if(files.begin(), files.end(), [&err](const auto& file) {
+    return (err = check_target(file->target())) != 0;
+  });
+  if (refused != files.end()) return {Fault::write, (*refused)->name(), err};
   for (size_t i = 0; i < files.size(); ++i) {
     files[i]->keep_old();
     if (Fault f = files[i]->move()) {
@@ -214,9 +223,10 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 // A page or calendar of an earlier publication that this one no longer has: ours by its mark.
 bool stale(const std::string& path) {
-  if (ends_with(path, ".ics"))
+  if (ends_with(path, ".ics")) {
     return head_of(path, kMarkWindow).find("\nPRODID:" + std::string(kProductPrefix)) !=
            std::string::npos;
+  }
   if (ends_with(path, ".html"))
     return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
   return false;

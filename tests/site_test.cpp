@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -275,6 +276,10 @@ std::vector<Refusal> refusals() {
        "calendario: la cartella del sito \xE8 vuota.\n" + usage,
        2},
   };
+}
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class SiteRefusal : public testing::TestWithParam<Refusal> {};
