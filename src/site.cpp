@@ -221,8 +221,8 @@ bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// A page or calendar of an earlier publication that this one no longer has: ours by its mark.
-bool stale(const std::string& path) {
+// Whether a page or calendar was written by this program: by its mark.
+bool ours(const std::string& path) {
   if (ends_with(path, ".ics")) {
     return head_of(path, kMarkWindow).find("\nPRODID:" + std::string(kProductPrefix)) !=
            std::string::npos;
@@ -230,6 +230,21 @@ bool stale(const std::string& path) {
   if (ends_with(path, ".html"))
     return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
   return false;
+}
+
+bool present(const std::string& path) {
+  const int fd = open_to_read(path.c_str());
+  if (fd >= 0) close_descriptor(fd);
+  return fd >= 0;
+}
+
+// The first file of the site whose name a file of someone else's holds: a club's own
+// index.html is never replaced.
+const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
+  const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
+    return present(f.path) && !ours(f.path);
+  });
+  return found != files.end() ? &*found : nullptr;
 }
 
 // The files of the folder that were ours and are not this publication's, removed; their paths.
@@ -248,8 +263,9 @@ std::vector<std::string> remove_stale(const std::string& folder,
   std::vector<std::string> removed;
   for (const std::string& name : names) {
     std::string path = path_in(folder, name);
-    if (kept.count(path) != 0 || !stale(path)) continue;
+    if (kept.count(path) != 0 || !ours(path)) continue;
     remove_file(path.c_str());
+    if (present(path)) continue;  // what could not be removed stays, and is not told
     removed.push_back(std::move(path));
   }
   return removed;
@@ -287,6 +303,13 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
   }
   CalendarReport league_report;
   const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
+  if (const SiteFile* foreign = foreign_in_place(files)) {
+    err.write("Impossibile scrivere il sito: ");
+    err.write(foreign->path);
+    err.write(" non \xE8 un file di questo programma; spostalo o scegli un'altra cartella.\n");
+    err.flush();
+    return 1;
+  }
   Replacements written;
   Fault f = write_temporaries(files, written);
   if (!f) f = move_all(written);

@@ -315,6 +315,29 @@ TEST(Site, LeavesTheEarlierSiteWholeWhenAFileCannotBeReplaced) {
   EXPECT_EQ(site_of(r), before);
 }
 
+// A club's own page or calendar under one of the site's names is never replaced: nothing is
+// written and the file is named.
+TEST(Site, ReplacesNoFileItDidNotWrite) {
+  const Files earlier = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  const std::pair<const char*, const char*> theirs[] = {
+      {"sito/index.html", "<!DOCTYPE html><title>La nostra societ\xC3\xA0</title>\n"},
+      {"sito/cantu.ics", "BEGIN:VCALENDAR\r\nPRODID:-//altro//altro//IT\r\nEND:VCALENDAR\r\n"},
+  };
+  for (const auto& [name, bytes] : theirs) {
+    Files before = earlier;
+    before[name] = bytes;
+    before["originale.txt"] = revised(kLeague);
+    const Outcome r = publish(before, kSiteArgs);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Impossibile scrivere il sito: " + std::string(name) +
+                         " non \xE8 un file di questo programma; spostalo o scegli un'altra "
+                         "cartella.\n");
+    before.erase("originale.txt");
+    EXPECT_EQ(site_of(r), before) << name;
+  }
+}
+
 // The seventeen teams' season: 306 lines, every team's 34 rows.
 TEST(Site, PublishesAWholeSeason) {
   const Outcome r = publish({{"originale.txt", season_list(kSeventeen)}}, {"--sito", "s"});
