@@ -120,8 +120,8 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
                      const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
   std::vector<std::string> notes =
       ical_notes(path, ical.report, list.lines, ical.season.first_year());
-  std::string note = earlier_ics_note(path, earlier);
-  if (!note.empty()) notes.insert(notes.begin(), std::move(note));
+  std::string why = earlier_ics_note(path, earlier);
+  if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
   out.flush();
   for (const std::string& note : notes) {
@@ -131,18 +131,21 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
   err.flush();
 }
 
+// A team no line names: false, the team's pass failed.
+bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
+  out.flush();  // on a terminal, the files written so far show before the complaint
+  err.write("Nessuna riga dell'elenco contiene ");
+  err.write(team);
+  err.write(": nessun calendario scritto.\n");
+  err.flush();
+  return false;
+}
+
 // Every file of one team; false when one of them failed or the team has no line. last: the name
 // of the last file moved into place. ical: the run's, when it writes iCalendar files.
 bool write_team(const Options& options, const FixtureList& list, const Planned& team,
                 IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
-  if (team.lines.empty()) {
-    out.flush();  // on a terminal, the files written so far show before the complaint
-    err.write("Nessuna riga dell'elenco contiene ");
-    err.write(team.name);
-    err.write(": nessun calendario scritto.\n");
-    err.flush();
-    return false;
-  }
+  if (team.lines.empty()) return tell_no_lines(out, err, team.name);
   const bool utf8 = options.encoding == OutputEncoding::utf8;
   const char* folder = options.folder.empty() ? "." : options.folder.c_str();
   TeamCalendar calendar{team.name, list, team.lines,
@@ -157,7 +160,9 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
       earlier = read_earlier(options, name);
       ical->publication.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
     }
-    if (Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8)) {
+    const Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8);
+    if (ics) ical->publication.previous = nullptr;  // earlier goes with this turn
+    if (f) {
       out.flush();
       report(err, f);
       ok = false;

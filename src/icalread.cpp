@@ -28,10 +28,11 @@ std::vector<std::string> unfolded(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
       lines.back().append(line.substr(1));
-    else
+    } else {
       lines.emplace_back(line);
+    }
     at = end + 1;
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -219,4 +220,29 @@ bool written_by_calendario(const IcalFile& file) {
   return p.size() > kProductPrefix.size() + kProductSuffix.size() &&
          p.substr(0, kProductPrefix.size()) == kProductPrefix &&
          p.substr(p.size() - kProductSuffix.size()) == kProductSuffix;
+}
+
+namespace {
+
+// "A - B" and "B - A": the same two sides the other way round.
+bool sides_swapped(std::string_view a, std::string_view b) {
+  constexpr std::string_view kBetween = " - ";
+  const size_t at = a.find(kBetween);
+  if (at == std::string_view::npos || a.size() != b.size()) return false;
+  const std::string swapped = std::string(a.substr(at + kBetween.size())) + std::string(kBetween) +
+                              std::string(a.substr(0, at));
+  return swapped == b && a != b;
+}
+
+}  // namespace
+
+IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after) {
+  IcalChanges c;
+  c.start = !(before.start == after.start);
+  c.end = !(before.end == after.end);
+  c.summary = before.summary != after.summary;
+  c.swapped = sides_swapped(before.summary, after.summary);
+  c.description = before.description != after.description;
+  c.status = before.status != after.status;
+  return c;
 }

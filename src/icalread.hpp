@@ -61,10 +61,25 @@ enum class IcalReadError : char {
 
 /// What reading a file gave: the error, and the line (counting from 1, folds undone) it is on.
 struct IcalReadResult {
-  IcalReadError error = IcalReadError::none;
-  size_t line = 0;
+  IcalReadError error = IcalReadError::none;  ///< none when the file was read
+  size_t line = 0;                            ///< 0 when the error is on no one line
+  /// Whether the file was read.
   explicit operator bool() const { return error == IcalReadError::none; }
 };
+
+/// What differs between two versions of one event.
+struct IcalChanges {
+  bool start = false, end = false;  ///< DTSTART, DTEND: the game moved
+  bool summary = false;             ///< SUMMARY: other teams, or the same ones swapped
+  bool swapped = false;             ///< the SUMMARY's two sides around " - " exchanged
+  bool description = false;         ///< DESCRIPTION
+  bool status = false;              ///< STATUS: cancelled, or back from it
+  /// Whether anything a calendar shows differs.
+  bool any() const { return start || end || summary || description || status; }
+};
+
+/// What changed from before to after, two versions of one event (by UID).
+IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after);
 
 /// Reads bytes (CR LF or LF line ends, a byte-order mark allowed) into file.
 IcalReadResult read_ical(std::string_view bytes, IcalFile& file);

@@ -1,7 +1,9 @@
 // The team's iCalendar file, as the program writes it with -f i, opened by real readers: imported
-// into khal, whose list must show every game at its time in Italy and the rest day, and parsed by
-// python3-icalendar, which must find every property with its value. Both run with TZ=UTC, so only
-// the file's zone gives Italy's time.
+// into khal, whose list must show every game at its time in Italy and the rest day; parsed by
+// python3-icalendar, which must find every property with its value; a first and a republished
+// file loaded one after the other by KDE's KCalendarCore, which must show the moved game at its
+// new time; and every file of a league and of its republication parsed strictly by ical.js, each
+// event expanded in Italy. All run with TZ=UTC, so only the file's zone gives Italy's time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>

@@ -132,4 +132,31 @@ TEST(IcalRead, OnlyThisProgramsProductIdIsItsOwn) {
   }
 }
 
+// Two versions of one game, as a page of changes tells them apart.
+TEST(IcalRead, ChangesBetweenTwoVersionsOfAnEvent) {
+  IcalEvent before;
+  before.start = {"20261220T230000", "Europe/Rome", false};
+  before.end = {"20261221T010000", "Europe/Rome", false};
+  before.summary = "Bari - Cant\xC3\xB9";
+  before.description = "Giornata 3";
+  before.status = "CONFIRMED";
+  EXPECT_FALSE(changes_between(before, before).any());
+  IcalEvent moved = before;
+  moved.start.value = "20261219T203000";
+  moved.end.value = "20261219T223000";
+  moved.summary = "Cant\xC3\xB9 - Bari";
+  IcalChanges c = changes_between(before, moved);
+  EXPECT_TRUE(c.start && c.end && c.summary && c.swapped && c.any());
+  EXPECT_FALSE(c.description || c.status);
+  IcalEvent other = before;
+  other.summary = "Bari - Como";
+  other.status = "CANCELLED";
+  c = changes_between(before, other);
+  EXPECT_TRUE(c.summary && c.status);
+  EXPECT_FALSE(c.swapped || c.start || c.end);
+  IcalEvent day = before;
+  day.start = {"20261220T230000", "", false};  // the same clock, no zone: another moment
+  EXPECT_TRUE(changes_between(before, day).start);
+}
+
 }  // namespace
