@@ -40,8 +40,10 @@ std::string revised(std::string list) {
 
 using Args = std::vector<std::string>;
 
-Outcome publish(const Files& before, const Args& args, const std::string& setup = "") {
+Outcome publish(const Files& before, const Args& args, const std::string& setup = "",
+                const std::string& wrapper = "") {
   Wiring wiring;
+  wiring.wrapper = wrapper;
   wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(kDecember18) + " LC_ALL=C;";
   wiring.setup = setup;
   wiring.args = args;
@@ -335,6 +337,29 @@ TEST(Site, ReplacesNoFileItDidNotWrite) {
                          "cartella.\n");
     before.erase("originale.txt");
     EXPECT_EQ(site_of(r), before) << name;
+  }
+}
+
+// A file that cannot be flushed, or the last move that fails after the others were done: the
+// earlier site stays whole, the files moved before it back to their old bytes, no temporary left.
+TEST(Site, PutsTheEarlierSiteBackWhenAStepFailsPartWay) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  Files earlier = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  const std::string injector = FAULTEXEC;
+  const std::pair<std::string, std::string> faults[] = {
+      {injector + " 'giornate.html.*.tmp' fsync 0 " + std::to_string(EIO),
+       "Impossibile scrivere il file sito/giornate.html: errore del disco\n"},
+      {injector + " index.html rename " + std::to_string(EBUSY),
+       "Impossibile scrivere il file sito/index.html: file in uso da un altro programma\n"},
+  };
+  for (const auto& [wrapper, err] : faults) {
+    Files before = earlier;
+    before["originale.txt"] = revised(kLeague);
+    const Outcome r = publish(before, kSiteArgs, "", wrapper);
+    EXPECT_EQ(r.status, 1) << wrapper;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(site_of(r), earlier) << wrapper;
   }
 }
 
