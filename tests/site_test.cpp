@@ -54,9 +54,13 @@ Outcome publish(const Files& before, const Args& args, const std::string& setup 
 const Args kSiteArgs = {"--sito",  "sito",        "--campionato",
                         "Serie C", "--indirizzo", "https://lega.example.org/serie-c"};
 
+// A page kept in fixtures/site, the program's version in its mark.
 std::string fixture(const std::string& name) {
-  const std::string bytes = slurp(std::string(CALENDARIO_FIXTURES) + "/site/" + name);
+  std::string bytes = slurp(std::string(CALENDARIO_FIXTURES) + "/site/" + name);
   if (bytes.empty()) ADD_FAILURE() << "no fixture " << name;
+  const std::string version = "@VERSION@";
+  const size_t at = bytes.find(version);
+  if (at != std::string::npos) bytes.replace(at, version.size(), CALENDARIO_VERSION);
   return bytes;
 }
 
