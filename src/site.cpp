@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 
-#include "encoding.hpp"
 #include "fileops.hpp"
 #include "icalrun.hpp"
 #include "messages.hpp"
@@ -294,6 +293,19 @@ void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>
   err.flush();
 }
 
+// Every file written and every one removed, then on standard error the notes of the calendars.
+void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
+              const std::vector<std::string>& removed, std::vector<std::string> notes) {
+  for (const SiteFile& file : files) tell(out, file.path, file.told);
+  for (const std::string& path : removed) tell(out, path, "tolto");
+  std::vector<std::string> earlier;
+  for (const SiteFile& file : files) {
+    if (!file.note.empty()) earlier.push_back(file.note);
+  }
+  notes.insert(notes.begin(), earlier.begin(), earlier.end());
+  tell_notes(out, err, notes);
+}
+
 // The site written, put in place as a whole and the folder flushed; the exit status.
 int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
             TextWriter& err) {
@@ -322,13 +334,9 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
     report(err, f);
     return 1;
   }
-  for (const SiteFile& file : files) tell(out, file.path, file.told);
-  for (const std::string& path : removed) tell(out, path, "tolto");
-  for (const SiteFile& file : files)
-    if (!file.note.empty()) tell_notes(out, err, {file.note});
-  tell_notes(out, err,
-             ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                        site.season.first_year()));
+  tell_all(out, err, files, removed,
+           ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
+                      site.season.first_year()));
   return 0;
 }
 

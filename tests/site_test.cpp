@@ -367,6 +367,22 @@ TEST(Site, PutsTheEarlierSiteBackWhenAStepFailsPartWay) {
   }
 }
 
+// An earlier league calendar of the program's that no longer reads as one (cut short) is
+// replaced without changes to show, and stderr says so after the files' lines.
+TEST(Site, ToldWhenTheEarlierLeagueCalendarCannotBeRead) {
+  Files before = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  std::string& league = before["sito/campionato.ics"];
+  league.resize(league.find("END:VEVENT"));
+  before["originale.txt"] = revised(kLeague);
+  const Outcome r = publish(before, kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("sito/campionato.ics: il file che c'era non si legge come calendario", 0),
+            0u)
+      << r.err;
+  EXPECT_EQ(site_of(r).count("sito/variazioni.html"), 0u);
+  EXPECT_NE(r.out.find("sito/campionato.ics: 9 righe\n"), std::string::npos) << r.out;
+}
+
 // The seventeen teams' season: 306 lines, every team's 34 rows.
 TEST(Site, PublishesAWholeSeason) {
   const Outcome r = publish({{"originale.txt", season_list(kSeventeen)}}, {"--sito", "s"});
