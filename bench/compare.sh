@@ -46,7 +46,7 @@ for list in cp1252 utf8; do
 done
 
 # The whole league in one run against the 60 dialogue runs it replaces: 15 teams and a rest slot,
-# 15 rounds of 8 lines (120, all the dialogue reads), each team's calendar in the four formats.
+# 15 rounds of 8 lines (120), each team's calendar in the four formats.
 teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine)
 mkdir "$work/league" "$work/dialogue"
 cd "$work/league"
@@ -81,33 +81,62 @@ printf '%-28s %14s\n' "calendario --tutte -f twxh" "$one" "60 dialogue runs" "$s
 awk -v a="$one" -v b="$sixty" \
   'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, whole league", a / b }'
 
-# The league's website against its teams' web pages: a 17-team season, both legs (34 rounds of 8
-# games and a rest, 306 lines), each round on a Saturday and a Sunday with its weekdays right.
-teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine
-  Varese Zola)
-days=(Lun Mar Mer Gio Ven Sab Dom)
+# The iCalendar writer against the web page's, on a real season: 17 teams, so one resting each
+# round, 34 rounds of 8 games and a rest (306 lines), a round every Sunday from September; the run's
+# time pinned so that the season is found from the weekdays.
+teams=(Ancona Bari "Cant$(printf '\xf9')" Como Empoli Fano Genova Imola Lecce Modena Napoli Parma
+  Rimini Siena Terni Udine "Citt$(printf '\xe0') di Castello")
+kickoff=(15:00 18:00 20:45)
 mkdir "$work/season"
 cd "$work/season"
 for ((round = 0; round < 34; round++)); do
-  r=$((round % 17))
+  day=$(date -u -d "2026-09-06 +$((round * 7)) days" +%d/%m)
   for ((game = 0; game < 9; game++)); do
-    a=$(((r + game) % 17))
-    b=$(((r + 17 - game) % 17))
+    # The circle again, slot 17 the rest; the second half swaps home and away.
+    a=$(((round + game) % 17))
+    b=$(((round + 17 - game) % 17))
     [ $game -eq 0 ] && b=17
-    [ $round -ge 17 ] && { t=$a; a=$b; b=$t; }
+    [ $round -ge 17 ] && { t=$a a=$b b=$t; }
     if [ $a -eq 17 ] || [ $b -eq 17 ]; then
-      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a == 17 ? b : a]}"
+      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a + b - 17]}"
     else
-      day=$(date -u -d "2026-09-05 +$((7 * round + game % 2)) days" '+%u %d/%m')
-      printf '%d %s %s 15:00 %s - %s\r\n' $((round + 1)) "${days[${day%% *} - 1]}" "${day#* }" \
+      printf '%d Dom %s %s %s - %s\r\n' $((round + 1)) "$day" "${kickoff[game % 3]}" \
         "${teams[a]}" "${teams[b]}"
     fi
   done
 done >originale.txt
-# Both with the season's clock pinned, in the same environment.
 fixed+=(SOURCE_DATE_EPOCH=1797552000)
-pages=$(instructions /dev/null "$prog" -t -f h)
+mkdir h i
+page=$(instructions /dev/null "$prog" --tutte -f h -d h)
+ics=$(instructions /dev/null "$prog" --tutte -f i -d i)
+printf '%-28s %14s\n' "calendario --tutte -f h" "$page" "calendario --tutte -f i" "$ics"
+awk -v a="$ics" -v b="$page" -v l="$(wc -l <originale.txt)" \
+  'BEGIN { printf "%-28s %14.2f   (target: at most 2; %d lines)\n", "ratio, .ics to page", a / b, l }'
+# The league's website on the same season against its teams' web pages.
 site=$(instructions /dev/null "$prog" --sito sito)
-printf '%-28s %14s\n' "calendario -t -f h" "$pages" "calendario --sito" "$site"
-awk -v a="$site" -v b="$pages" \
-  'BEGIN { printf "%-28s %14.3f   (target: at most 4)\n", "ratio, site to pages", a / b }'
+printf '%-28s %14s\n' "calendario --sito" "$site"
+awk -v a="$site" -v b="$page" \
+  'BEGIN { printf "%-28s %14.2f   (target: at most 4)\n", "ratio, site to pages", a / b }'
+
+# Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
+# 00500) in rounds of 250 games. One team's page, and every team in every format.
+mkdir "$work/big"
+cd "$work/big"
+awk 'BEGIN {
+  n = 500
+  for (r = 0; lines < 200000; r++)
+    for (g = 0; g < n / 2 && lines < 200000; g++) {
+      a = (r + g) % (n - 1); b = (r + n - 1 - g) % (n - 1); if (g == 0) b = n - 1
+      printf "%d Sab %02d/%02d 15:00 Squadra %05d - Squadra %05d\r\n", r + 1, r % 28 + 1,
+        int(r / 28) % 12 + 1, a + 1, b + 1
+      lines++
+    }
+}' >originale.txt
+size=$(wc -c <originale.txt)
+one_kb=$(peak_kb /dev/null "$prog" -s "Squadra 00103" -f h)
+all_kb=$(peak_kb /dev/null "$prog" -t -f twxhi --stagione 2026)
+printf '\n%-28s %14s %12s\n' "200,000 lines, $((size / 1024)) KiB" "peak KiB" "of the list"
+awk -v m="$one_kb" -v s="$size" \
+  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 1.5)\n", "-s X -f h", m, m * 1024 / s }'
+awk -v m="$all_kb" -v s="$size" \
+  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 3)\n", "-t -f twxhi", m, m * 1024 / s }'

@@ -37,6 +37,11 @@ void check_options(const Options& o, const std::string& error) {
     check(seen.insert(t).second);
   }
   check(o.season >= 0 && o.season <= 9999);
+  // An empty list or folder is an error; what a message shows of them stays on one line.
+  check(!o.list.empty() && !o.list_shown.empty());
+  for (const std::string* shown : {&o.list_shown, &o.folder_shown})
+    check(std::none_of(shown->begin(), shown->end(),
+                       [](char c) { return c == '\n' || c == '\r' || c == '\x1B'; }));
 }
 
 // Lines as the line reader gives them: through each '\n', long ones in pieces of ROW.

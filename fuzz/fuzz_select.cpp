@@ -1,4 +1,4 @@
-// The line reader, the name search and the selection, over any list, name and chunking, against a
+// The list reader, the name search and the selection, over any list, name and chunking, against a
 // plain reading of the rules; what is selected must read back as the same lines.
 #include <cstddef>
 #include <cstdint>
@@ -6,26 +6,46 @@
 #include <string>
 #include <vector>
 
+#include "encoding.hpp"
 #include "filter.hpp"
 #include "memory.hpp"
 
 namespace {
 
-// The first most lines as the rules cut them: CR LF is one line end, a line is cut after ROW
-// bytes, a last line without a line end gets one.
-std::vector<std::string> rule_lines(const std::string& list, size_t most = NUM) {
-  std::string folded;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n')) folded += list[i];
+// A line's text with each run of blanks that holds a tab as one space, none at either end.
+std::string sheet_spaces(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find_first_not_of(" \t", at);
+    if (end == at) {
+      out += text[at++];
+      continue;
+    }
+    if (end == std::string::npos) end = text.size();
+    std::string run = text.substr(at, end - at);
+    if (run.find('\t') == std::string::npos)
+      out += run;
+    else if (at != 0 && end != text.size())
+      out += ' ';
+    at = end;
+  }
+  return out;
+}
+
+// Every line as the rules cut them: the list decoded, CR LF is one line end, blanks with a tab
+// as above, a line cut after ROW bytes, a last line without a line end given one.
+std::vector<std::string> rule_lines(std::string list) {
+  list.resize(decode_list(&list[0], list.size()));
   std::vector<std::string> lines;
-  for (size_t at = 0; lines.size() < most && at < folded.size();) {
-    size_t lf = folded.find('\n', at);
-    size_t len = lf == std::string::npos ? folded.size() - at : lf - at + 1;
-    if (len > ROW) len = ROW;
-    std::string line = folded.substr(at, len);
-    at += len;
-    if (line.back() != '\n' && line.size() < ROW) line += '\n';
-    lines.push_back(line);
+  for (size_t at = 0; at < list.size();) {
+    size_t lf = list.find('\n', at);
+    bool ended = lf != std::string::npos;
+    std::string text = list.substr(at, ended ? lf - at : std::string::npos);
+    at = ended ? lf + 1 : list.size();
+    if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+    std::string line = sheet_spaces(text) + (ended ? "\n" : "");
+    if (!ended && (line.empty() || line.size() % ROW != 0)) line += '\n';
+    for (size_t p = 0; p < line.size(); p += ROW) lines.push_back(line.substr(p, ROW));
   }
   return lines;
 }
@@ -64,14 +84,14 @@ std::string with_crlf(const std::string& text) {
 
 // The bytes that the selection stores.
 std::string select(const std::string& list, const std::string& name, bool empty_line, long chunk,
-                   int& righe, bool& more) {
+                   int& righe) {
   MemorySource src(list, chunk);
-  TextReader in(src);
+  ListBytes bytes;
+  if (bytes.read(src) != 0) std::abort();
+  LineCutter lines(bytes);
   MemorySink sink;
   TextWriter out(sink, LineEnds::crlf);
-  Selection s = select_lines(in, name, empty_line, NUM, out);
-  righe = s.righe;
-  more = s.more;
+  righe = select_lines(lines, name, empty_line, out);
   if (!out.flush()) std::abort();
   return sink.bytes;
 }
@@ -102,10 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name(bytes + 2, name_len), list(bytes + 2 + name_len, size - 2 - name_len);
   int want = 0, got = 0;
   std::string expected = expected_selection(list, name, empty_line, want);
-  bool more = false;
-  std::string selected = select(list, name, empty_line, chunk, got, more);
+  std::string selected = select(list, name, empty_line, chunk, got);
   if (got != want || selected != with_crlf(expected)) std::abort();
-  if (more != (rule_lines(list, NUM + 1).size() > NUM)) std::abort();
   if (!empty_line) check_reads_back(selected, name, got);
   return 0;
 }

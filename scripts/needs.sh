@@ -15,6 +15,10 @@ need_with_recommends() {
   needs_full[-1]=yes
 }
 
+# The CMake version CMakeLists.txt asks for, the one minimum of every script and preset.
+# shellcheck disable=SC2034 # for the scripts that source this
+cmake_minimum=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9.]*\)).*/\1/p' CMakeLists.txt)
+
 # CMake, at least version $1.
 cmake_at_least() {
   local have

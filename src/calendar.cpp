@@ -1,8 +1,10 @@
 #include "calendar.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "encoding.hpp"
 #include "export.hpp"
@@ -12,18 +14,15 @@
 
 namespace {
 
-// Selects from the list into stage, the format's first file, still open under its temporary
-// name.
+// Selects from the whole list into stage, the format's first file, still open under its
+// temporary name.
 Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
-  InputFile list;
-  if (Fault f = list.open(pass.list)) return f;
-  DecodingSource decoded(list.source(), kDetectWindow);
-  TextReader in(decoded);
+  ListBytes bytes;
+  if (Fault f = read_list_bytes(pass.list, bytes)) return f;
   if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  Selection s = select_lines(in, pass.nome, pass.format.empty_line, NUM, stage.out());
-  result.righe = s.righe;
-  result.more = s.more;
-  return list.close(in);
+  LineCutter lines(bytes);
+  result.righe = select_lines(lines, pass.nome, pass.format.empty_line, stage.out());
+  return {};
 }
 
 // Read under its temporary name: another run in the folder may have replaced temp.txt by now.
@@ -57,40 +56,32 @@ PassResult make_calendar(const Pass& pass) {
 
 namespace {
 
-void read_lines(TextReader& in, FixtureList& list) {
-  char riga[ROW];
-  std::vector<size_t> ends;
-  ends.reserve(256);
-  list.bytes.reserve(16384);
-  for (std::string_view line = read_line(in, riga); !line.empty(); line = read_line(in, riga)) {
-    list.bytes.append(line);
-    ends.push_back(list.bytes.size());
-  }
-  // Viewed only now: the bytes no longer move.
-  list.lines.clear();
-  size_t start = 0;
-  for (size_t end : ends) {
-    list.lines.emplace_back(list.bytes.data() + start, end - start);
-    start = end;
-  }
+// A fault names the list as shown.
+Fault read_bytes(Source& raw, const char* shown, ListBytes& bytes) {
+  int err = bytes.read(raw);
+  if (err == kListTooLarge) return {Fault::read, shown, 0, Fault::too_large};
+  if (err != 0) return {Fault::read, shown, err};
+  return {};
 }
 
 }  // namespace
 
-int read_list(Source& raw, FixtureList& list) {
-  DecodingSource decoded(raw, kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return in.error();
+Fault read_list_bytes(const char* name, ListBytes& bytes) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  return read_bytes(file.source(), name, bytes);  // the file is closed on the way out
+}
+
+Fault read_list(Source& raw, const char* shown, FixtureList& list) {
+  if (Fault f = read_bytes(raw, shown, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault read_list_file(const char* name, FixtureList& list) {
-  InputFile file;
-  if (Fault f = file.open(name)) return f;
-  DecodingSource decoded(file.source(), kDetectWindow);
-  TextReader in(decoded);
-  read_lines(in, list);
-  return file.close(in);
+  if (Fault f = read_list_bytes(name, list.bytes)) return f;
+  list_lines(list.bytes, list.lines);
+  return {};
 }
 
 Fault check_output_folder(const char* folder) {
@@ -100,12 +91,19 @@ Fault check_output_folder(const char* folder) {
 
 namespace {
 
-// As the dialogue's selection writes them: each line, then an empty line.
+// As the dialogue's selection writes them: each line, then an empty line; made the first time,
+// with the line ends of every file's writer, as the text and the Word file are the same bytes.
 void write_spaced(const TeamCalendar& c, TextWriter& out) {
-  for (size_t i : c.lines) {
-    out.line(c.list.lines[i]);
-    out.put('\n');
+  if (c.spaced.empty()) {
+    StringSink sink(c.spaced);
+    TextWriter text(sink, LineEnds::crlf);
+    for (size_t i : c.lines) {
+      text.line(c.list.lines[i]);
+      text.put('\n');
+    }
+    text.flush();
   }
+  out.raw(c.spaced);
 }
 
 void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
@@ -141,8 +139,10 @@ const FileFormat* find_file_format(char letter) {
   return f != end ? f : nullptr;
 }
 
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8) {
+namespace {
+
+Fault write_file(const TeamCalendar& calendar, const FileFormat& format, const char* folder,
+                 const char* name, bool utf8) {
   Replacement file;
   if (Fault f = file.open(folder, name)) return f;
   Utf8Sink converted(file.descriptor());
@@ -150,4 +150,17 @@ Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format
   format.write(calendar, file.out());
   if (Fault f = file.finish()) return f;
   return move_checked(file);
+}
+
+}  // namespace
+
+// Memory that runs out while the file is made fails the file alone: its temporary goes as the
+// stack unwinds, its target stays as it was.
+Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
+                          const char* folder, const char* name, bool utf8) {
+  try {
+    return write_file(calendar, format, folder, name, utf8);
+  } catch (const std::bad_alloc&) {
+    return {Fault::write, name, ENOMEM};
+  }
 }

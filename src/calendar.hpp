@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export.hpp"
+#include "filter.hpp"
 #include "formats.hpp"
 #include "ical.hpp"
 #include "replace.hpp"
@@ -23,12 +24,11 @@ struct Pass {
   const char* folder;  ///< where the files go: "." for the current folder
 };
 
-/// What a pass did: the fault that stopped it, if any, the count of selected lines, and whether
-/// the list goes on after the lines a pass reads. With no fault and righe 0 nothing was written.
+/// What a pass did: the fault that stopped it, if any, and the count of selected lines. With no
+/// fault and righe 0 nothing was written.
 struct PassResult {
   Fault fault;
   int righe = 0;
-  bool more = false;
 };
 
 /// Writes the files of a pass (the selection, then the table when the format has one) and moves
@@ -36,18 +36,21 @@ struct PassResult {
 /// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
 PassResult make_calendar(const Pass& pass);
 
-/// The whole fixture list in memory, decoded: every line as the line reader gives it (a line of
-/// ROW bytes or more in pieces of ROW), each viewing bytes.
+/// The whole fixture list in memory, decoded: every line as LineCutter cuts it, each viewing
+/// bytes.
 struct FixtureList {
-  std::string bytes;
+  ListBytes bytes;
   std::vector<std::string_view> lines;
   /// Filled as teams' tables are written: mutable, as the list itself does not change.
   mutable RowCache rows;
 };
 
-/// Reads every line of raw, a list's bytes in any of its encodings, into list; the errno of a
-/// failed read, or 0.
-int read_list(Source& raw, FixtureList& list);
+/// Reads every line of raw, a list's bytes in any of its encodings, into list; a fault names the
+/// list as shown.
+Fault read_list(Source& raw, const char* shown, FixtureList& list);
+
+/// Reads the whole of the file name, as it was saved.
+Fault read_list_bytes(const char* name, ListBytes& bytes);
 
 /// Reads every line of the file name into list.
 Fault read_list_file(const char* name, FixtureList& list);
@@ -71,6 +74,7 @@ struct TeamCalendar {
   const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
   PageCharset charset;               ///< what a page declares
   IcalContext* ical = nullptr;       ///< set when the run writes iCalendar files
+  mutable std::string spaced = {};   ///< the text's bytes, made once for .txt and .doc alike
 };
 
 /// How a format's file is made out of a team's calendar.

@@ -1,13 +1,16 @@
 #include "command.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calendar.hpp"
+#include "fileops.hpp"
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
@@ -39,10 +42,17 @@ int usage_error(TextWriter& err, const std::string& sentence) {
   return 2;
 }
 
+const char* list_name(const Options& options) {
+  return options.list == "-" ? kStandardInput : options.list.c_str();
+}
+
 Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") return read_list_file(options.list.c_str(), list);
-  if (int err = read_list(in, list)) return {Fault::read, kStandardInput, err};
-  return {};
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
+  return read_list(in, kStandardInput, list);
 }
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.
@@ -55,10 +65,10 @@ std::string file_name(const std::string& stem, const FileFormat& format) {
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
 // each name under -s.
-std::vector<Planned> plan(const Options& options, const FixtureList& list) {
+std::vector<Planned> plan(const Options& options, const FixtureList& list, OtherLines& others) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    std::vector<Team> found = find_teams(list.lines);
+    std::vector<Team> found = find_teams(list.lines, &others);
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -77,10 +87,10 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list) {
   return teams;
 }
 
-// What goes between the folder the user gave and a file's name.
+// What goes between the folder the user gave and a file's name: the platform's own separator.
 std::string_view separator(const std::string& folder) {
   const bool ended = folder.empty() || folder.back() == '/' || folder.back() == '\\';
-  return ended ? "" : "/";
+  return ended ? "" : kFolderSeparator;
 }
 
 // The file's path as the user gave its folder.
@@ -135,7 +145,7 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
 bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
   out.flush();  // on a terminal, the files written so far show before the complaint
   err.write("Nessuna riga dell'elenco contiene ");
-  err.write(team);
+  err.write(shown_typed(team, false));  // a name given, already in Windows-1252
   err.write(": nessun calendario scritto.\n");
   err.flush();
   return false;
@@ -168,17 +178,32 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
       ok = false;
       continue;
     }
-    tell_written(out, options.folder, name, team.lines.size(), ics ? ical->report.changed : 0);
-    if (ics) tell_ical_notes(out, err, shown_path(options.folder, name), *ical, earlier, list);
+    tell_written(out, options.folder_shown, name, team.lines.size(),
+                 ics ? ical->report.changed : 0);
+    if (ics) tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;
 }
 
+// The list's lines that name no team under -t and give no event in an .ics: one line for the
+// run, before its files.
+void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureList& list,
+                      bool teams, bool events) {
+  if (others.count == 0) return;
+  err.write(other_lines_note(others, list.lines, teams, events));
+  err.put('\n');
+  err.flush();
+}
+
 // The calendars of every team, the folder flushed once at the end; the exit status.
 int write_all(const Options& options, const FixtureList& list, IcalContext* ical, TextWriter& out,
               TextWriter& err) {
-  std::vector<Planned> teams = plan(options, list);
+  OtherLines others;
+  std::vector<Planned> teams = plan(options, list, others);
+  if (ical != nullptr) others = ical->season.others();
+  if (options.all_teams || ical != nullptr)
+    tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
   if (teams.empty()) {
     err.write(kNoTeams);
     err.flush();
@@ -205,7 +230,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   IcalRun run;
   const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
   if (doubt != IcalDoubt::none) {
-    err.write(ical_doubt_text(doubt, run));
+    err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();
     return 1;
@@ -218,6 +243,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
+      f.file = options.folder_shown.c_str();
       report_folder(err, f);
       return 1;
     }
@@ -230,6 +256,18 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   if (options.formats.find('i') == std::string::npos)
     return write_all(options, list, nullptr, out, err);
   return write_with_season(options, list, out, err);
+}
+
+// Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
+// as a list that cannot be read: what was written so far stays, no temporary is left.
+int calendars_within_memory(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  try {
+    return calendars(options, in, out, err);
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    report(err, {Fault::read, list_name(options), ENOMEM});
+    return 1;
+  }
 }
 
 }  // namespace
@@ -246,7 +284,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
   } else if (!options.site.empty()) {
     status = run_site(options, in, out, err);
   } else {
-    status = calendars(options, in, out, err);
+    status = calendars_within_memory(options, in, out, err);
   }
   if (!out.flush()) {
     report_console(err, ConsoleStep::write, out.error());

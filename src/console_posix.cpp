@@ -1,5 +1,6 @@
 // The console on POSIX systems: a UTF-8 terminal shows and takes the program's Windows-1252
-// bytes as UTF-8; a pipe, a file or any other locale gets the bytes as they are.
+// bytes as UTF-8, and the command line writes UTF-8 wherever its output goes; the dialogue's pipe
+// or file, and any other locale, gets the bytes as they are.
 #include <unistd.h>
 
 #include <csignal>
@@ -72,20 +73,22 @@ bool locale_is_utf8() {
   return setting != nullptr && names_utf8(setting);
 }
 
-// The locale is looked at only when some stream is a terminal.
-ConsoleStreams open_console() {
+// A script reads the command line's output, and its log is a file: both are in the locale's
+// character set. The dialogue's answers and questions are the program's own bytes off a terminal.
+ConsoleStreams open_console(ConsoleUse use) {
   // A closed console and a file-size limit are reported like any other failed write, not by a
   // silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) clean_up_on(sig);
-  bool tty_in = isatty(0) != 0;
-  bool tty_out = isatty(1) != 0;
-  bool tty_err = isatty(2) != 0;
-  if (!(tty_in || tty_out || tty_err) || !locale_is_utf8()) return {in_raw, out_raw, err_raw};
-  Source* in = tty_in ? static_cast<Source*>(&in_utf8) : &in_raw;
-  Sink* out = tty_out ? static_cast<Sink*>(&out_utf8) : &out_raw;
-  Sink* err = tty_err ? static_cast<Sink*>(&err_utf8) : &err_raw;
+  const bool command = use == ConsoleUse::command_line;
+  const bool utf8_in = isatty(0) != 0;
+  const bool utf8_out = command || isatty(1) != 0;
+  const bool utf8_err = command || isatty(2) != 0;
+  if (!(utf8_in || utf8_out || utf8_err) || !locale_is_utf8()) return {in_raw, out_raw, err_raw};
+  Source* in = utf8_in ? static_cast<Source*>(&in_utf8) : &in_raw;
+  Sink* out = utf8_out ? static_cast<Sink*>(&out_utf8) : &out_raw;
+  Sink* err = utf8_err ? static_cast<Sink*>(&err_utf8) : &err_raw;
   return {*in, *out, *err};
 }
 

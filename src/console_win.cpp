@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "console.hpp"
+#include "fileops.hpp"
 #include "replace.hpp"
 
 namespace {
@@ -28,8 +29,10 @@ void restore_code_pages() {
 }
 
 // Ctrl+C, Ctrl+Break, a closed window: remove the run's unfinished files, put the code pages
-// back, then let the default handler end the process.
+// back, then let the default handler end the process. The hold is never given back: the run makes
+// no file after the clean-up.
 BOOL WINAPI on_console_event(DWORD) {
+  hold_endings();
   remove_unfinished();
   restore_code_pages();
   return FALSE;
@@ -42,7 +45,7 @@ bool is_console(DWORD which) {
 
 }  // namespace
 
-ConsoleStreams open_console() {
+ConsoleStreams open_console(ConsoleUse /*use*/) {
   // Text mode would turn CR LF into LF and stop at a 0x1A byte before the dialogue sees them.
   _setmode(_fileno(stdin), _O_BINARY);
   SetConsoleCtrlHandler(on_console_event, TRUE);

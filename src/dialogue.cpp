@@ -25,8 +25,6 @@ constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova n
 constexpr std::string_view kNothingFound =
     "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
     "Controlla maiuscole, minuscole e accenti.\n";
-constexpr std::string_view kListTooLong =
-    "Attenzione: l'elenco ha pi\xF9 di 120 righe; sono state lette solo le prime 120.\n";
 constexpr std::string_view kAgain =
     "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
     "sovrascrive il vecchio file\n";
@@ -117,7 +115,6 @@ bool run_pass(Console& con, const Format& format, std::string_view nome) {
     con.out.write(format.calendar);
     con.out.put('\n');
   }
-  if (result.more) con.out.write(kListTooLong);
   return result.righe > 0;
 }
 

@@ -18,25 +18,58 @@ size_t ascii_run(const unsigned char* p, size_t n) {
   return i;
 }
 
-// Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII; a sequence
-// cut by the end of a full window counts as well-formed, as the rest of it follows.
-bool is_utf8(const unsigned char* p, size_t n, size_t window) {
+// Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII.
+bool is_utf8(const unsigned char* p, size_t n) {
   bool high = false;
   for (size_t i = ascii_run(p, n); i < n; i += ascii_run(p + i, n - i)) {
     high = true;
     char32_t c = 0;
     int len = utf8_sequence(p + i, n - i, c);
-    if (len == 0 && n == window) return true;
     if (len <= 0) return false;
     i += static_cast<size_t>(len);
   }
   return high;
 }
 
+// One byte out per character, written over the bytes already read; a byte that starts no
+// well-formed sequence, one cut by the end of the list included, is kept as it is.
+size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
+  size_t out = 0;
+  for (size_t at = from; at < n;) {
+    size_t run = ascii_run(p + at, n - at);
+    std::memmove(p + out, p + at, run);
+    out += run;
+    at += run;
+    if (at == n) break;
+    char32_t c = 0;
+    int len = utf8_sequence(p + at, n - at, c);
+    p[out++] = static_cast<unsigned char>(len > 0 ? to_cp1252(c) : static_cast<char>(p[at]));
+    at += len > 0 ? static_cast<size_t>(len) : 1;
+  }
+  return out;
+}
+
+// Every unit, or pair of surrogates, is one byte out; an unpaired surrogate and an odd last byte
+// are '?'.
+size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le) {
+  auto unit = [&](size_t at) -> char32_t {
+    return le ? p[at] | (p[at + 1] << 8) : (p[at] << 8) | p[at + 1];
+  };
+  size_t out = 0;
+  size_t at = from;
+  for (; n - at >= 2; at += 2) {
+    char32_t u = unit(at);
+    if (u >= 0xD800 && u < 0xDC00 && n - at >= 4 && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000)
+      at += 2;
+    p[out++] = static_cast<unsigned char>(u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u));
+  }
+  if (at < n) p[out++] = '?';
+  return out;
+}
+
 }  // namespace
 
-Encoding detect_encoding(const unsigned char* p, size_t n, size_t window, size_t& bom) {
-  n = std::min(n, window);
+Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
   bom = 0;
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
     bom = 2;
@@ -50,98 +83,23 @@ Encoding detect_encoding(const unsigned char* p, size_t n, size_t window, size_t
     bom = 3;
     return Encoding::utf8;
   }
-  return is_utf8(p, n, window) ? Encoding::utf8 : Encoding::cp1252;
+  return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
 }
 
-// The first call reads the whole window before anything is decided.
-long DecodingSource::fill(char* buf, long cap) {
-  if (!started_) {
-    started_ = true;
-    while (!ended_ && len_ < window_)
-      if (long err = load()) return err;
-    enc_ = detect_encoding(bytes_, len_, window_, pos_);
-  }
-  for (;;) {
-    if (enc_ == Encoding::cp1252 && pos_ == len_)
-      return ended_ ? 0 : raw_.fill(buf, cap);  // nothing to translate: straight through
-    long n = decode(buf, cap);
-    if (n > 0 || (ended_ && pos_ == len_)) return n;
-    if (long err = load()) return err;
-  }
-}
-
-// Moves the bytes not yet decoded (a sequence begun) to the front and reads more after them;
-// 0, or minus the errno of the failed read.
-long DecodingSource::load() {
-  size_t rest = len_ - pos_;
-  if (pos_ > 0) std::memmove(bytes_, bytes_ + pos_, rest);
-  pos_ = 0;
-  len_ = rest;
-  long n =
-      raw_.fill(reinterpret_cast<char*>(bytes_ + len_), static_cast<long>(sizeof bytes_ - len_));
-  if (n < 0) return n;
-  if (n == 0) ended_ = true;
-  len_ += static_cast<size_t>(n);
-  return 0;
-}
-
-long DecodingSource::decode(char* buf, long cap) {
-  switch (enc_) {
+size_t decode_list(char* p, size_t n) {
+  auto* bytes = reinterpret_cast<unsigned char*>(p);
+  size_t bom = 0;
+  switch (detect_encoding(bytes, n, bom)) {
     case Encoding::utf8:
-      return decode_utf8(buf, cap);
+      return decode_utf8(bytes, bom, n);
     case Encoding::utf16le:
+      return decode_utf16(bytes, bom, n, true);
     case Encoding::utf16be:
-      return decode_utf16(buf, cap);
+      return decode_utf16(bytes, bom, n, false);
     case Encoding::cp1252:
       break;
   }
-  long n = std::min(cap, static_cast<long>(len_ - pos_));
-  std::memcpy(buf, bytes_ + pos_, static_cast<size_t>(n));
-  pos_ += static_cast<size_t>(n);
-  return n;
-}
-
-// One byte out per character; a sequence that the bytes at hand leave open waits for more.
-long DecodingSource::decode_utf8(char* buf, long cap) {
-  long out = 0;
-  while (out < cap && pos_ < len_) {
-    size_t run = ascii_run(bytes_ + pos_, std::min(len_ - pos_, static_cast<size_t>(cap - out)));
-    std::memcpy(buf + out, bytes_ + pos_, run);
-    out += static_cast<long>(run);
-    pos_ += run;
-    if (out == cap || pos_ == len_) break;
-    char32_t c = 0;
-    int len = utf8_sequence(bytes_ + pos_, len_ - pos_, c);
-    if (len == 0 && !ended_) break;
-    buf[out++] = len > 0 ? to_cp1252(c) : static_cast<char>(bytes_[pos_]);
-    pos_ += len > 0 ? static_cast<size_t>(len) : 1;
-  }
-  return out;
-}
-
-// Every unit, or pair of surrogates, is one byte out; an unpaired surrogate and an odd last byte
-// are '?'.
-long DecodingSource::decode_utf16(char* buf, long cap) {
-  bool le = enc_ == Encoding::utf16le;
-  auto unit = [&](size_t at) -> char32_t {
-    return le ? bytes_[at] | (bytes_[at + 1] << 8) : (bytes_[at] << 8) | bytes_[at + 1];
-  };
-  long out = 0;
-  while (out < cap && len_ - pos_ >= 2) {
-    char32_t u = unit(pos_);
-    size_t take = 2;
-    if (u >= 0xD800 && u < 0xDC00) {
-      if (len_ - pos_ < 4 && !ended_) break;
-      if (len_ - pos_ >= 4 && unit(pos_ + 2) >= 0xDC00 && unit(pos_ + 2) < 0xE000) take = 4;
-    }
-    buf[out++] = u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u);
-    pos_ += take;
-  }
-  if (out < cap && ended_ && len_ - pos_ == 1) {
-    buf[out++] = '?';
-    ++pos_;
-  }
-  return out;
+  return n;  // nothing to translate
 }
 
 bool Utf8Source::undecided() const {

@@ -1,5 +1,6 @@
 #include "export.hpp"
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -134,51 +135,65 @@ void finish_row(std::string_view line, const Layout& layout, TextWriter& out) {
   out.raw(layout.row_close);
 }
 
-// Appends what it is given to a string.
-class StringSink final : public Sink {
- public:
-  explicit StringSink(std::string& bytes) : bytes_(bytes) {}
-  int write(const char* p, long n) override {
-    bytes_.append(p, static_cast<size_t>(n));
-    return 0;
-  }
-
- private:
-  std::string& bytes_;
-};
-
-// Room for the rows of both tables of lines that hold no markup: the rows' bytes then never move
-// as they are made.
-size_t room_for_rows(const std::vector<std::string_view>& lines) {
+// A quarter of the text of lines, at least small: enough for every row of a league of a few
+// hundred lines, a bound on what a list of hundreds of thousands keeps.
+size_t budget_for(const std::vector<std::string_view>& lines) {
   const size_t text =
       std::accumulate(lines.begin(), lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
-  size_t markup = 0;
-  for (const Layout* layout : {&kSheet, &kPage}) {
-    markup += layout->row_number_close.size() + layout->row_close.size() + 1;  // 1: a CR
-    markup += COLONNEEXCEL * layout->cells.cell_break.size();
-  }
-  return 2 * text + lines.size() * markup;
+  return std::max(RowCache::kSmallBudget, text / 4);
+}
+
+// The row of line after its number, with CR LF line ends as every file's writer stores them,
+// appended to bytes.
+void append_row(std::string_view line, Table table, std::string& bytes) {
+  StringSink sink(bytes);
+  TextWriter out(sink, LineEnds::crlf);
+  finish_row(line, layout_of(table, PageCharset::windows1252), out);
+  out.flush();
+}
+
+constexpr size_t kSizeBytes = 2;      // before each row kept: its size, low byte first
+constexpr size_t kRowMarkup = 256;    // more than any table adds to a line's bytes
+constexpr size_t kMostKept = 0xFFFF;  // what two bytes of size can tell
+
+// The most bytes line's row can take: every byte of it markup shown as an entity, at most.
+size_t most_of_row(std::string_view line) {
+  return 5 * line.size() + kRowMarkup;
 }
 
 }  // namespace
 
-// Made with CR LF line ends, as every file's writer stores them; the page's character set changes
-// only its head, so one page row serves both.
+// The page's character set changes only its head, so one page row serves both. Each table's index
+// is made at its first row and the rows' bytes grow as rows are kept: a run that writes one team
+// keeps little.
 std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
-  if (bytes_.empty()) bytes_.reserve(room_for_rows(lines));
-  std::vector<Span>& spans = spans_[table == Table::page ? 1 : 0];
-  if (spans.size() < lines.size()) spans.resize(lines.size());
-  Span& span = spans[i];
-  if (span.size == 0) {
-    span.start = bytes_.size();
-    StringSink sink(bytes_);
-    TextWriter out(sink, LineEnds::crlf);
-    finish_row(lines[i], layout_of(table, PageCharset::windows1252), out);
-    out.flush();
-    span.size = bytes_.size() - span.start;
+  std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
+  if (starts.size() < lines.size()) starts.resize(lines.size());
+  if (starts[i] != 0) {
+    const char* at = &bytes_[starts[i] - 1];
+    const size_t size =
+        size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
+    return {at + kSizeBytes, size};
   }
-  return {bytes_.data() + span.start, span.size};
+  if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
+  const size_t most = kSizeBytes + most_of_row(lines[i]);
+  if (most > kMostKept || bytes_.size() + most > budget_) {
+    made_.clear();
+    append_row(lines[i], table, made_);
+    return made_;
+  }
+  if (bytes_.capacity() < bytes_.size() + most)
+    bytes_.reserve(std::min(std::max(2 * bytes_.capacity(), size_t{65536}), budget_));
+  const size_t start = bytes_.size();
+  bytes_.push_back('\0');  // the size's two bytes, told once the row is made
+  bytes_.push_back('\0');
+  append_row(lines[i], table, bytes_);
+  const size_t size = bytes_.size() - start - kSizeBytes;
+  bytes_[start] = static_cast<char>(size & 0xFF);
+  bytes_[start + 1] = static_cast<char>(size >> 8);
+  starts[i] = static_cast<uint32_t>(start + 1);
+  return {bytes_.data() + start + kSizeBytes, size};
 }
 
 void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {

@@ -1,6 +1,7 @@
 // Turning the selected lines into the numbered rows of the sheet or the web page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,20 +25,26 @@ bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
 enum class PageCharset : char { windows1252, utf8 };
 
 /// Each line's row as the sheet and the page write it after the row number, made the first time
-/// a team's table holds the line and copied after that: a game is in both its teams' tables.
+/// a team's table holds the line and copied after that: a game is in both its teams' tables. The
+/// rows kept take at most a budget of bytes; past it a row is made each time it is asked for.
 class RowCache {
  public:
+  /// With kBudgetOfList, a quarter of the list's text, and never under kSmallBudget.
+  explicit RowCache(size_t budget = kBudgetOfList) : budget_(budget) {}
+
   /// Line i of lines as a row of table goes on after its number: what closes the number, the
   /// cells, then the row's end; valid until the next call.
   std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i);
 
+  static constexpr size_t kBudgetOfList = 0;
+  static constexpr size_t kSmallBudget = size_t{1} << 20;
+
  private:
-  struct Span {
-    size_t start = 0;
-    size_t size = 0;  // 0 until made: a row holds at least what closes its number
-  };
-  std::string bytes_;           // every row made so far, as the writer stores it
-  std::vector<Span> spans_[2];  // by line: the sheet's, the page's
+  size_t budget_;
+  std::string bytes_;                // the rows kept, each after two bytes of its size
+  std::vector<uint32_t> starts_[2];  // by line, the sheet's and the page's: 1 + where its row
+                                     // starts in bytes_, 0 until kept
+  std::string made_;                 // a row past the budget
 };
 
 /// Writes the sheet or the page of the first righe lines of in.

@@ -6,6 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+/// What a path shows between a folder and a name: the platform's separator, though '/' works
+/// on both.
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparator = "\\";
+#else
+constexpr std::string_view kFolderSeparator = "/";
+#endif
 
 /// What open_to_read returns, negated, for a name that is neither a file nor a folder (a FIFO, a
 /// device): no errno says that.
@@ -36,6 +45,14 @@ int keep_owner_and_mode(int fd, const char* temp, const char* target);
 /// Makes keep a second name of the file target (a copy where the file system has no such
 /// names): 0, EEXIST when keep is taken, or another errno.
 int keep_as(const char* target, const char* keep);
+
+/// Holds back the signals and console events that end a run until release_endings, so that a
+/// file is made and registered for their clean-up in one step; not nested. Windows handles its
+/// console events on a thread of their own: the handler takes the hold before it cleans up.
+void hold_endings();
+
+/// Lets the signals held back by hold_endings through.
+void release_endings();
 
 /// Removes a file; async-signal-safe.
 void remove_file(const char* name);

@@ -2,12 +2,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
 #include "fileops.hpp"
 
@@ -63,6 +65,29 @@ int keep_owner_and_mode(int fd, const char* /*temp*/, const char* target) {
 
 int keep_as(const char* target, const char* keep) {
   return ::link(target, keep) == 0 ? 0 : errno;
+}
+
+namespace {
+
+sigset_t mask_before_hold;
+
+sigset_t ending_signals() {
+  sigset_t endings;
+  sigemptyset(&endings);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endings, sig);
+  return endings;
+}
+
+}  // namespace
+
+// A signal that comes while held is delivered as the hold ends, once the file is registered.
+void hold_endings() {
+  const sigset_t endings = ending_signals();
+  sigprocmask(SIG_BLOCK, &endings, &mask_before_hold);
+}
+
+void release_endings() {
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
 void remove_file(const char* name) {

@@ -3,13 +3,9 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
-// MSVC's windows.h would otherwise make min and max macros that break std::min.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -107,6 +103,22 @@ int keep_as(const char* target, const char* keep) {
   if (CreateHardLinkA(keep, target, nullptr)) return 0;
   if (GetLastError() == ERROR_ALREADY_EXISTS) return EEXIST;
   return CopyFileA(target, keep, TRUE) ? 0 : last_error_code();
+}
+
+namespace {
+
+std::atomic_flag endings_held = ATOMIC_FLAG_INIT;
+
+}  // namespace
+
+// The console's handler and the run take turns: a file is made and registered whole before the
+// handler cleans up, and none is made after it.
+void hold_endings() {
+  while (endings_held.test_and_set(std::memory_order_acquire)) Sleep(0);
+}
+
+void release_endings() {
+  endings_held.clear(std::memory_order_release);
 }
 
 void remove_file(const char* name) {

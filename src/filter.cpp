@@ -1,8 +1,101 @@
 #include "filter.hpp"
 
 #include <algorithm>
-#include <climits>
+#include <cerrno>
 #include <cstring>
+
+#include "encoding.hpp"
+
+namespace {
+
+constexpr size_t kFirstRead = 16384;
+
+// Moves the bytes from at to stop back to w (w <= at); returns where they now end.
+size_t move_text(char* p, size_t at, size_t stop, size_t w) {
+  if (w != at) std::memmove(p + w, p + at, stop - at);
+  return w + (stop - at);
+}
+
+// Moves the text of one line, the bytes from at to stop, back to w (w <= at), each run of blanks
+// that holds a tab made one space and dropped at either end; returns where the text now ends.
+size_t put_line(char* p, size_t at, size_t stop, size_t w) {
+  if (std::memchr(p + at, '\t', stop - at) == nullptr) return move_text(p, at, stop, w);
+  const size_t first = at;
+  while (at < stop) {
+    if (p[at] != ' ' && p[at] != '\t') {
+      p[w++] = p[at++];
+      continue;
+    }
+    size_t end = at;
+    bool tab = false;
+    for (; end < stop && (p[end] == ' ' || p[end] == '\t'); ++end) tab = tab || p[end] == '\t';
+    if (!tab) {
+      w = move_text(p, at, end, w);
+    } else if (at != first && end != stop) {
+      p[w++] = ' ';
+    }
+    at = end;
+  }
+  return w;
+}
+
+}  // namespace
+
+// Grown by the C library's realloc, never filled ahead: a small list costs only its own bytes.
+int ListBytes::read(Source& raw) {
+  for (;;) {
+    if (cap_ - size_ < 2) {
+      size_t cap = std::min(cap_ == 0 ? kFirstRead : 2 * cap_, kMaxList + 2);
+      char* p = static_cast<char*>(std::realloc(p_, cap));
+      if (p == nullptr) return ENOMEM;
+      p_ = p;
+      cap_ = cap;
+    }
+    size_t room = std::min(cap_ - size_ - 1, kMaxList + 1 - size_);
+    long n = raw.fill(p_ + size_, static_cast<long>(room));
+    if (n < 0) return static_cast<int>(-n);
+    if (n == 0) return 0;
+    size_ += static_cast<size_t>(n);
+    if (size_ > kMaxList) return kListTooLarge;  // one byte past the most is enough to know
+  }
+}
+
+LineCutter::LineCutter(ListBytes& bytes)
+    : p_(bytes.data()), n_(bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size())) {
+  tabs_ = n_ > 0 && std::memchr(p_, '\t', n_) != nullptr;
+}
+
+// Moves the next line of the list back to the end of the lines cut so far; piece_ is its start.
+void LineCutter::cut_line() {
+  const char* lf = static_cast<const char*>(std::memchr(p_ + at_, '\n', n_ - at_));
+  size_t stop = lf != nullptr ? static_cast<size_t>(lf - p_) : n_;
+  const size_t after = lf != nullptr ? stop + 1 : n_;
+  if (lf != nullptr && stop > at_ && p_[stop - 1] == '\r') --stop;  // CR LF
+  piece_ = w_;
+  w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
+  // The last line, cut short by the end of the list, gets a line end: in the byte of room.
+  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % ROW != 0) p_[w_++] = '\n';
+  at_ = after;
+}
+
+std::string_view LineCutter::next() {
+  if (piece_ == w_) {
+    if (at_ >= n_) return {};
+    cut_line();
+  }
+  const size_t take = std::min<size_t>(ROW, w_ - piece_);
+  std::string_view line(p_ + piece_, take);
+  piece_ += take;
+  return line;
+}
+
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
+  LineCutter cutter(bytes);
+  lines.clear();
+  lines.reserve(bytes.size() / 32 + 1);
+  for (std::string_view line = cutter.next(); !line.empty(); line = cutter.next())
+    lines.push_back(line);
+}
 
 std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
   std::string_view line = in.line(ROW);
@@ -75,20 +168,14 @@ bool holds_name(std::string_view line, std::string_view nome) {
   return holds(line, nome, is_plain(nome));
 }
 
-Selection select_lines(TextReader& in, std::string_view nome, bool empty_line, long limit,
-                       TextWriter& out) {
-  char riga[ROW];
-  Selection s{0, false};
+int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
+  int righe = 0;
   const bool plain = is_plain(nome);
-  const long stop = limit == kAllLines ? LONG_MAX : limit;
-  for (long n = 0; n < stop; ++n) {
-    std::string_view line = read_line(in, riga);
-    if (line.empty()) return s;
+  for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
     if (!holds(line, nome, plain)) continue;
     out.line(line);
     if (empty_line) out.put('\n');
-    ++s.righe;
+    ++righe;
   }
-  s.more = !read_line(in, riga).empty();
-  return s;
+  return righe;
 }

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "charset.hpp"
-
-#ifndef CALENDARIO_VERSION
-#error "CALENDARIO_VERSION comes from the build"
-#endif
+#include "version.hpp"
 
 namespace {
 
@@ -143,7 +140,9 @@ void open_page(std::string& out, const PageHead& head) {
   out +=
       "<!DOCTYPE html>\r\n<html lang=\"it\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-      "<meta name=\"generator\" content=\"calendario " CALENDARIO_VERSION "\">\r\n<title>";
+      "<meta name=\"generator\" content=\"calendario ";
+  out += program_version();
+  out += "\">\r\n<title>";
   append_escaped(out, head.title);
   out += "</title>\r\n<style>\r\n";
   out += kSharedStyles;

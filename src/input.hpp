@@ -10,8 +10,8 @@
 struct Fault {
   enum Step : char { none, open, read, write };
   /// not_a_file: the name holds no file (a FIFO, a device), code 0; folder: the folder refused
-  /// to take a new file, for the reason code.
-  enum Cause : char { system, not_a_file, folder };
+  /// to take a new file, for the reason code; too_large: a list over the most it may hold, code 0.
+  enum Cause : char { system, not_a_file, folder, too_large };
   Step step = none;
   const char* file = nullptr;
   int code = 0;

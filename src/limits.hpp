@@ -1,8 +1,6 @@
 // The program's fixed limits.
 #pragma once
 
-/// Lines read from the fixture list in one pass.
-constexpr int NUM = 120;
 /// Bytes held for one line, its line end included.
 constexpr int ROW = 200;
 /// Bytes read at most for the team's name, its line end included.

@@ -7,11 +7,12 @@
 
 int main(int argc, char** argv) {
   Arguments arguments = program_arguments(argc, argv);
-  ConsoleStreams console = open_console();
+  const bool command = !arguments.args.empty();
+  ConsoleStreams console = open_console(command ? ConsoleUse::command_line : ConsoleUse::dialogue);
   TextWriter out(console.out, LineEnds::lf);
   TextWriter err(console.err, LineEnds::lf);
   int status = 0;
-  if (!arguments.args.empty()) {
+  if (command) {
     status = run_command(arguments, console.in, out, err);
   } else {
     TextReader in(console.in);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 const char* reason(int code) {
   struct Reason {
@@ -31,6 +32,10 @@ const char* reason(int code) {
       {ENAMETOOLONG, "nome troppo lungo"},
       {ENOTDIR, "non \xE8 una cartella"},
       {ENOMEM, "memoria insufficiente"},
+      // A console closed before the run (<&-, >&-) or opened the wrong way round.
+      {EBADF, "descrittore di file non valido"},
+      // The program that read the output ended first, as head does.
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
   };
   const Reason* end = std::end(kReasons);
   const Reason* r =
@@ -64,6 +69,8 @@ void report(TextWriter& err, const Fault& fault) {
   err.write(": ");
   if (fault.cause == Fault::not_a_file) {
     err.write("non \xE8 un file");
+  } else if (fault.cause == Fault::too_large) {
+    err.write("l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)");
   } else if (fault.cause == Fault::folder) {
     err.write("la cartella non consente di creare file (");
     err.write(reason(fault.code));
@@ -90,4 +97,56 @@ void report_console(TextWriter& err, ConsoleStep step, int code) {
   err.write(reason(code));
   err.put('\n');
   err.flush();
+}
+
+namespace {
+
+// What a note says of one team and of several.
+struct Wording {
+  std::string_view one;
+  std::string_view many;
+};
+
+// The names a note shows, a control byte in them as '?'.
+void append_names(std::string& note, const std::vector<std::string>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) note += ", ";
+    for (char c : names[i]) note += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  }
+}
+
+std::string names_note(std::string_view file, const NameCount& teams, const Wording& wording) {
+  if (teams.count == 0) return {};
+  std::string note(file);
+  note += ": ";
+  note += std::to_string(teams.count);
+  note += teams.count == 1 ? wording.one : wording.many;
+  note += teams.count > teams.first.size() ? "; le prime: " : ": ";
+  append_names(note, teams.first);
+  return note;
+}
+
+}  // namespace
+
+std::string repeated_grounds_note(std::string_view file, const NameCount& teams) {
+  return names_note(file, teams,
+                    {" squadra ha pi\xF9 di una riga (conta la prima)",
+                     " squadre hanno pi\xF9 di una riga (conta la prima di ognuna)"});
+}
+
+std::string unknown_grounds_note(std::string_view file, const NameCount& teams) {
+  return names_note(file, teams,
+                    {" squadra non \xE8 nell'elenco delle partite (il nome va scritto come "
+                     "nell'elenco)",
+                     " squadre non sono nell'elenco delle partite (i nomi vanno scritti come "
+                     "nell'elenco)"});
+}
+
+std::string missing_grounds_note(std::string_view file, const NameCount& teams) {
+  return names_note(
+      file, teams,
+      {" squadra non ha il campo nel file, cos\xEC le sue partite in casa restano senza "
+       "luogo",
+       " squadre non hanno il campo nel file, cos\xEC le loro partite in casa "
+       "restano senza luogo"});
 }

@@ -6,10 +6,6 @@
 #include "charset.hpp"
 #include "filter.hpp"
 
-#ifndef CALENDARIO_VERSION
-#error "CALENDARIO_VERSION comes from the build"
-#endif
-
 namespace {
 
 constexpr std::string_view kLetters = "twxhi";
@@ -43,14 +39,6 @@ const OptionDef* long_option_named(std::string_view name) {
   return find_option([name](const OptionDef& d) { return d.name == name; });
 }
 
-// An argument shown in a message: a line end or other control byte in it would break the
-// message's one line, so each shows as '?'.
-std::string quoted(std::string_view text) {
-  std::string q = "'";
-  for (char c : text) q += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return q + "'";
-}
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
@@ -67,12 +55,15 @@ class Parser {
   void fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
   }
+  std::string quoted(std::string_view typed) const { return "'" + shown_typed(typed, utf8_) + "'"; }
   void argument();
   void long_option(std::string_view arg);
   void short_options(std::string_view arg);
   void apply(const OptionDef& def, std::string_view value);
   void add_formats(std::string_view letters);
   void add_team(std::string_view value);
+  void set_path(std::string_view value, std::string_view what, std::string& path,
+                std::string& shown);
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
   void set_league(std::string_view value);
@@ -154,9 +145,9 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "formato") return add_formats(value);
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
-  if (def.name == "lista") o_.list = std::string(value);
+  if (def.name == "lista") set_path(value, "lista", o_.list, o_.list_shown);
   if (def.name == "cartella") {
-    o_.folder = std::string(value);
+    set_path(value, "cartella", o_.folder, o_.folder_shown);
     folder_given_ = true;
   }
   if (def.name == "codifica") set_encoding(value);
@@ -168,14 +159,17 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "version" && !o_.help) o_.version = true;
 }
 
+// A letter that is no format is told as the character typed, not as one byte of it.
 void Parser::add_formats(std::string_view letters) {
   formats_given_ = true;
   if (letters.empty()) fail("il formato \xE8 vuoto: le lettere sono t, w, x, h, i.");
-  for (char c : letters) {
+  const std::string typed = utf8_ ? cp1252_of_utf8(letters) : std::string(letters);
+  for (char c : typed) {
     char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     size_t at = kLetters.find(lower);
     if (at == std::string_view::npos) {
-      fail(quoted(std::string(1, c)) + " non \xE8 un formato: le lettere sono t, w, x, h, i.");
+      fail("'" + shown_typed(std::string_view(&c, 1), false) +
+           "' non \xE8 un formato: le lettere sono t, w, x, h, i.");
     } else {
       letters_[at] = true;
     }
@@ -189,6 +183,15 @@ void Parser::add_team(std::string_view value) {
   if (name.size() > kTeamMax) return fail("il nome della squadra supera i 199 caratteri.");
   if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
     o_.teams.push_back(std::move(name));
+}
+
+// An empty name is no file nor folder: the system would refuse one and take the other for the
+// current folder.
+void Parser::set_path(std::string_view value, std::string_view what, std::string& path,
+                      std::string& shown) {
+  if (value.empty()) return fail("il nome della " + std::string(what) + " \xE8 vuoto.");
+  path = std::string(value);
+  shown = shown_typed(value, utf8_);
 }
 
 void Parser::set_encoding(std::string_view value) {
@@ -208,6 +211,8 @@ void Parser::set_season(std::string_view value) {
       value.size() == 4 && value[0] != '0' &&
       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
+  // The 9999/00 season would end in a year of five digits.
+  if (value == "9999") return fail("l'ultima stagione \xE8 la 9998/99, non " + quoted(value) + ".");
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }
@@ -262,6 +267,16 @@ std::string Parser::finish() {
 }
 
 }  // namespace
+
+// The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
+std::string shown_typed(std::string_view typed, bool utf8) {
+  std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
+  for (char& c : shown) {
+    const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) c = '?';
+  }
+  return shown;
+}
 
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};

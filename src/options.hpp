@@ -19,8 +19,10 @@ struct Options {
   std::string formats;             // format letters in lower case, in the order t w x h i, once
   std::vector<std::string> teams;  // trimmed, in the order given, each once
   bool all_teams = false;
-  std::string list = "originale.txt";  // "-": standard input
-  std::string folder;                  // empty: the current folder
+  std::string list = "originale.txt";        // "-": standard input
+  std::string folder;                        // empty: the current folder
+  std::string list_shown = "originale.txt";  // the two as messages show them
+  std::string folder_shown;
   OutputEncoding encoding = OutputEncoding::cp1252;
   int season = 0;       // 0: none given
   std::string league;   // trimmed, Windows-1252; empty: none given
@@ -29,6 +31,11 @@ struct Options {
   bool help = false;
   bool version = false;
 };
+
+/// What the user typed (a name, a path) as a message shows it, in Windows-1252 and on one line:
+/// taken from UTF-8 when utf8, as team names are, and each byte that stands for a control
+/// character shown as '?'.
+std::string shown_typed(std::string_view typed, bool utf8);
 
 /// Parses the arguments (the program's name not among them) into options; utf8: team names are
 /// UTF-8, taken into Windows-1252. Returns the usage error, one Windows-1252 sentence, or an

@@ -18,16 +18,12 @@ uint64_t next_random(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; false when it does
-// not fit in cap bytes.
-bool temporary_name(const char* target, uint64_t n, const char (&tail)[5], char* buf, size_t cap) {
-  const size_t len = std::strlen(target);
-  if (len + sizeof ".XXXXXXXXXXXX.tmp" > cap) return false;
-  char* w = std::copy_n(target, len, buf);
-  *w++ = '.';
-  for (int i = 11; i >= 0; --i, n >>= 4) w[i] = "0123456789abcdef"[n & 0xF];
-  std::memcpy(w + 12, tail, sizeof tail);
-  return true;
+// TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; the system says
+// whether a name of that length may be made.
+void temporary_name(const char* target, uint64_t n, std::string_view tail, PathName& name) {
+  char digits[13] = {'.'};
+  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  name.assign({target, {digits, sizeof digits}, tail});
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
@@ -48,18 +44,31 @@ void strike(const char* name) {
   }
 }
 
-// folder/name in buf; false when it does not fit.
-bool join(const char* folder, const char* name, char (&buf)[kMaxPath]) {
-  const size_t dir = std::strlen(folder);
-  const size_t len = std::strlen(name);
-  if (dir + 1 + len >= sizeof buf) return false;
-  std::memcpy(buf, folder, dir);
-  buf[dir] = '/';
-  std::memcpy(buf + dir + 1, name, len + 1);
-  return true;
+// Makes name a file of the run's own, registered for the signal handlers in the same step, or
+// says why it cannot: create makes it, minus the errno when it fails.
+template <typename Create>
+int make_registered(const PathName& name, Create create) {
+  hold_endings();
+  const int made = create(name.c_str());
+  if (made >= 0) enlist(name.c_str());
+  release_endings();
+  return made;
 }
 
 }  // namespace
+
+void PathName::assign(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  char* w = short_;
+  long_.clear();
+  if (size >= sizeof short_) {
+    long_.resize(size);
+    w = &long_[0];
+  }
+  for (std::string_view piece : pieces) w = std::copy(piece.begin(), piece.end(), w);
+  if (long_.empty()) *w = '\0';
+}
 
 // A name that exists is never taken, whoever made it: a run that was killed, another run beside
 // this one. Names are drawn until one is free; a thousand taken in a row is no folder of a user's.
@@ -67,24 +76,23 @@ Fault Replacement::open(const char* folder, const char* name) {
   name_ = name;
   target_ = name;
   if (std::strcmp(folder, ".") != 0) {
-    if (!join(folder, name, path_)) return {Fault::open, name, ENAMETOOLONG};
-    target_ = path_;
+    path_.assign({folder, "/", name});
+    target_ = path_.c_str();
   }
   uint64_t state = run_seed();
   int fd = -EEXIST;
   for (int i = 0; i < 1000 && fd == -EEXIST; ++i) {
-    bool fits = temporary_name(target_, next_random(state), ".tmp", temp_, sizeof temp_);
-    fd = fits ? create_new(temp_) : -ENAMETOOLONG;
+    temporary_name(target_, next_random(state), ".tmp", temp_);
+    fd = make_registered(temp_, create_new);
   }
   if (fd < 0) {
-    temp_[0] = '\0';
+    temp_.clear();
     const int err = -fd;
     // temp.txt itself may well be writable: the folder is what says no.
     if (err == EACCES || err == EPERM || err == EROFS)
       return {Fault::write, name, err, Fault::folder};
     return {Fault::open, name, err};
   }
-  enlist(temp_);
   fd_ = fd;
   sink_.attach(fd_);
   return {};
@@ -93,7 +101,7 @@ Fault Replacement::open(const char* folder, const char* name) {
 Fault Replacement::finish() {
   writer_.flush();
   int err = writer_.error();
-  if (err == 0) err = keep_owner_and_mode(fd_, temp_, target_);
+  if (err == 0) err = keep_owner_and_mode(fd_, temp_.c_str(), target_);
   if (err == 0) err = flush_to_disk(fd_);
   int closed = close_descriptor(fd_);
   fd_ = -1;
@@ -103,54 +111,52 @@ Fault Replacement::finish() {
   return {Fault::write, name_, err};
 }
 
+// A file is struck off the handlers' list only once it is gone from its name, so that a signal
+// in between finds nothing, not a file left behind.
 Fault Replacement::move() {
-  if (int err = move_into_place(temp_, target_)) return {Fault::write, name_, err};
-  strike(temp_);
-  temp_[0] = '\0';
+  if (int err = move_into_place(temp_.c_str(), target_)) return {Fault::write, name_, err};
+  strike(temp_.c_str());
+  temp_.clear();
   return {};
 }
 
 void Replacement::keep_old() {
   uint64_t state = run_seed();
   int err = EEXIST;
+  auto link = [this](const char* keep) { return -keep_as(target_, keep); };
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
-    bool fits = temporary_name(target_, next_random(state), ".old", keep_, sizeof keep_);
-    err = fits ? keep_as(target_, keep_) : ENAMETOOLONG;
+    temporary_name(target_, next_random(state), ".old", keep_);
+    err = -make_registered(keep_, link);
   }
   fresh_ = err == ENOENT;
-  if (err != 0) {
-    keep_[0] = '\0';  // no keepsake: a failed later move leaves this file new
-    return;
-  }
-  enlist(keep_);
+  if (err != 0) keep_.clear();  // no keepsake: a failed later move leaves this file new
 }
 
 // A keepsake that cannot be moved back is left as it is: it holds the only old bytes.
 void Replacement::restore() {
   if (fresh_) remove_file(target_);
   fresh_ = false;
-  if (keep_[0] == '\0') return;
-  strike(keep_);
-  move_into_place(keep_, target_);
-  keep_[0] = '\0';
+  if (keep_.empty()) return;
+  move_into_place(keep_.c_str(), target_);
+  strike(keep_.c_str());
+  keep_.clear();
 }
 
 void Replacement::settle() {
   fresh_ = false;
-  if (keep_[0] == '\0') return;
-  strike(keep_);
-  remove_file(keep_);
-  keep_[0] = '\0';
+  if (keep_.empty()) return;
+  remove_file(keep_.c_str());
+  strike(keep_.c_str());
+  keep_.clear();
 }
 
 void Replacement::discard() {
   if (fd_ >= 0) close_descriptor(fd_);
   fd_ = -1;
-  if (temp_[0] != '\0') {
-    strike(temp_);
-    remove_file(temp_);
-  }
-  temp_[0] = '\0';
+  if (temp_.empty()) return;
+  remove_file(temp_.c_str());
+  strike(temp_.c_str());
+  temp_.clear();
 }
 
 Fault move_checked(Replacement& file) {

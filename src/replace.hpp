@@ -3,23 +3,38 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "input.hpp"
 #include "streams.hpp"
 #include "text.hpp"
 
-/// Bytes held for the name of a file of a pass, with its folder.
-constexpr int kMaxPath = 512;
+/// A file's name of any length the system takes, held without an allocation while it is short,
+/// as nearly every one is.
+class PathName {
+ public:
+  PathName() { short_[0] = '\0'; }
+  /// The pieces one after the other.
+  void assign(std::initializer_list<std::string_view> pieces);
+  const char* c_str() const { return long_.empty() ? short_ : long_.c_str(); }
+  bool empty() const { return *c_str() == '\0'; }
+  void clear() {
+    short_[0] = '\0';
+    long_.clear();
+  }
+
+ private:
+  char short_[256];  // only its name is ever read
+  std::string long_;  // empty while the name fits in short_
+};
 
 /// A file written beside its target under a temporary name of the run's own, and moved over the
 /// target only once it is whole on the disk, so a failure at any step leaves the target as it was.
 /// A temporary that was not moved into place is removed when the Replacement ends.
 class Replacement {
  public:
-  Replacement() {
-    temp_[0] = '\0';
-    keep_[0] = '\0';
-  }
+  Replacement() = default;
   Replacement(const Replacement&) = delete;
   Replacement& operator=(const Replacement&) = delete;
   ~Replacement() {
@@ -43,7 +58,7 @@ class Replacement {
   /// The target with its folder.
   const char* target() const { return target_; }
   /// The name the file has until it is moved, to read it back.
-  const char* temporary() const { return temp_; }
+  const char* temporary() const { return temp_.c_str(); }
   /// Keeps the target's present bytes under a name of the run's own until settle or
   /// restore; no keepsake when the target is missing or the file system cannot keep one.
   void keep_old();
@@ -57,11 +72,13 @@ class Replacement {
 
   const char* name_ = nullptr;
   const char* target_ = nullptr;  // the name itself in ".", else path_
-  char path_[kMaxPath];
+  PathName path_;
   int fd_ = -1;
-  char temp_[kMaxPath];  // empty once there is no temporary to remove
-  char keep_[kMaxPath];  // empty while there is no keepsake
-  bool fresh_ = false;   // the target was missing when the old bytes were to be kept
+  // The handlers of the signals read these two while they are registered: they change only
+  // while they are not.
+  PathName temp_;       // empty once there is no temporary to remove
+  PathName keep_;       // empty while there is no keepsake
+  bool fresh_ = false;  // the target was missing when the old bytes were to be kept
   // The writer's sink: the descriptor itself unless the bytes are routed through another.
   struct Edge final : Sink {
     explicit Edge(Sink* first) noexcept : to(first) {}

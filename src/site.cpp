@@ -39,9 +39,12 @@ std::string path_in(const std::string& folder, std::string_view name) {
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") return read_list_file(options.list.c_str(), list);
-  if (int err = read_list(in, list)) return {Fault::read, "standard input", err};
-  return {};
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
+  return read_list(in, "standard input", list);
 }
 
 // The teams as -t finds them and names their files, none taking a name of the site's own; then
@@ -69,28 +72,16 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
   return sorted;
 }
 
-// Of each round, the run of consecutive days that holds most of its games, the earliest of
-// equal runs: a game played early in its week does not stretch the round.
+// Of each round, the run of consecutive days that holds most of its games, as its rest covers.
 std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lines) {
-  std::map<int, std::vector<int64_t>> days;
-  for (size_t i = 0; i < lines; ++i) {
-    if (const std::optional<Date> d = season.date(i))
-      days[season.fixture(i).round].push_back(days_from_civil(*d));
-  }
   std::map<int, std::pair<Date, Date>> spans;
-  for (auto& [round, list] : days) {
-    std::sort(list.begin(), list.end());
-    size_t best = 0, best_end = 0;
-    for (size_t start = 0; start < list.size();) {
-      size_t end = start + 1;
-      while (end < list.size() && list[end] - list[end - 1] <= 1) ++end;
-      if (end - start > best_end + 1 - best) {
-        best = start;
-        best_end = end - 1;
-      }
-      start = end;
+  for (size_t i = 0; i < lines; ++i) {
+    const int round = season.fixture(i).round;
+    if (season.fixture(i).kind != Fixture::match || spans.count(round) != 0) continue;
+    if (const std::optional<DayRun> run = season.round_days(round)) {
+      const Date last = civil_from_days(days_from_civil(run->first) + run->days - 1);
+      spans.emplace(round, std::pair{run->first, last});
     }
-    spans[round] = {civil_from_days(list[best]), civil_from_days(list[best_end])};
   }
   return spans;
 }
@@ -357,12 +348,17 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
   IcalRun run;
   if (const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
       doubt != IcalDoubt::none) {
-    err.write(ical_doubt_text(doubt, run));
+    err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();
     return 1;
   }
   const Season season(list.lines, run.first_year);
+  if (season.others().count > 0) {  // one line for the run, before its files
+    err.write(other_lines_note(season.others(), list.lines, true, true));
+    err.put('\n');
+    err.flush();
+  }
   Site site{list.lines,
             season,
             options.league,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 /// Where bytes come from: a file, the console, or memory in the tests.
 class Source {
@@ -65,4 +66,17 @@ class FdSink final : public Sink {
 
  private:
   int fd_;
+};
+
+/// Appends what it is given to a string.
+class StringSink final : public Sink {
+ public:
+  explicit StringSink(std::string& bytes) noexcept : bytes_(bytes) {}
+  int write(const char* p, long n) override {
+    bytes_.append(p, static_cast<size_t>(n));
+    return 0;
+  }
+
+ private:
+  std::string& bytes_;
 };

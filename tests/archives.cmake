@@ -14,13 +14,13 @@ add_test(NAME package.wine.prefix.make
          COMMAND ${CMAKE_COMMAND} -DMODE=make -DPREFIX=${package_prefix} -P ${prefix_script})
 add_test(NAME package.wine.prefix.drop
          COMMAND ${CMAKE_COMMAND} -DMODE=drop -DPREFIX=${package_prefix} -P ${prefix_script})
-set_tests_properties(package.wine.prefix.make PROPERTIES FIXTURES_SETUP package_wine LABELS package)
+set_tests_properties(package.wine.prefix.make PROPERTIES FIXTURES_SETUP package_wine LABELS package
+                     TIMEOUT 110)
 set_tests_properties(package.wine.prefix.drop PROPERTIES FIXTURES_CLEANUP package_wine
-                     LABELS package)
+                     LABELS package TIMEOUT 20)
 
 calendario_suite(package_tests PREFIX "package." SOURCES package_test.cpp LINK e2e_support
   DEFINITIONS
-    CALENDARIO_VERSION="${PROJECT_VERSION}"
     CALENDARIO_PACKAGES="${CALENDARIO_PACKAGES}"
     CALENDARIO_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI.txt"
     CALENDARIO_LINUX_GUIDE="${PROJECT_SOURCE_DIR}/packaging/LEGGIMI-linux.txt"
@@ -32,4 +32,4 @@ calendario_suite(package_tests PREFIX "package." SOURCES package_test.cpp LINK e
     CALENDARIO_CMAKE="${CMAKE_COMMAND}"
     CALENDARIO_PE_REPORT="${CMAKE_CURRENT_SOURCE_DIR}/pe-report.py"
     CALENDARIO_PACKAGE_WINE="env 'WINEPREFIX=${package_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'"
-  PROPERTIES LABELS package FIXTURES_REQUIRED package_wine TIMEOUT 300)
+  PROPERTIES LABELS package FIXTURES_REQUIRED package_wine TIMEOUT 40)

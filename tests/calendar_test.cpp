@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -81,11 +84,38 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
     PassResult r = make_calendar({"Bary", *find_format(letter), list_.c_str(), folder.c_str()});
     EXPECT_FALSE(r.fault) << letter;
     EXPECT_EQ(r.righe, 0) << letter;
-    EXPECT_FALSE(r.more) << letter;
   }
   EXPECT_EQ(file("temp.txt"), "old selection\r\n");
   EXPECT_EQ(file("calendario.html"), "old page");
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.exists() ? 1 : 0;
   EXPECT_EQ(entries, 3) << "the list and the two old files, no temporary and no calendario.txt";
+}
+
+namespace {
+
+// Writes a block, then finds no memory for the rest.
+void runs_out_of_memory(const TeamCalendar&, TextWriter& out) {
+  out.raw(std::string(100000, 'x'));
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+TEST_F(PassInFolder, MemoryThatRunsOutFailsTheFileAndKeepsTheOldOne) {
+  std::ofstream(dir_ / "calendario-bari.txt", std::ios::binary) << "old text";
+  FixtureList list;
+  ASSERT_FALSE(read_list_file(list_.c_str(), list));
+  const std::vector<size_t> lines = {0};
+  const TeamCalendar calendar{"Bari", list, lines, PageCharset::windows1252};
+  const FileFormat failing{'t', "txt", runs_out_of_memory, false};
+  const std::string folder = dir_.string();
+  Fault f = write_calendar_file(calendar, failing, folder.c_str(), "calendario-bari.txt", false);
+  EXPECT_EQ(f.step, Fault::write);
+  EXPECT_EQ(f.code, ENOMEM);
+  EXPECT_STREQ(f.file, "calendario-bari.txt");
+  EXPECT_EQ(file("calendario-bari.txt"), "old text");
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2) << "the list and the old file, no temporary";
 }

@@ -208,6 +208,14 @@ std::vector<Invocation> runs() {
         {"calendario-citta-2.txt", crlf("1 Sab 13/10 15:00 Citt\xE0 - Citta\n\n")},
         {"calendario-citta-3.txt", crlf("Giornata 1 Riposa CITTA!\n\n")},
         {"calendario-squadra.txt", crlf("Giornata 2 Riposa ***\n\n")}}},
+      {"a_league_of_one_team_still_names_its_files_by_team",
+       {"-t", "-f", "t"},
+       {{"originale.txt", crlf("Giornata 1 Riposa Rieti\n")}},
+       "",
+       0,
+       "calendario-rieti.txt: 1 riga\n",
+       "",
+       {{"calendario-rieti.txt", roma_txt({2})}}},
       {"list_from_standard_input",
        {"-l", "-", "-f", "t", "-s", "Rieti"},
        {},
@@ -248,7 +256,7 @@ std::vector<Invocation> runs() {
        roma,
        "mkdir out",
        0,
-       "out/calendario.txt: 1 riga\n",
+       std::string(emulated() ? "out\\" : "out/") + "calendario.txt: 1 riga\n",
        "",
        {{"out", "<folder>"}, {"out/calendario.txt", roma_txt({2})}}},
       {"folder_given_with_its_slash",
@@ -297,6 +305,8 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
+       "2 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: non nominano nessuna squadra; la "
+       "prima \xE8 la riga 1: Campionato di serie B\n"
        "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
        {}},
       {"a_folder_in_the_way_of_one_file_the_others_written",
@@ -362,6 +372,205 @@ TEST(CommandLine, ReadsAListOfAnyLength) {
   EXPECT_EQ(r.files["calendario.txt"], crlf(expected));
 }
 
+// A list over 64 MB is refused, from a file or from standard input, and no file is written.
+TEST(CommandLine, RefusesAListOverSixtyFourMegabytes) {
+  const std::string too_large =
+      "Impossibile leggere il file %s: l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)\n";
+  const struct {
+    Args args;
+    std::string setup, file;
+  } cases[] = {
+      {{"-f", "th", "-t"}, "head -c 67108865 /dev/zero > originale.txt", "originale.txt"},
+      {{"-f", "t", "-s", "Bari", "-l", "-"}, "", "standard input"},
+  };
+  for (const auto& c : cases) {
+    const std::string input = c.setup.empty() ? std::string(67108865, 'a') : "";
+    Outcome r = run_args({}, c.args, c.setup, input);
+    std::string err = too_large;
+    err.replace(err.find("%s"), 2, c.file);
+    EXPECT_EQ(r.err, err) << c.file;
+    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.status, 1) << c.file;
+    r.files.erase("originale.txt");
+    EXPECT_EQ(r.files, Files{}) << c.file;
+  }
+}
+
+// A folder path of n bytes, in components of at most 200.
+std::string deep_folder(size_t n) {
+  std::string path;
+  for (char c = 'a'; path.size() < n; ++c) {
+    if (!path.empty()) path += '/';
+    path += std::string(std::min<size_t>(200, n - path.size()), c);
+  }
+  return path;
+}
+
+// Paths as long as the system takes them; beyond, the system's own refusal is told. The longest
+// is long only in its letters (./././a), as the test's own folder adds to every path.
+TEST(CommandLine, WritesIntoFoldersOfAnyLengthTheSystemTakes) {
+  if (emulated()) GTEST_SKIP() << "Windows paths are shorter";
+  const Files before = {{"originale.txt", roma_league()}};
+  std::string dots;
+  while (dots.size() < 4080) dots += "./";
+  const struct {
+    std::string folder;
+    std::string made;  // the folder that mkdir makes, from the current one
+    bool taken;
+  } cases[] = {{deep_folder(602), deep_folder(602), true},
+               {deep_folder(3900), deep_folder(3900), true},
+               {dots + "a", "a", false}};
+  for (const auto& c : cases) {
+    Outcome r = run_args(before, {"-d", c.folder, "-f", "t", "-s", "Rieti"},
+                         "mkdir -p " + quoted(c.made), "", true);
+    const std::string at = std::to_string(c.folder.size()) + " bytes";
+    Files written;
+    for (const auto& [name, bytes] : r.files)
+      if (bytes != "<folder>" && name != "originale.txt") written[name] = bytes;
+    if (c.taken) {
+      EXPECT_EQ(r.status, 0) << at;
+      EXPECT_EQ(r.err, "") << at;
+      EXPECT_EQ(r.out, c.folder + "/calendario.txt: 1 riga\n") << at;
+      EXPECT_EQ(written, (Files{{c.made + "/calendario.txt", roma_txt({2})}})) << at;
+    } else {
+      EXPECT_EQ(r.status, 1) << at;
+      EXPECT_EQ(r.err, "Impossibile aprire il file calendario.txt: nome troppo lungo\n") << at;
+      EXPECT_EQ(r.out, "") << at;
+      EXPECT_EQ(written, Files{}) << at;
+    }
+  }
+}
+
+// Every line that echoes a name or a path shows a control byte as '?', so none breaks its line or
+// reaches the terminal. Windows folders' names hold no control byte.
+TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
+  if (emulated()) GTEST_SKIP() << "control bytes in Windows arguments and folders' names";
+  const Files roma = {{"originale.txt", roma_league()}};
+  const std::string none = ": nessun calendario scritto.\n";
+  const struct {
+    const char* what;
+    Args args;
+    std::string setup;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"a name with a control byte",
+       {"-f", "t", "-s", "Gen\x01ova"},
+       "",
+       1,
+       "",
+       "Nessuna riga dell'elenco contiene Gen?ova" + none},
+      {"a name with a line end",
+       {"-f", "t", "-s", "A\nB", "-s", "Rieti"},
+       "",
+       1,
+       "calendario-rieti.txt: 1 riga\n",
+       "Nessuna riga dell'elenco contiene A?B" + none},
+      {"a folder with a line end",
+       {"-d", "a\nb", "-f", "t", "-s", "Rieti"},
+       "mkdir 'a\nb'",
+       0,
+       "a?b/calendario.txt: 1 riga\n",
+       ""},
+      {"a folder with an escape, missing",
+       {"-d", "x\x1b[2J", "-f", "t", "-s", "Rieti"},
+       "",
+       1,
+       "",
+       "Impossibile usare la cartella x?[2J: file o cartella inesistente\n"},
+      {"a list with a tab, missing",
+       {"-l", "lega\t\x9D.txt", "-f", "t", "-s", "Rieti"},
+       "",
+       1,
+       "",
+       "Impossibile aprire il file lega??.txt: file o cartella inesistente\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_args(roma, c.args, c.setup);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+  // The iCalendar file's note names it by its path: 13/10/2026 is a Tuesday.
+  Outcome r = run_args({{"originale.txt", crlf("1 Sab 13/10 15:00 Genova - Roma\n")}},
+                       {"-d", "a\rb", "-f", "i", "-s", "Genova", "--stagione", "2026"},
+                       "mkdir \"$(printf 'a\\rb')\"");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a?b/calendario.ics: 1 riga\n");
+  EXPECT_EQ(r.err.rfind("a?b/calendario.ics: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+// Help, lines and messages in the locale's character set, pipe or not, the names typed taken from
+// it and shown in it; the dialogue's bytes are its own off a terminal.
+TEST(CommandLine, SpeaksTheLocalesCharacterSet) {
+  if (emulated()) GTEST_SKIP() << "Windows programs speak the console's code page";
+  const Files roma = {{"originale.txt", roma_league()}};
+  const std::string utf8 = kUtf8Locale;
+  const std::string c_locale = "export LC_ALL=C";
+  const std::string cantu = saved_as_utf8("Cant\xF9", false);
+  const std::string usage_tail = saved_as_utf8(std::string(kTryHelp) + "\n", false);
+  const struct {
+    const char* what;
+    std::string locale;
+    Args args;
+    std::string setup;
+    std::string out, err;  // as they are in the program, Windows-1252
+    bool in_utf8;          // out and err come as UTF-8
+  } cases[] = {
+      {"help", utf8, {"--help"}, "", std::string(help_text()), "", true},
+      {"help outside UTF-8", c_locale, {"--help"}, "", std::string(help_text()), "", false},
+      {"a fault",
+       utf8,
+       {"-d", "originale.txt", "-f", "t", "-t"},
+       "",
+       "",
+       "Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
+       true},
+      {"a name typed",
+       utf8,
+       {"-f", "t", "-s", cantu},
+       "",
+       "",
+       "Nessuna riga dell'elenco contiene Cant\xF9: nessun calendario scritto.\n",
+       true},
+      {"a folder typed",
+       utf8,
+       {"-d", cantu, "-f", "t", "-s", "Rieti"},
+       "mkdir " + cantu,
+       "Cant\xF9/calendario.txt: 1 riga\n",
+       "",
+       true},
+      {"a folder outside UTF-8",
+       c_locale,
+       {"-d", "Cant\xF9", "-f", "t", "-s", "Rieti"},
+       "mkdir 'Cant\xF9'",
+       "Cant\xF9/calendario.txt: 1 riga\n",
+       "",
+       false},
+      {"a folder Windows-1252 lacks a letter of",
+       utf8,
+       {"-d", "\xCE\xA9", "-f", "t", "-s", "Rieti"},
+       "mkdir '\xCE\xA9'",
+       "?/calendario.txt: 1 riga\n",
+       "",
+       true},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_args(roma, c.args, c.locale + "; " + c.setup);
+    EXPECT_EQ(r.out, c.in_utf8 ? saved_as_utf8(c.out, false) : c.out) << c.what;
+    EXPECT_EQ(r.err, c.in_utf8 ? saved_as_utf8(c.err, false) : c.err) << c.what;
+  }
+  Outcome r = run_args(roma, {"-f", "t", "-s", "Roma", cantu}, utf8);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu + "'.\n" + usage_tail);
+  // The dialogue on a pipe, in a UTF-8 locale: the bytes as they are.
+  r = run_args(roma, {}, utf8, "t\nRieti\nn\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("L'espressione cercata \xE8 presente in 1 righe"), std::string::npos)
+      << r.out;
+}
+
 struct Usage {
   const char* name;
   Args args;
@@ -381,6 +590,8 @@ std::vector<Usage> usages() {
       {"no_team", {"-f", "t"}, "-s"},
       {"an_empty_name", {"-f", "t", "-s", " \t "}, ""},
       {"a_name_of_200_bytes", {"-f", "t", "-s", std::string(200, 'R')}, ""},
+      {"an_empty_list_name", {"-f", "t", "-s", "Roma", "-l", ""}, "lista"},
+      {"an_empty_folder_name", {"-f", "t", "-s", "Roma", "--cartella="}, "cartella"},
       {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
       {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
       {"an_empty_league", {"-f", "i", "-s", "Roma", "--campionato", " "}, "campionato"},
@@ -413,17 +624,64 @@ TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {
   EXPECT_EQ(r.files, before);
 }
 
+// Lines the help must hold whole, in this order: the command's forms, each option with what it
+// does, the exit statuses and the examples.
+const std::vector<std::string> HELP_LINES = {
+    "Uso: calendario",
+    "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]",
+    "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]",
+    "     calendario -h | -V",
+    "Opzioni:",
+    "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra",
+    "                           t (testo), w (Word), x (Excel), h (pagina web),",
+    "                           i (iCalendar)",
+    "  -s, --squadra NOME       una squadra, scelta come nel dialogo: ogni riga",
+    "  -t, --tutte              ogni squadra nominata nell'elenco, col suo nome",
+    "  -l, --lista FILE         l'elenco delle partite (predefinito: originale.txt);",
+    "                           - lo legge dallo standard input",
+    "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella",
+    "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file",
+    "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i",
+    "      --campionato NOME    il campionato, per il formato i: nel nome del",
+    "  -h, --help               mostra questo aiuto ed esce",
+    "  -V, --version            mostra la versione ed esce",
+    "Stato di uscita:",
+    "  0  tutto fatto",
+    "  1  un errore su un file o sulla console, una squadra senza partite, o per il",
+    "  2  un errore negli argomenti",
+    "Esempi:",
+    "  calendario -f h -s Genova",
+    "  calendario -t -f hi -d calendari",
+    "  calendario -f i -s Genova --stagione 2026",
+    "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"",
+};
+
+// Each of the help's lines within the 80 columns of a terminal, and HELP_LINES among them.
+void expect_help(const std::string& help) {
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help.back(), '\n');
+  auto wanted = HELP_LINES.begin();
+  for (size_t at = 0, end; (end = help.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = help.substr(at, end - at);
+    EXPECT_LE(line.size(), 80u) << line;
+    if (wanted != HELP_LINES.end() && line == *wanted) ++wanted;
+  }
+  EXPECT_EQ(wanted, HELP_LINES.end()) << "missing or out of order: " << *wanted;
+}
+
 TEST(CommandLine, ShowsHelpAndVersionBeforeAnyError) {
   const Files before = {{"originale.txt", roma_league()}};
+  const std::string help = run_args(before, {"--help"}).out;
+  expect_help(help);
+  // The version the build gives the project.
+  const std::string version = "calendario " CALENDARIO_VERSION "\n";
   struct Shown {
     Args args;
     std::string out;
   };
   const Shown shown[] = {
-      {{"--help"}, std::string(help_text())},
-      {{"-f", "q", "-x", "-h"}, std::string(help_text())},
-      {{"-V"}, "calendario 1.0.0\n"},
-      {{"-s", "Roma", "-t", "--version"}, "calendario 1.0.0\n"},
+      {{"--help"}, help}, {{"-h"}, help},           {{"-f", "q", "-x", "-h"}, help},
+      {{"-V"}, version},  {{"--version"}, version}, {{"-s", "Roma", "-t", "--version"}, version},
   };
   for (const Shown& s : shown) {
     Outcome r = run_args(before, s.args);

@@ -121,8 +121,9 @@ TEST(Reasons, ConsoleFaultIsToldInItalianOrInTheLibrarysWords) {
 #endif
       {ENAMETOOLONG, "nome troppo lungo"},
       {ENOMEM, "memoria insufficiente"},
-      {EBADF, strerror(EBADF)},
-      {EPIPE, strerror(EPIPE)},
+      {EBADF, "descrittore di file non valido"},
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
+      {ELOOP, strerror(ELOOP)},
   };
   for (const auto& r : reasons) {
     MemorySource src("t\nBari\nn\n");

@@ -25,10 +25,6 @@ bool no_tracer() {
   return emulated() || std::string(FAULTEXEC).empty();
 }
 
-Wiring traced(const std::string& mode) {
-  return {"", "", std::string(FAULTEXEC) + " " + mode};
-}
-
 const std::string kTargets[] = {"temp.txt", "calendario.txt", "calendario.doc", "calendario.xls",
                                 "calendario.html"};
 
@@ -63,18 +59,27 @@ Files replaced(Files files, const std::vector<std::string>& names, const Files& 
 
 struct Pass {
   std::string name;
-  char format;
+  char format;                     // the dialogue's answer; 0 for a run of the command line
   std::vector<std::string> files;  // the files the pass writes, in the order they are moved
   bool leftovers = false;
+  std::vector<std::string> args = {};  // the command line's, with the league below
 };
 
-void PrintTo(const Pass& p, std::ostream* os) {
-  *os << p.name;
-}
-
 std::string input(const Pass& p, const std::string& team = "Genova") {
+  if (p.format == 0) return "";
   return std::string(1, p.format) + "\n" + team + "\nn\n";
 }
+
+// The pass's arguments, under the injector in mode when one is given.
+Wiring wired(const Pass& p, const std::string& mode = "") {
+  Wiring wiring;
+  if (!mode.empty()) wiring.wrapper = std::string(FAULTEXEC) + " " + mode;
+  wiring.args = p.args;
+  return wiring;
+}
+
+// Three teams, one of them resting: every team's files written in one run.
+const std::string kSmallLeague = "1 Sab 13/10 15:00 Bari - Como\r\nGiornata 1 Riposa Lecce\r\n";
 
 const Pass kPasses[] = {
     {"Text", 't', {"calendario.txt"}},
@@ -82,10 +87,48 @@ const Pass kPasses[] = {
     {"Sheet", 'x', {"temp.txt", "calendario.xls"}},
     {"Page", 'h', {"temp.txt", "calendario.html"}},
     {"PageAmongLeftovers", 'h', {"temp.txt", "calendario.html"}, true},
+    {"EveryTeam",
+     0,
+     {"calendario-bari.txt", "calendario-bari.html", "calendario-como.txt", "calendario-como.html",
+      "calendario-lecce.txt", "calendario-lecce.html"},
+     false,
+     {"-t", "-f", "th"}},
 };
 
+// The kills of a pass: of every one of its system calls, or of the part-th of parts equal ranges
+// of them, for a pass whose runs take long (a folder of leftovers to make and read each time).
+struct Kills {
+  Pass pass;
+  long part = 1;
+  long parts = 1;
+};
+
+constexpr long kLeftoverParts = 4;
+
+std::vector<Kills> every_kill() {
+  std::vector<Kills> kills;
+  for (const Pass& p : kPasses) {
+    const long parts = p.leftovers ? kLeftoverParts : 1;
+    for (long part = 1; part <= parts; ++part) kills.push_back({p, part, parts});
+  }
+  return kills;
+}
+
+void PrintTo(const Kills& k, std::ostream* os) {
+  *os << k.pass.name;
+  if (k.parts > 1) *os << " part " << k.part << " of " << k.parts;
+}
+
+std::string kills_name(const testing::TestParamInfo<Kills>& info) {
+  const Kills& k = info.param;
+  if (k.parts == 1) return k.pass.name;
+  return k.pass.name + "_" + std::to_string(k.part) + "of" + std::to_string(k.parts);
+}
+
 Files start_folder(const Pass& p) {
-  return p.leftovers ? with_leftovers(earlier_pass(), p.files) : earlier_pass();
+  Files files = p.leftovers ? with_leftovers(earlier_pass(), p.files) : earlier_pass();
+  if (p.format == 0) files["originale.txt"] = kSmallLeague;
+  return files;
 }
 
 long calls_of(const Outcome& counted) {
@@ -94,7 +137,8 @@ long calls_of(const Outcome& counted) {
 }
 
 // "old" or "new" for each of the pass's files after a kill; a failure for a file that is
-// neither, for a file of before that is gone, and for a new file that is no temporary.
+// neither, for a file of before that is gone, and for a new file that is no temporary nor one of
+// the pass's own, whole.
 std::string states_after(const Pass& p, const Files& before, const Files& after, const Files& whole,
                          const std::string& at) {
   for (const auto& [name, bytes] : before) {
@@ -107,7 +151,8 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
   }
   for (const auto& [name, bytes] : after) {
     bool ours = std::any_of(p.files.begin(), p.files.end(), [&](const std::string& f) {
-      return temporary_of(name, f) || temporary_of(name, f, true);
+      return temporary_of(name, f) || temporary_of(name, f, true) ||
+             (name == f && bytes == whole.at(f));
     });
     EXPECT_TRUE(before.count(name) != 0 || ours) << at << ": " << name << " was made";
   }
@@ -119,47 +164,81 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
   return states;
 }
 
-class KillAtEveryCall : public testing::TestWithParam<Pass> {};
+// The number of the system call that moves each of the pass's files into place, in the record of
+// a whole run (0 for one never moved): a run killed as call k starts has moved those below k.
+std::vector<long> moves_of(const Pass& p, const std::string& record) {
+  std::vector<long> moves(p.files.size(), 0);
+  std::istringstream lines(record);
+  long call = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++call;
+    std::istringstream words(line);
+    std::string kind, from, to;
+    words >> kind >> from >> to;
+    auto it = std::find(p.files.begin(), p.files.end(), to);
+    if (kind == "rename" && it != p.files.end()) moves[it - p.files.begin()] = call;
+  }
+  return moves;
+}
+
+// What states_after must say of a run killed as call k starts.
+std::string states_when_killed_at(const std::vector<long>& moves, long k) {
+  std::string states;
+  for (long move : moves) states += move != 0 && move < k ? " new" : " old";
+  return states;
+}
+
+class KillAtEveryCall : public testing::TestWithParam<Kills> {};
 
 // A killed run may leave its own temporary, or the keepsake of temp.txt's old bytes, behind
 // (nothing of it runs after SIGKILL to remove it); it is never in the way of a later run, which
 // leaves it alone too.
 TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
-  const Pass& p = GetParam();
+  const Pass& p = GetParam().pass;
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   const Files before = start_folder(p);
-  Outcome whole = run_wired(before, input(p), {});
+  Outcome whole = run_wired(before, input(p), wired(p));
   ASSERT_EQ(whole.status, 0);
   ASSERT_EQ(whole.files, replaced(before, p.files, whole.files)) << "no temporary left";
-  const long calls = calls_of(run_wired(before, input(p), traced("count")));
+  const long calls = calls_of(run_wired(before, input(p), wired(p, "count")));
   ASSERT_GT(calls, 20);
-  std::set<std::string> seen;
-  for (long k = 1; k <= calls; ++k) {
+  const std::vector<long> moves = moves_of(p, run_wired(before, input(p), wired(p, "record")).err);
+  // Killed before, between and after the moves, and never a file before the one moved ahead of
+  // it (the calendar before temp.txt): over all the calls, whichever part of them this case kills
+  // at.
+  std::set<std::string> over_all_calls;
+  for (long k = 1; k <= calls; ++k) over_all_calls.insert(states_when_killed_at(moves, k));
+  std::set<std::string> expected;
+  for (size_t moved = 0; moved <= p.files.size(); ++moved) {
+    std::string states;
+    for (size_t i = 0; i < p.files.size(); ++i) states += i < moved ? " new" : " old";
+    expected.insert(states);
+  }
+  EXPECT_EQ(over_all_calls, expected);
+  const long first = (GetParam().part - 1) * calls / GetParam().parts + 1;
+  const long last = GetParam().part * calls / GetParam().parts;
+  for (long k = first; k <= last; ++k) {
     std::string at = "killed at call " + std::to_string(k) + " of " + std::to_string(calls);
-    Outcome killed = run_wired(before, input(p), traced("kill " + std::to_string(k)));
+    Outcome killed = run_wired(before, input(p), wired(p, "kill " + std::to_string(k)));
     EXPECT_EQ(killed.status, -1) << at;
     EXPECT_EQ(killed.files.at("originale.txt"), before.at("originale.txt")) << at;
-    seen.insert(states_after(p, before, killed.files, whole.files, at));
-    Outcome next = run_wired(killed.files, input(p), {});
+    EXPECT_EQ(states_after(p, before, killed.files, whole.files, at),
+              states_when_killed_at(moves, k))
+        << at;
+    Outcome next = run_wired(killed.files, input(p), wired(p));
     EXPECT_EQ(next.status, 0) << at;
     EXPECT_EQ(next.out, whole.out) << at;
     EXPECT_EQ(next.files, replaced(killed.files, p.files, whole.files)) << at;
   }
-  // Killed before, between and after the moves, and never the calendar before temp.txt.
-  const std::set<std::string> expected =
-      p.files.size() == 1 ? std::set<std::string>{" old", " new"}
-                          : std::set<std::string>{" old old", " new old", " new new"};
-  EXPECT_EQ(seen, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(kPasses),
-                         [](const testing::TestParamInfo<Pass>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Durability, KillAtEveryCall, testing::ValuesIn(every_kill()), kills_name);
 
 TEST(Leftovers, NeverInTheWayAndLeftAsTheyAre) {
   for (const Pass& p : kPasses) {
-    const Files before = with_leftovers(earlier_pass(), p.files);
-    Outcome clean = run_wired(earlier_pass(), input(p), {});
-    Outcome r = run_wired(before, input(p), {});
+    const Files before = with_leftovers(start_folder(p), p.files);
+    Outcome clean = run_wired(start_folder(p), input(p), wired(p));
+    Outcome r = run_wired(before, input(p), wired(p));
     EXPECT_EQ(r.err, "") << p.name;
     EXPECT_EQ(r.status, 0) << p.name;
     EXPECT_EQ(r.out, clean.out) << p.name;
@@ -221,10 +300,10 @@ size_t find_call(const std::vector<Call>& calls, Match match, size_t from = 0, b
 
 }  // namespace
 
-TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedAfterTheLastRead) {
+TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedOnceAfterTheLastRead) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   for (const Pass& p : kPasses) {
-    Outcome r = run_wired(earlier_pass(), input(p), traced("record"));
+    Outcome r = run_wired(start_folder(p), input(p), wired(p, "record"));
     ASSERT_EQ(r.status, 0) << p.name;
     const std::vector<Call> calls = parse_record(r.err);
     auto is = [](const char* kind, const std::string& name) {
@@ -259,6 +338,9 @@ TEST(Order, EachFileWrittenFlushedMovedThenTheFolderFlushedAfterTheLastRead) {
         std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.kind == "rename"; }),
         static_cast<long>(p.files.size()))
         << p.name;
+    // Once, after the last move: a run of many files flushes its folder once.
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), is("fsync", ".")), 1) << p.name;
+    EXPECT_GT(find_call(calls, is("fsync", ".")), moved) << p.name;
   }
 }
 

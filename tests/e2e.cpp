@@ -120,7 +120,10 @@ Outcome run_wired(const Files& before, std::string_view input, const Wiring& wir
   std::string run = "(" + wiring.limits + " exec timeout -k 5 30 " + wiring.wrapper + " " +
                     program() + args + (wiring.closed_stdin ? " <&-" : " <../stdin") + ")";
   std::string out = wiring.stdout_to.empty() ? "&3" : wiring.stdout_to;
-  std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + wiring.setup +
+  // The command line speaks the locale's character set: a run has none unless its setup gives
+  // one. Wine takes the arguments through the locale, so there it stays as it is.
+  const std::string locale = emulated() ? "" : "unset LC_ALL LC_CTYPE LANG;";
+  std::string cmd = "cd " + quoted((root / "work").string()) + " && { :;" + locale + wiring.setup +
                     "\n} && { { (" + run + "; echo $? >../status) 2>&1 >" + out +
                     " 3>&- | cat >../stderr; } 3>&1 | cat >../stdout; }";
   std::system(cmd.c_str());

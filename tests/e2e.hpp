@@ -85,9 +85,6 @@ inline const std::string NOTHING =
     "\nL'espressione cercata \xE8 presente in 0 righe\n"
     "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
     "Controlla maiuscole, minuscole e accenti.\n";
-/// The last line before the offer when the list goes on after its 120th line.
-inline const std::string OVER =
-    "Attenzione: l'elenco ha pi\xF9 di 120 righe; sono state lette solo le prime 120.\n";
 
 /// The summary and the success message of a good pass.
 std::string done(size_t righe, const std::string& file);

@@ -260,22 +260,22 @@ std::vector<Case> cases() {
        Q + NQ + done(120, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", spaced(numbered(120))}}},
-      {"ListOfHundredTwentyOneLinesGetsTheWarningLast",
-       {{"originale.txt", numbered(121)}},
+      {"SeasonOfThreeHundredSixLinesIsReadWhole",
+       {{"originale.txt", numbered(306)}},
        "t\nBari\nn\n",
-       Q + NQ + done(120, "calendario.txt") + OVER + AGAIN,
+       Q + NQ + done(306, "calendario.txt") + AGAIN,
        0,
-       {{"calendario.txt", spaced(numbered(120))}}},
-      {"PiecesOfALongLineCountTowardTheLimit",
+       {{"calendario.txt", spaced(numbered(306))}}},
+      {"PiecesOfALongLineAreLinesOfTheirOwn",
        {{"originale.txt", long_tail}},
        "t\nBari\nn\n",
-       Q + NQ + done(120, "calendario.txt") + OVER + AGAIN,
+       Q + NQ + done(120, "calendario.txt") + AGAIN,
        0,
        {{"calendario.txt", spaced(numbered(119)) + long_game.substr(0, 200) + "\r\n"}}},
-      {"NothingSelectedOnALongListSaysBothInOrder",
-       {{"originale.txt", numbered(121)}, {"calendario.html", "old page"}},
+      {"NothingSelectedOnALongListSaysSo",
+       {{"originale.txt", numbered(306)}, {"calendario.html", "old page"}},
        "h\nRoma\nn\n",
-       Q + NQ + NOTHING + OVER + AGAIN,
+       Q + NQ + NOTHING + AGAIN,
        1,
        {}},
       {"YesAtTheOfferStartsAgainAndNoEnds",
@@ -488,12 +488,26 @@ TEST(Failures, FailedPassThenGoodPassEndsWithStatusOne) {
   EXPECT_EQ(r.files.size(), 5u) << "no temporary file is left";
 }
 
-TEST(Failures, OnlyTheFirstHundredTwentyLinesAreRead) {
+TEST(LongList, EveryLineIsRead) {
   std::string list;
-  for (int i = 1; i <= 125; ++i) list += std::to_string(i) + " Sab Bari - Como\r\n";
+  for (int i = 1; i <= 240; ++i) list += std::to_string(i) + " Sab Bari - Como\r\n";
   Outcome r = run_program({{"originale.txt", list}}, "x\nBari\nn\n");
-  EXPECT_EQ(r.out, Q + NQ + done(120, "calendario.xls") + OVER + AGAIN);
-  EXPECT_EQ(r.files["temp.txt"], list.substr(0, list.find("121 Sab")));
+  EXPECT_EQ(r.out, Q + NQ + done(240, "calendario.xls") + AGAIN);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.files["temp.txt"], list);
+}
+
+// A list over 64 MB is refused before anything is selected: the pass writes nothing.
+TEST(LongList, AListOverSixtyFourMegabytesIsRefused) {
+  Outcome r = run_program({{"calendario.txt", "old"}}, "t\nBari\nn\n",
+                          "head -c 67108865 /dev/zero > originale.txt");
+  EXPECT_EQ(r.out, Q + NQ + AGAIN);
+  EXPECT_EQ(r.err,
+            "Impossibile leggere il file originale.txt: l'elenco \xE8 troppo grande (pi\xF9 di 64 "
+            "MB)\n");
+  EXPECT_EQ(r.status, 1);
+  r.files.erase("originale.txt");
+  EXPECT_EQ(r.files, (Files{{"calendario.txt", "old"}}));
 }
 
 // Over an open pipe, each answer typed only once its question is on the screen: a question held

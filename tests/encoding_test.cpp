@@ -28,7 +28,7 @@ std::string utf16(std::u16string units, bool le) {
   return s;
 }
 
-const std::string kWindow(kDetectWindow, 'a');
+const std::string k64KB(65536, 'a');  // past what a smaller look would see
 
 struct Case {
   const char* what;
@@ -81,73 +81,39 @@ const Case kCases[] = {
     {"surrogate in UTF-8 without BOM: Windows-1252", "\xED\xA0\x80", "\xED\xA0\x80"},
     {"past U+10FFFF without BOM: Windows-1252", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
     {"a sequence cut by the end of a short file: Windows-1252", "Citt\xC3", "Citt\xC3"},
-    {"a sequence cut by the boundary",
-     kWindow.substr(1) + "\xC3\xA0"
-                         "Cant\xC3\xB9",
-     kWindow.substr(1) + "\xE0"
-                         "Cant\xF9"},
-    {"a four-byte sequence cut by the boundary", kWindow.substr(2) + "\xF0\x9F\x98\x80\xC3\xB9",
-     kWindow.substr(2) + "?\xF9"},
-    {"first non-ASCII byte past the boundary", kWindow + "Cant\xC3\xB9", kWindow + "Cant\xC3\xB9"},
-    {"UTF-8 past the boundary, ill-formed there", "\xC3\xA0" + kWindow + "\xF9\xC3\xB9",
-     "\xE0" + kWindow + "\xF9\xF9"},
+    {"a sequence cut by the end of a long file: Windows-1252", k64KB + "\xC3\xA0" + "Citt\xC3",
+     k64KB + "\xC3\xA0" + "Citt\xC3"},
+    {"first non-ASCII byte past 64 KB", k64KB + "Cant\xC3\xB9", k64KB + "Cant\xF9"},
+    {"UTF-8 at the start, ill-formed past 64 KB: Windows-1252", "\xC3\xA0" + k64KB + "\xF9\xC3\xB9",
+     "\xC3\xA0" + k64KB + "\xF9\xC3\xB9"},
 };
 
-TEST(DecodingSource, TurnsEachEncodingIntoWindows1252) {
+// The whole list decides its encoding, however its bytes arrive.
+TEST(DecodeList, TurnsEachEncodingIntoWindows1252) {
   for (const Case& c : kCases)
-    for (long chunk : {4096L, 1L, 3L})
-      for (long cap : {4096L, 1L}) {
-        EXPECT_EQ(decoded(c.in, chunk, cap), c.out)
-            << c.what << ", chunks of " << chunk << ", " << cap << " bytes asked";
-      }
-}
-
-// The window's end decides the same way whatever its size: here one of a few dozen bytes.
-TEST(DecodingSource, ASmallWindowEndsWhereItIsToldTo) {
-  constexpr size_t kSmall = 40;
-  const std::string w(kSmall, 'a');
-  const Case cases[] = {
-      {"a sequence cut by the boundary", w.substr(1) + "\xC3\xA0", w.substr(1) + "\xE0"},
-      {"a four-byte sequence cut by the boundary", w.substr(2) + "\xF0\x9F\x98\x80\xC3\xB9",
-       w.substr(2) + "?\xF9"},
-      {"first non-ASCII byte past the boundary", w + "Cant\xC3\xB9", w + "Cant\xC3\xB9"},
-      {"UTF-8 past the boundary, ill-formed there", "\xC3\xA0" + w + "\xF9\xC3\xB9",
-       "\xE0" + w + "\xF9\xF9"},
-      {"a short list", "Cant\xC3\xB9", "Cant\xF9"},
-  };
-  for (const Case& c : cases)
-    for (long chunk : {4096L, 1L, 7L}) {
-      EXPECT_EQ(decoded(c.in, chunk, 4096, kSmall), c.out) << c.what << ", chunks of " << chunk;
+    for (long chunk : {4096L, 1L, 3L}) {
+      EXPECT_EQ(decoded(c.in, chunk), c.out) << c.what << ", chunks of " << chunk;
       size_t bom = 0;
       const auto* p = reinterpret_cast<const unsigned char*>(c.in.data());
-      EXPECT_EQ(detect_encoding(p, c.in.size(), kSmall, bom),
-                decoded(c.in, chunk, 4096, kSmall) == c.in ? Encoding::cp1252 : Encoding::utf8)
-          << c.what;
+      if (c.in.size() > 3 && c.in[0] != '\xFF' && c.in[0] != '\xFE' && c.in[0] != '\xEF') {
+        EXPECT_EQ(detect_encoding(p, c.in.size(), bom),
+                  c.out == c.in ? Encoding::cp1252 : Encoding::utf8)
+            << c.what;
+      }
     }
 }
 
-TEST(DecodingSource, EveryByteComesBackFromUtf8AndUtf16) {
+TEST(DecodeList, EveryByteComesBackFromUtf8AndUtf16) {
   std::string all;
   std::u16string units;
   for (int b = 1; b < 256; ++b) {
     all += static_cast<char>(b);
     units += static_cast<char16_t>(from_cp1252(static_cast<unsigned char>(b)));
   }
-  EXPECT_EQ(decoded(utf8(all), 4096, 4096), all);
-  EXPECT_EQ(decoded("\xEF\xBB\xBF" + utf8(all), 1, 4096), all);
-  EXPECT_EQ(decoded("\xFF\xFE" + utf16(units, true), 4096, 7), all);
-  EXPECT_EQ(decoded("\xFE\xFF" + utf16(units, false), 1, 4096), all);
-}
-
-TEST(DecodingSource, ReadErrorsAreKept) {
-  for (const std::string& bytes : {std::string("Cant\xC3\xB9"), kWindow + "x"}) {
-    MemorySource raw(bytes, 4096, EIO);
-    DecodingSource src(raw, kDetectWindow);
-    TextReader in(src);
-    while (in.get() != EOF) {
-    }
-    EXPECT_EQ(in.error(), EIO) << bytes.size();
-  }
+  EXPECT_EQ(decoded(utf8(all)), all);
+  EXPECT_EQ(decoded("\xEF\xBB\xBF" + utf8(all), 1), all);
+  EXPECT_EQ(decoded("\xFF\xFE" + utf16(units, true), 7), all);
+  EXPECT_EQ(decoded("\xFE\xFF" + utf16(units, false), 1), all);
 }
 
 // Serves one byte at a time and counts them, to see how far ahead the reader asked.

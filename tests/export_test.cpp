@@ -127,8 +127,8 @@ TEST(WriteTable, PageHoldsOneTableRowPerLine) {
   EXPECT_EQ(table(Table::page, "", 0), crlf(kHead + kTail));
 }
 
-// Whichever table meets a line first and at whatever row, and however far the rows made outgrow
-// the room kept for them, a row copied is the row made from the line read from a file.
+// Whichever table meets a line first and at whatever row, and whether the row was kept or, past
+// the cache's budget, made again, a row copied is the row made from the line read from a file.
 TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
   const std::string piece = std::string(ROW - 4, '&') + "Bari";  // a piece with no line end
   const std::vector<std::string_view> lines = {
@@ -140,12 +140,15 @@ TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
       "3 Sab 27/10 15:00 Lazio - Bari\n",
   };
   const std::vector<std::vector<size_t>> teams = {{0, 2, 4, 5}, {1, 2, 3, 5}, {4}, {0}, {}};
-  RowCache cache;
-  for (const std::vector<size_t>& rows : teams) {
-    std::string stage;
-    for (size_t i : rows) stage += lines[i];
-    const int righe = static_cast<int>(rows.size());
-    for (Table t : {Table::sheet, Table::page})
-      EXPECT_EQ(cached_table(t, lines, rows, cache), table(t, stage, righe)) << stage;
+  // The whole list kept; a budget of a few rows; one that no row fits.
+  for (size_t budget : {RowCache::kBudgetOfList, size_t{1500}, size_t{1}}) {
+    RowCache cache(budget);
+    for (const std::vector<size_t>& rows : teams) {
+      std::string stage;
+      for (size_t i : rows) stage += lines[i];
+      const int righe = static_cast<int>(rows.size());
+      for (Table t : {Table::sheet, Table::page})
+        EXPECT_EQ(cached_table(t, lines, rows, cache), table(t, stage, righe)) << budget << stage;
+    }
   }
 }

@@ -20,6 +20,11 @@
 // The first opening of FILE (or the first move onto FILE) does not happen and returns ERRNO, as
 // a folder that refuses new files, or a file in use, would.
 //
+//   faultexec FILE signal SIG PROGRAM [ARGS...]
+//
+// The first opening of FILE, or the first new name FILE given to a file (a link), happens; as
+// the call returns, before the program sees its result, the program is sent the signal SIG.
+//
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
 //   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call (an
@@ -323,10 +328,36 @@ int fail_call(const std::string& file, bool moves, long code, char** argv) {
   });
 }
 
+// The path a call creates: an opening's, or a link's new name; empty for other calls.
+std::string created_path(pid_t pid, const user_regs_struct& r) {
+  long nr = static_cast<long>(r.orig_rax);
+  if (nr == SYS_openat || nr == SYS_open) return peek_string(pid, nr == SYS_openat ? r.rsi : r.rdi);
+  if (nr == SYS_link || nr == SYS_linkat) return peek_string(pid, nr == SYS_link ? r.rsi : r.r10);
+  return "";
+}
+
+// Lets the first call that creates file run, and sends sig as it returns.
+int signal_at(const std::string& file, int sig, char** argv) {
+  bool done = false;
+  bool sending = false;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering) {
+    if (done) return true;
+    if (entering) {
+      std::string path = created_path(pid, r);
+      sending = !path.empty() && names_file(path, file);
+    } else if (sending) {
+      done = true;
+      kill(pid, sig);  // pending until the program resumes, or until it stops holding sig back
+    }
+    return true;
+  });
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]\n"
                "       faultexec FILE close|open|rename ERRNO PROGRAM [ARGS...]\n"
+               "       faultexec FILE signal SIG PROGRAM [ARGS...]\n"
                "       faultexec count|record PROGRAM [ARGS...]\n"
                "       faultexec kill K PROGRAM [ARGS...]\n"
                "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
@@ -350,6 +381,7 @@ int main(int argc, char** argv) {
   if (int status = named_mode(argc, argv); status >= 0) return status;
   const std::string op = argc >= 5 ? argv[2] : "";
   if (op == "close") return fail_close(argv[1], std::atol(argv[3]), argv + 4);
+  if (op == "signal") return signal_at(argv[1], std::atoi(argv[3]), argv + 4);
   if (op == "open" || op == "rename")
     return fail_call(argv[1], op == "rename", std::atol(argv[3]), argv + 4);
   long call = argc >= 6 ? call_named(argv[2]) : -1;

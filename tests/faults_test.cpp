@@ -38,6 +38,8 @@ std::string reason(int code) {
       {EPERM, "permesso negato"},
       {EROFS, "disco protetto da scrittura"},
       {EBUSY, "file in uso da un altro programma"},
+      {EBADF, "descrittore di file non valido"},
+      {EPIPE, "chi leggeva ha chiuso la pipe"},
   };
   auto it = italian.find(code);
   return it != italian.end() ? it->second : std::strerror(code);
@@ -342,6 +344,80 @@ size_t count(const std::string& text, const std::string& what) {
 }  // namespace
 
 // A closed standard input cannot be read: that is told, unlike an empty one's end.
+// The folder's flush, after every move, fails: the files are in place but may not outlast a power
+// cut, so the run fails, naming the last file moved, in the dialogue and on the command line.
+TEST(Recovery, FolderFlushThatFailsIsReported) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const Files& before = earlier_pass();
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string out, last;
+  } cases[] = {
+      {"dialogue", "h\nGenova\nn\n", {}, Q + NQ + AGAIN, "calendario.html"},
+      {"command line",
+       "",
+       {"-f", "th", "-s", "Genova", "-s", "Bari"},
+       "calendario-genova.txt: 15 righe\ncalendario-genova.html: 15 righe\n"
+       "calendario-bari.txt: 15 righe\ncalendario-bari.html: 15 righe\n",
+       "calendario-bari.html"},
+  };
+  for (const auto& c : cases) {
+    Wiring clean;
+    clean.args = c.args;
+    Wiring failing = clean;
+    failing.wrapper = inject(".", "fsync", 0, EIO);
+    const Outcome whole = run_wired(before, c.input, clean);
+    const Outcome r = run_wired(before, c.input, failing);
+    EXPECT_EQ(r.err, message("scrivere", c.last, EIO)) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, whole.files) << c.what << ": every file moved, no temporary left";
+  }
+}
+
+// A list of 13 MB under an address space of 16 MB: memory runs out as it is read. The run says so
+// in Italian, as for any fault of the list, and every earlier file stays. A team of a few lines of
+// a list of 4 MB needs little more than the list: its tables keep rows for its own lines only.
+TEST(Recovery, MemoryThatRunsOutIsReported) {
+  if (emulated()) GTEST_SKIP() << "needs a POSIX limit on the address space";
+  const std::string limit = "ulimit -v 16384;";
+  Wiring probe;
+  probe.limits = limit;
+  probe.args = {"--version"};
+  if (run_wired({}, "", probe).status != 0)
+    GTEST_SKIP() << "this build cannot start in 16 MB (a sanitizer's shadow memory)";
+  std::string list;
+  for (int i = 0; i < 400000; ++i) list += "1 Sab 13/10 15:00 Genova - Roma\r\n";
+  const Files before = with(earlier_pass(), {{"originale.txt", list}});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-s", "Genova", "-f", "h"}, {"-t", "-f", "twxh"}}) {
+    Wiring wiring;
+    wiring.limits = limit;
+    wiring.args = args;
+    Outcome r = run_wired(before, "", wiring);
+    EXPECT_EQ(r.err, "Impossibile leggere il file originale.txt: memoria insufficiente\n")
+        << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_TRUE(r.files == before) << args[0] << ": every file as it was, no temporary";
+  }
+  std::string few;
+  for (int i = 0; i < 120000; ++i)
+    few += std::to_string(i % 100 + 1) + " Sab 13/10 15:00 " + (i % 1000 ? "Bari" : "Genova") +
+           " - Roma\r\n";
+  Wiring team;
+  team.args = {"-s", "Genova", "-f", "h"};
+  const Outcome whole = run_wired({{"originale.txt", few}}, "", team);
+  team.limits = "ulimit -v 18432;";
+  const Outcome r = run_wired({{"originale.txt", few}}, "", team);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "calendario.html: 120 righe\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.files == whole.files);
+}
+
 TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
   for (bool closed : {true, false}) {
     if (closed && emulated()) continue;  // wine gives a closed handle a console of its own
@@ -445,6 +521,46 @@ TEST(Output, ConsoleThatCannotBeWrittenEndsWithStatusOne) {
   }
 }
 
+// The command line's console closed: told in Italian, and every calendar written all the same.
+TEST(Output, CommandLineTellsAClosedConsoleAndWritesItsFiles) {
+  if (emulated()) GTEST_SKIP() << "needs closed descriptors and a pipe with no reader";
+  const std::string no_reader =
+      "python3 -c 'import os, sys; r, w = os.pipe(); os.close(r); os.dup2(w, 1); "
+      "os.execvp(sys.argv[1], sys.argv[1:])'";
+  const Files before = {{"originale.txt", sample_league()}};
+  const std::vector<std::string> from_file = {"-t", "-f", "h"};
+  const std::vector<std::string> from_stdin = {"-l", "-", "-t", "-f", "h"};
+  Wiring clean;
+  clean.args = from_file;
+  const Files written = run_wired(before, "", clean).files;
+  ASSERT_GT(written.size(), 10u);
+  const struct {
+    const char* what;
+    Wiring wiring;
+    std::string err;
+    Files after;
+  } cases[] = {
+      {"a pipe nobody reads",
+       {"", "", no_reader, false, "", from_file},
+       "Impossibile scrivere sulla console: " + reason(EPIPE) + "\n",
+       written},
+      {"standard output closed",
+       {"", "", "", false, "&-", from_file},
+       "Impossibile scrivere sulla console: " + reason(EBADF) + "\n",
+       written},
+      {"the list from a closed standard input",
+       {"", "", "", true, "", from_stdin},
+       "Impossibile leggere il file standard input: " + reason(EBADF) + "\n",
+       before},
+  };
+  for (const auto& c : cases) {
+    Outcome r = run_wired(before, "", c.wiring);
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.files, c.after) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hostile bytes in the fixture list and in the answers.
 
@@ -461,20 +577,36 @@ std::string random_bytes(size_t n, unsigned seed, const std::string& banned = ""
   return s;
 }
 
-// The list's first 120 lines as the rules read them: CR LF is one line end, a line is cut after
-// 200 bytes, and a last line without a line end gets one.
+// A line's text with each run of blanks that holds a tab as one space, none at either end.
+std::string sheet_spaces(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find_first_not_of(" \t", at), text.size());
+    std::string run = text.substr(at, end - at);
+    if (run.empty())
+      out += text[end++];
+    else if (run.find('\t') == std::string::npos)
+      out += run;
+    else if (at != 0 && end != text.size())
+      out += ' ';
+    at = end;
+  }
+  return out;
+}
+
+// The list's lines as the rules read them: CR LF is one line end, a run of blanks with a tab is
+// a space, a line is cut after 200 bytes, and a last line without a line end gets one.
 std::vector<std::string> rule_lines(const std::string& list) {
-  std::string folded;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (!(list[i] == '\r' && i + 1 < list.size() && list[i + 1] == '\n')) folded += list[i];
   std::vector<std::string> lines;
-  for (size_t at = 0; lines.size() < 120 && at < folded.size();) {
-    size_t lf = folded.find('\n', at);
-    size_t len = std::min<size_t>(lf == std::string::npos ? folded.size() - at : lf - at + 1, 200);
-    std::string line = folded.substr(at, len);
-    at += len;
-    if (line.back() != '\n' && line.size() < 200) line += '\n';
-    lines.push_back(line);
+  for (size_t at = 0; at < list.size();) {
+    size_t lf = list.find('\n', at);
+    bool ended = lf != std::string::npos;
+    std::string text = list.substr(at, ended ? lf - at : std::string::npos);
+    at = ended ? lf + 1 : list.size();
+    if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+    std::string line = sheet_spaces(text) + (ended ? "\n" : "");
+    if (!ended && (line.empty() || line.size() % 200 != 0)) line += '\n';
+    for (size_t p = 0; p < line.size(); p += 200) lines.push_back(line.substr(p, 200));
   }
   return lines;
 }
@@ -498,8 +630,8 @@ TEST(Hostile, MegabyteOfRandomBytesAsTheList) {
   }
   ASSERT_GT(righe, 0u);
   Outcome r = run_wired({{"originale.txt", list}}, "t\nA\ny\nh\nA\nn\n", {});
-  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + OVER + AGAIN + Q + NQ +
-                       done(righe, "calendario.html") + OVER + AGAIN);
+  EXPECT_EQ(r.out, Q + NQ + done(righe, "calendario.txt") + AGAIN + Q + NQ +
+                       done(righe, "calendario.html") + AGAIN);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.files["calendario.txt"], txt);
   EXPECT_EQ(r.files["temp.txt"], temp);
@@ -512,21 +644,21 @@ TEST(Hostile, OddBytesAndHugeLinesInTheList) {
     const char* what;
     std::string list, calendar;
     size_t righe;
-    bool more;  // the list goes on after its 120th line
   } lists[] = {
       {"NUL, 0xFF and 0xE8", std::string("\0Genova\xff\xe8\r\nRoma\0\r\nGen\0ova\r\n", 27),
-       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1, false},
-      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2,
-       false},
-      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n", "Genova" + x.substr(0, 194) + "\r\n", 1,
-       true},
-      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0, false},
-      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n", "", 0, true},
+       std::string("\0Genova\xff\xe8\r\n\r\n", 13), 1},
+      {"lone CRs", "Genova\rRoma\r\nX\rGenova\r", "Genova\rRoma\r\n\r\nX\rGenova\r\r\n\r\n", 2},
+      {"a 1 MB line", "Genova" + x + "\r\nGenova\r\n",
+       "Genova" + x.substr(0, 194) + "\r\nGenova\r\n\r\n", 2},
+      {"a name across the cut at 200 bytes", x.substr(0, 197) + "Genova\r\n", "", 0},
+      {"1 MB of CRs", std::string(1 << 20, '\r') + "Genova\r\n",
+       std::string(176, '\r') + "Genova\r\n\r\n", 1},
+      {"1 MB of tabs", std::string(1 << 20, '\t') + "Genova\t\t\r\n", "Genova\r\n\r\n", 1},
   };
   for (const auto& c : lists) {
     Outcome r = run_wired({{"originale.txt", c.list}}, "t\nGenova\nn\n", {});
     std::string said = c.righe > 0 ? done(c.righe, "calendario.txt") : NOTHING;
-    EXPECT_EQ(r.out, Q + NQ + said + (c.more ? OVER : "") + AGAIN) << c.what;
+    EXPECT_EQ(r.out, Q + NQ + said + AGAIN) << c.what;
     EXPECT_EQ(r.status, c.righe > 0 ? 0 : 1) << c.what;
     Files expected = {{"originale.txt", c.list}};
     if (c.righe > 0) expected["calendario.txt"] = c.calendar;
@@ -635,5 +767,41 @@ TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
     EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << sig;
     EXPECT_EQ(r.out, Q + NQ) << sig;
     EXPECT_EQ(r.files, before) << sig << ": no temporary left";
+  }
+}
+
+// The signal arrives as the call that makes a temporary or a keepsake returns, before the program
+// has seen the call's result: the new file goes all the same.
+TEST(Interrupted, AtTheMakingOfAFileLeavesNoTemporary) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string made;  // the file at whose making the signal comes
+  } cases[] = {
+      {"temp.txt", "x\nGenova\nn\n", {}, "temp.txt.*.tmp"},
+      {"the calendar", "h\nGenova\nn\n", {}, "calendario.html.*.tmp"},
+      {"temp.txt's old bytes kept", "x\nGenova\nn\n", {}, "temp.txt.*.old"},
+      {"a team's second file", "", {"-t", "-f", "tw"}, "calendario-*.doc.*.tmp"},
+  };
+  for (const auto& c : cases) {
+    for (int sig : {SIGINT, SIGTERM}) {
+      const std::string at = std::string(c.what) + ", signal " + std::to_string(sig);
+      const std::string signal =
+          std::string(FAULTEXEC) + " " + quoted(c.made) + " signal " + std::to_string(sig);
+      Wiring wiring{"", "", "sh -c " + quoted("\"$@\"; echo ended $? >&2") + " sh " + signal};
+      wiring.args = c.args;
+      Outcome r = run_wired(earlier_pass(), c.input, wiring);
+      EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << at;
+      for (const auto& [name, bytes] : r.files) {
+        const bool left =
+            name.find(".tmp") != std::string::npos || name.find(".old") != std::string::npos;
+        EXPECT_FALSE(left) << at << ": " << name << " left";
+        if (earlier_pass().count(name) != 0) {
+          EXPECT_EQ(bytes, earlier_pass().at(name)) << at;
+        }
+      }
+    }
   }
 }

@@ -17,20 +17,31 @@ std::vector<std::string> lines_of(std::string bytes) {
   return lines;
 }
 
+// The lines of a whole list as the program reads a list: from a source, in small chunks.
+std::vector<std::string> list_of(std::string bytes) {
+  MemorySource src(std::move(bytes), 7);
+  ListBytes text;
+  std::vector<std::string_view> views;
+  EXPECT_EQ(text.read(src), 0);
+  list_lines(text, views);
+  return {views.begin(), views.end()};
+}
+
 struct Selected {
   int righe;
   std::string written;
-  bool more;
 };
 
-Selected select(std::string list, std::string_view nome, bool empty_line, long limit = NUM) {
+Selected select(std::string list, std::string_view nome, bool empty_line) {
   MemorySource src(std::move(list));
-  TextReader in(src);
+  ListBytes text;
+  EXPECT_EQ(text.read(src), 0);
+  LineCutter lines(text);
   MemorySink sink;
   TextWriter out(sink, LineEnds::lf);
-  Selection s = select_lines(in, nome, empty_line, limit, out);
+  int righe = select_lines(lines, nome, empty_line, out);
   out.flush();
-  return {s.righe, sink.bytes, s.more};
+  return {righe, sink.bytes};
 }
 
 }  // namespace
@@ -50,7 +61,56 @@ TEST(ReadLine, SplitsLinesAndLongLinesIntoPieces) {
       {std::string(ROW, 'c'), {std::string(ROW, 'c')}},
       {std::string(ROW, 'c') + "\n", {std::string(ROW, 'c'), "\n"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(lines_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
+  for (const Case& c : cases) {
+    EXPECT_EQ(lines_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
+    EXPECT_EQ(list_of(c.bytes), c.lines) << "the whole list: " << c.bytes.substr(0, 20);
+  }
+}
+
+// A sheet saved as text has a tab between its cells: each run of blanks that holds one is a
+// space, and none at a line's ends; blanks without a tab stay as they are.
+TEST(ListLines, ReadsASheetSavedAsTextAsTheListsOwnSpaces) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"1\tSab\t26/09\t15:00\tViterbo - Roma\r\n", {"1 Sab 26/09 15:00 Viterbo - Roma\n"}},
+      {"\t1 \t Sab\t\t26/09 \t\r\n", {"1 Sab 26/09\n"}},
+      {"Giornata 3\tRiposa\tGenova\t\t", {"Giornata 3 Riposa Genova\n"}},
+      {"  1  Sab   Bari - Como  \n", {"  1  Sab   Bari - Como  \n"}},
+      {" \t \r\n\t\nx", {"\n", "\n", "x\n"}},
+      {"\t", {"\n"}},
+      {"a\t\rb\n", {"a \rb\n"}},
+      {"\t" + std::string(ROW, 'a') + "\t\tb\n", {std::string(ROW, 'a'), " b\n"}},
+      {std::string(ROW - 2, 'a') + "\t\tb\n", {std::string(ROW - 2, 'a') + " b", "\n"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
+}
+
+// Whatever the list was saved as, the whole of it decides, and every line is read.
+TEST(ListLines, DecodesTheWholeListAndReadsEveryLine) {
+  std::string list;
+  for (int i = 0; i < 2000; ++i) list += std::string(39, 'a') + "\n";
+  const std::vector<std::string> lines = list_of(list + "Cant\xC3\xB9\n");
+  ASSERT_EQ(lines.size(), 2001U);
+  EXPECT_EQ(lines.back(), "Cant\xF9\n") << "an accent after 64 KB";
+  const std::string utf16 = std::string(
+      "\xFF\xFE"
+      "1\0\t\0"
+      "B\0\xE0\0\r\0\n\0",
+      14);
+  EXPECT_EQ(list_of(utf16), std::vector<std::string>{"1 B\xE0\n"}) << "tabs in UTF-16";
+}
+
+TEST(ListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
+  ListBytes text;
+  MemorySource failing("1 Sab Bari - Como\n", 4096, EIO);
+  EXPECT_EQ(text.read(failing), EIO);
+  for (size_t size : {kMaxList, kMaxList + 1}) {
+    MemorySource big(std::string(size, 'a'), 1 << 20);
+    ListBytes bytes;
+    EXPECT_EQ(bytes.read(big), size > kMaxList ? kListTooLarge : 0) << size;
+  }
 }
 
 TEST(HoldsName, MatchesBytesExactlyAnywhereBeforeTheLineEnd) {
@@ -91,13 +151,12 @@ TEST(SelectLines, CopiesEachLineThatHoldsTheNameOnce) {
             "1 Sab Genova - Roma\n\nGiornata 1 Riposa Genova\n\n2 Sab Genova - Genova B\n\n");
 }
 
-TEST(SelectLines, ReadsNoMoreThanTheFirstNumLines) {
+TEST(SelectLines, ReadsEveryLineOfTheList) {
   std::string list;
-  for (int i = 1; i <= NUM + 5; ++i) list += "riga " + std::to_string(i) + " Bari\n";
+  for (int i = 1; i <= 306; ++i) list += "riga " + std::to_string(i) + " Bari\n";
   Selected s = select(list, "Bari", false);
-  EXPECT_EQ(s.righe, NUM);
-  EXPECT_NE(s.written.find("riga 120 Bari\n"), std::string::npos);
-  EXPECT_EQ(s.written.find("riga 121"), std::string::npos);
+  EXPECT_EQ(s.righe, 306);
+  EXPECT_EQ(s.written, list);
 }
 
 TEST(SelectLines, ShortListEndsWithoutRepeatsAndEndsItsLastLine) {
@@ -187,35 +246,16 @@ TEST(SelectLines, WritesTheLinesAsTheyAreWhateverTheApostrophe) {
             "Angelo - Bari\n2 Sab Bari - Sant`Angelo\n");
 }
 
-TEST(SelectLines, SaysWhetherTheListGoesOnAfterTheLimit) {
-  auto lines = [](int n) {
-    std::string list;
-    for (int i = 1; i <= n; ++i) list += "riga " + std::to_string(i) + " Bari\n";
-    return list;
-  };
+TEST(SelectLines, CountsEveryPieceThatHoldsTheName) {
   const std::string piece(ROW, 'p');
   struct Case {
     std::string list;
-    long limit;
     int righe;
-    bool more;
   } cases[] = {
-      {lines(NUM), NUM, NUM, false},
-      {lines(NUM + 1), NUM, NUM, true},
-      {lines(NUM) + "\n", NUM, NUM, true},
-      {lines(NUM) + "x", NUM, NUM, true},
-      {lines(NUM - 1) + piece + "Bari\n", NUM, NUM - 1, true},
-      {lines(NUM - 2) + piece + "Bari\n", NUM, NUM - 1, false},
-      {lines(NUM - 1) + piece, NUM, NUM - 1, false},
-      {lines(NUM - 1) + piece + "\n", NUM, NUM - 1, true},
-      {lines(3 * NUM), kAllLines, 3 * NUM, false},
-      {"", kAllLines, 0, false},
-      {"", NUM, 0, false},
-      {lines(2), 0, 0, true},
+      {"1 Bari\n" + piece + "Bari\n", 2},
+      {piece + "\n", 0},
+      {"\n\n", 0},
+      {"", 0},
   };
-  for (const Case& c : cases) {
-    Selected s = select(c.list, "Bari", false, c.limit);
-    EXPECT_EQ(s.righe, c.righe) << c.list.size() << " bytes, limit " << c.limit;
-    EXPECT_EQ(s.more, c.more) << c.list.size() << " bytes, limit " << c.limit;
-  }
+  for (const Case& c : cases) EXPECT_EQ(select(c.list, "Bari", false).righe, c.righe) << c.list;
 }

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding.hpp"
+#include "filter.hpp"
 #include "text.hpp"
 
 /// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
@@ -54,14 +56,11 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
   return out;
 }
 
-/// Everything the list decoder, deciding by its first window bytes, yields over bytes that arrive
-/// in chunks, asked for cap at a time.
-inline std::string decoded(const std::string& bytes, long chunk, long cap,
-                           size_t window = kDetectWindow) {
+/// The whole of bytes, arriving in chunks, read and decoded as a list is.
+inline std::string decoded(const std::string& bytes, long chunk = 4096) {
   MemorySource raw(bytes, chunk);
-  DecodingSource src(raw, window);
-  std::string out;
-  char buf[4096];
-  for (long n; (n = src.fill(buf, cap)) > 0;) out.append(buf, static_cast<size_t>(n));
-  return out;
+  ListBytes out;
+  if (out.read(raw) != 0) return "(not read)";
+  if (out.size() == 0) return "";
+  return {out.data(), decode_list(out.data(), out.size())};
 }

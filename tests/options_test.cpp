@@ -82,6 +82,14 @@ TEST(Options, ShortAndLongFormsValuesAndBundles) {
        "d/e",
        OutputEncoding::utf8,
        1999},
+      {{"-fh", "-t", "--stagione", "9998"},  // the last: 9998/99
+       "h",
+       {},
+       true,
+       "originale.txt",
+       "",
+       OutputEncoding::cp1252,
+       9998},
       {{"-fh", "-t", "-la.txt", "-dout", "-cwindows-1252"},
        "h",
        {},
@@ -178,6 +186,10 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-fh", "-s", " \t "}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", ""}, "il nome della squadra \xE8 vuoto."},
       {{"-fh", "-s", too_long}, "il nome della squadra supera i 199 caratteri."},
+      {{"-t", "-fh", "-l", ""}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "--lista=", "--lista", "lega.txt"}, "il nome della lista \xE8 vuoto."},
+      {{"-t", "-fh", "-d", ""}, "il nome della cartella \xE8 vuoto."},
+      {{"-t", "-fh", "--cartella="}, "il nome della cartella \xE8 vuoto."},
       {{"-t", "-fh", "-c", "latin1"},
        "codifica sconosciuta: 'latin1' (sono windows-1252 e utf-8)."},
       {{"-t", "-fh", "--stagione", "26"}, "la stagione \xE8 un anno di quattro cifre, non '26'."},
@@ -187,6 +199,7 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
        "la stagione \xE8 un anno di quattro cifre, non '0000'."},
       {{"-t", "-fh", "--stagione", "-202"},
        "la stagione \xE8 un anno di quattro cifre, non '-202'."},
+      {{"-t", "-fh", "--stagione", "9999"}, "l'ultima stagione \xE8 la 9998/99, non '9999'."},
       {{"-t", "-fh", "--campionato", " \t "}, "il nome del campionato \xE8 vuoto."},
       {{"-t", "-fh", "--campionato="}, "il nome del campionato \xE8 vuoto."},
       {{"-t", "-fh", "--campionato"}, "l'opzione '--campionato' vuole un valore."},
@@ -293,6 +306,23 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
   EXPECT_EQ(p.o.folder, "d\xC3\xA8");
 }
 
+// Messages are Windows-1252: what was typed in UTF-8 is taken from it there, as the names are.
+TEST(Options, WhatWasTypedShowsInTheMessagesCharacterSetOnOneLine) {
+  Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xC3\xA8"}, true);
+  EXPECT_EQ(p.o.list_shown, "Cant\xF9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "a\nd\xE8"}, false);
+  EXPECT_EQ(p.o.list_shown, "Cant\xC3\xB9.txt");
+  EXPECT_EQ(p.o.folder_shown, "a?d\xE8");
+  EXPECT_EQ(parse({"-f", "t\xC3\xA8", "-t"}, true).error,
+            "'\xE8' non \xE8 un formato: le lettere sono t, w, x, h, i.");
+  EXPECT_EQ(parse({"-t", "-fh", "Cant\xC3\xB9"}, true).error, "argomento inatteso: 'Cant\xF9'.");
+  // The controls: C0, DEL, the five bytes Windows-1252 leaves to C1 controls; not the others.
+  EXPECT_EQ(shown_typed("\x01\x1F\x7F\x81\x8D\x8F\x90\x9D", false), "????????");
+  EXPECT_EQ(shown_typed("\x80\x9F\xA0 \xFF", false), "\x80\x9F\xA0 \xFF");
+  EXPECT_EQ(shown_typed("\xC2\x9D\xE2\x82\xAC", true), "?\x80");
+}
+
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   std::string_view help = help_text();
   for (std::string_view o : {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista",
@@ -303,6 +333,6 @@ TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   // A terminal of 80 columns shows every line whole.
   for (size_t at = 0, end; (end = help.find('\n', at)) != std::string_view::npos; at = end + 1)
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
-  EXPECT_EQ(version_line(), "calendario 1.0.0\n");
+  EXPECT_EQ(version_line(), "calendario " CALENDARIO_VERSION "\n");
   EXPECT_EQ(kTryHelp, "Prova 'calendario --help' per saperne di pi\xF9.");
 }

@@ -269,13 +269,16 @@ TEST_P(ArchiveTest, GuideIsInTheTextOfItsPlatform) {
         << "no " << std::hex << (static_cast<unsigned char>(*letter) + 0);
   // The messages it explains, as the program writes them.
   for (const std::string& message :
-       {BAD, LONG, std::string("Nessuna riga dell'elenco contiene questo nome"),
-        std::string("Attenzione: l'elenco ha pi\xF9 di 120 righe")})
+       {BAD, LONG, std::string("Nessuna riga dell'elenco contiene questo nome")})
     EXPECT_NE(guide.find(text(message.substr(0, message.find('\n')))), std::string::npos)
         << message;
-  // The letter i is the command line's alone, and the guide says how to reach it.
+  EXPECT_EQ(guide.find("120 righe"), std::string::npos) << "every line of the list is read";
+  // The letter i is the command line's alone, and the guide says how to reach it; many files go
+  // into a folder of their own, and -s Roma takes Virtus Roma's games as -t does not.
   EXPECT_NE(guide.find("-f hi -s"), std::string::npos);
   EXPECT_NE(guide.find("-t -f twxhi"), std::string::npos);
+  EXPECT_NE(guide.find("-d calendari"), std::string::npos);
+  EXPECT_NE(guide.find("Virtus Roma"), std::string::npos);
   if (!a.windows) return;
   // The wording a native reader asked for where the earlier guide tripped them up.
   for (const char* phrase :

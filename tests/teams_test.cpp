@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 std::vector<std::string_view> named(std::string_view line) {
@@ -24,15 +26,19 @@ TEST(TeamsOfLine, GamesAndRestLines) {
       {"1 Sab 13/10 15:00 Citt\xE0 di Castello -  Virtus Roma \t\n",
        {"Citt\xE0 di Castello", "Virtus Roma"}},
       {"1 Sab 13/10 15:00 Pro - Sesto - Bari\n", {"Pro", "Sesto - Bari"}},
-      {"1 Sab 13/10 15:00 Roma -  \n", {"Roma"}},
-      {"1 Sab 13/10 15:00  - Lazio\n", {"Lazio"}},
+      {"1 Sab 13/10 15:00 Roma -  \n", {}},  // a game has two teams
+      {"1 Sab 13/10 15:00  - Lazio\n", {}},
+      {"Campionato Regionale Serie C - Girone A - Stagione 2026/27\n", {}},
+      {"4 Dom 31/02 15:00 Varese - Bari\n", {}},  // no month has that day
+      {"4 Dom 07/02 25:00 Varese - Bari\n", {}},
       {"1 Sab 13/10 15:00 Roma-Lazio\n", {}},
       {"1 Sab 13/10 Roma - Lazio\n", {}},  // the fifth cell is "Lazio": no " - " in it
       {"1 Sab 13/10\n", {}},
       {"1 Sab 13/10 15:00 Genova - Genova\n", {"Genova", "Genova"}},
       {"Giornata 3 Riposa Genova\n", {"Genova"}},
-      {"Giornata 3: Riposa  Citt\xE0 di Castello \n", {"Citt\xE0 di Castello"}},
-      {"Gio 3 Riposa Bari - Riposa Lecce\n", {"Bari - Riposa Lecce"}},
+      {"Giornata 3 Riposa  Citt\xE0 di Castello \n", {"Citt\xE0 di Castello"}},
+      {"Giornata 3: Riposa Citt\xE0 di Castello\n", {}},
+      {"Gio 3 Riposa Bari - Riposa Lecce\n", {}},
       {"Giornata 3 Riposa \n", {}},
       {"Giornata 3 riposa Genova\n", {}},
       {"giornata 3 Riposa Genova\n", {}},  // not a rest line, and no fifth cell to split
@@ -55,7 +61,10 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       "Giornata 2 Riposa Roma\n",                // 7
       "3 Sab 27/10 15:00 Bari - Bari\n",         // 8
   };
-  std::vector<Team> teams = find_teams(lines);
+  OtherLines others;
+  std::vector<Team> teams = find_teams(lines, &others);
+  EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all
+  EXPECT_EQ(others.first, 5u);
   struct Want {
     std::string_view name;
     Indices lines;
@@ -68,7 +77,10 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
     EXPECT_EQ(teams[i].name, want[i].name) << i;
     EXPECT_EQ(teams[i].lines, want[i].lines) << want[i].name;
   }
-  EXPECT_TRUE(find_teams({"Campionato 2026\n", "\n"}).empty());
+  others = {};
+  EXPECT_TRUE(find_teams({" \t\r\n", "Campionato 2026\n", "\n", "Girone A\r\n"}, &others).empty());
+  EXPECT_EQ(others.count, 2u);
+  EXPECT_EQ(others.first, 1u);
   EXPECT_TRUE(find_teams({}).empty());
 }
 
@@ -116,4 +128,27 @@ TEST(UniqueSlugs, TakenSlugsGetTheFirstFreeNumber) {
       {{}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(unique_slugs(c.teams), c.slugs) << c.teams.size();
+}
+
+// 30,000 names of one slug ("Roma!", "Roma#", ...): numbering each from 2 again would take tens of
+// seconds; one try a name takes milliseconds.
+TEST(UniqueSlugs, ManyNamesOfOneSlugInLinearTime) {
+  constexpr size_t kNames = 30000;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < kNames; ++i) {
+    std::string name = "Roma";
+    for (size_t k = i; k > 0; k /= 4) name += "!#$%"[k % 4];
+    names.push_back(name);
+  }
+  names.push_back("Roma 3");  // a slug the numbering reached already
+  const Names teams(names.begin(), names.end());
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<std::string> slugs = unique_slugs(teams);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 3.0);
+  ASSERT_EQ(slugs.size(), kNames + 1);
+  EXPECT_EQ(slugs[0], "roma");
+  EXPECT_EQ(slugs[1], "roma-2");
+  EXPECT_EQ(slugs[kNames - 1], "roma-" + std::to_string(kNames));
+  EXPECT_EQ(slugs[kNames], "roma-3-2");
 }

@@ -1,9 +1,6 @@
 # The end-to-end suites once more, against the Windows program (CALENDARIO_WINDOWS_PROGRAM) under
 # wine: every executable here that links e2e_support gets its cases again as "wine.<target>.*",
 # all sharing a fresh wine prefix that a fixture makes first and removes at the end.
-if(CMAKE_VERSION VERSION_LESS 3.22)
-  message(FATAL_ERROR "The tests under wine need CMake 3.22 (ENVIRONMENT_MODIFICATION)")
-endif()
 find_program(CALENDARIO_WINE wine REQUIRED)
 find_program(CALENDARIO_TMUX tmux REQUIRED)
 
@@ -13,8 +10,9 @@ add_test(NAME wine.prefix.make
          COMMAND ${CMAKE_COMMAND} -DMODE=make -DPREFIX=${wine_prefix} -P ${wine_script})
 add_test(NAME wine.prefix.drop
          COMMAND ${CMAKE_COMMAND} -DMODE=drop -DPREFIX=${wine_prefix} -P ${wine_script})
-set_tests_properties(wine.prefix.make PROPERTIES FIXTURES_SETUP wine_prefix)
-set_tests_properties(wine.prefix.drop PROPERTIES FIXTURES_CLEANUP wine_prefix)
+set_tests_properties(wine.prefix.make PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 110)
+set_tests_properties(wine.prefix.drop PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine
+                     TIMEOUT ${calendario_timeout})
 
 # What the harness puts before the program: a shell fragment, so the paths are quoted.
 set(wine_emulator "env 'WINEPREFIX=${wine_prefix}' WINEDEBUG=-all '${CALENDARIO_WINE}'")
@@ -41,7 +39,9 @@ function(calendario_wine_twins)
     get_target_property(libs ${target} LINK_LIBRARIES)
     if(type STREQUAL "EXECUTABLE" AND "e2e_support" IN_LIST libs AND NOT target IN_LIST wine_skip)
       gtest_discover_tests(${target} TEST_PREFIX "wine.${target}." TEST_LIST ${target}_wine
-                           DISCOVERY_TIMEOUT 60 PROPERTIES ${wine_properties})
+                           DISCOVERY_TIMEOUT 60
+                           PROPERTIES ${wine_properties} LABELS wine
+                           TIMEOUT ${calendario_wine_timeout})
     endif()
   endforeach()
 endfunction()
@@ -50,4 +50,4 @@ cmake_language(DEFER CALL calendario_wine_twins)
 # The program on a real console: wine's, in a tmux terminal. Alone: with every other suite under
 # wine beside it, wine's console once took longer than the test waits for a prompt.
 calendario_suite(console_tests PREFIX "wine." SOURCES console_test.cpp LINK e2e_support
-  PROPERTIES ${wine_properties} RUN_SERIAL TRUE)
+  PROPERTIES ${wine_properties} RUN_SERIAL TRUE TIMEOUT ${calendario_wine_timeout})
