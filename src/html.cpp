@@ -1,6 +1,7 @@
 #include "html.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "charset.hpp"
 #include "version.hpp"
@@ -61,34 +62,54 @@ const std::string_view kTableStyles =
     "}\r\n"
     "@media print{th,td{padding:.4mm 1.5mm}tbody tr:nth-child(even){background:#fff}}\r\n";
 
-void append_escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x80) {
-          char utf8[3];
-          out.append(utf8,
-                     static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
-        } else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
-          out += c;
-        }
-    }
+namespace {
+
+// Which bytes of a name are copied as they are: printable ASCII but what markup reads.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  plain['&'] = plain['<'] = plain['>'] = plain['"'] = plain['\''] = false;
+  return plain;
+}();
+
+void append_special(std::string& out, char c) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\'':
+      out += "&#39;";
+      return;
+    default:
+      break;
   }
+  if (static_cast<unsigned char>(c) >= 0x80) {
+    char utf8[3];
+    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
+  }
+}
+
+}  // namespace
+
+// Runs of plain bytes in one append: most names are plain ASCII.
+void append_escaped(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (kPlain[static_cast<unsigned char>(text[i])]) continue;
+    out.append(text.data() + start, i - start);
+    append_special(out, text[i]);
+    start = i + 1;
+  }
+  out.append(text.data() + start, text.size() - start);
 }
 
 std::string season_label(int first_year) {

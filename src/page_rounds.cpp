@@ -21,14 +21,15 @@ class Names {
   explicit Names(const Site& site) {
     for (const SiteTeam& team : site.teams) slugs_.emplace(team.name, &team.slug);
   }
-  void write(std::string& out, std::string_view name) const {
+  /// The team of that name, written as escaped.
+  void write(std::string& out, std::string_view name, const std::string& escaped) const {
     const auto found = slugs_.find(name);
     if (found != slugs_.end()) {
       out += "<a href=\"";
       out += *found->second;
       out += ".html\">";
     }
-    append_escaped(out, name);
+    out += escaped;
     if (found != slugs_.end()) out += "</a>";
   }
 
@@ -53,15 +54,15 @@ void games_table(std::string& out, const Site& site, const Names& names, int num
          "<th scope=\"col\">Partita</th></tr></thead>\r\n<tbody>\r\n";
   for (size_t line : round.games) {
     const Fixture& f = site.season.fixture(line);
-    const std::optional<Date> date = site.season.date(line);
+    const LineText& text = site.texts[line];
     out += "<tr><td>";
-    if (date) append_day(out, *date);
+    out += text.day;
     out += "</td><td>";
     append_time(out, f.hour, f.minute);
     out += "</td><td class=\"partita\">";
-    names.write(out, f.home);
+    names.write(out, f.home, text.home);
     out += " - ";
-    names.write(out, f.away);
+    names.write(out, f.away, text.away);
     out += "</td></tr>\r\n";
   }
   out += "</tbody>\r\n</table>\r\n";
@@ -79,7 +80,7 @@ void round_section(std::string& out, const Site& site, const Names& names, int n
   if (!round.games.empty()) games_table(out, site, names, number, round);
   for (size_t line : round.rests) {
     out += "<p>Riposa ";
-    names.write(out, site.season.fixture(line).home);
+    names.write(out, site.season.fixture(line).home, site.texts[line].home);
     out += "</p>\r\n";
   }
   out += "</section>\r\n";

@@ -54,9 +54,9 @@ void links(std::string& out, const Site& site, const SiteTeam& team) {
   out += "</ul>\r\n</nav>\r\n";
 }
 
-void name(std::string& out, std::string_view team, bool ours) {
+void name(std::string& out, const std::string& escaped, bool ours) {
   if (ours) out += "<strong>";
-  append_escaped(out, team);
+  out += escaped;
   if (ours) out += "</strong>";
 }
 
@@ -75,26 +75,20 @@ void mark(std::string& out, const GameChange& change, bool home) {
   out += "</span>";
 }
 
-// A day no year of the season has (29/02 out of a leap year) shows as the list has it.
 void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fixture& f,
               size_t line) {
-  const std::optional<Date> date = site.season.date(line);
+  const LineText& text = site.texts[line];
   const bool home = f.home == team.name;
   out += "<tr><td class=\"giornata\">";
   out += std::to_string(f.round);
   out += "</td><td>";
-  if (date) {
-    append_day(out, *date);
-  } else {
-    append_time(out, f.day, f.month);
-    out[out.size() - 3] = '/';
-  }
+  out += text.day;
   out += "</td><td>";
   append_time(out, f.hour, f.minute);
   out += "</td><td class=\"partita\">";
-  name(out, f.home, home);
+  name(out, text.home, home);
   out += " - ";
-  name(out, f.away, !home);
+  name(out, text.away, !home);
   if (!site.marks.empty()) {
     const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
     if (marked != site.marks.end()) mark(out, *marked->second, home);
@@ -102,12 +96,11 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
   out += home ? "</td><td>casa</td></tr>\r\n" : "</td><td>trasferta</td></tr>\r\n";
 }
 
-void rest_row(std::string& out, const Site& site, const Fixture& f) {
-  const auto days = site.days.find(f.round);
+void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line) {
   out += "<tr><td class=\"giornata\">";
   out += std::to_string(f.round);
   out += "</td><td>";
-  if (days != site.days.end()) out += days_text(days->second.first, days->second.second);
+  out += site.texts[line].day;
   out += "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
 }
 
@@ -125,7 +118,7 @@ void table(std::string& out, const Site& site, const SiteTeam& team) {
   for (size_t line : rows) {
     const Fixture& f = site.season.fixture(line);
     if (f.kind == Fixture::match) game_row(out, site, team, f, line);
-    if (f.kind == Fixture::rest) rest_row(out, site, f);
+    if (f.kind == Fixture::rest) rest_row(out, site, f, line);
   }
   out += "</tbody>\r\n</table>\r\n";
 }

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <set>
 
 #include "fileops.hpp"
+#include "html.hpp"
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "slug.hpp"
@@ -86,6 +88,30 @@ std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lin
   return spans;
 }
 
+// Each game's and rest's text as the pages show it, made once: a game is in two teams' pages and
+// in its round's.
+std::vector<LineText> line_texts(const Site& site) {
+  std::vector<LineText> texts(site.lines.size());
+  for (size_t i = 0; i < site.lines.size(); ++i) {
+    const Fixture& f = site.season.fixture(i);
+    LineText& t = texts[i];
+    if (f.kind == Fixture::match) {
+      if (const std::optional<Date> date = site.season.date(i)) {
+        append_day(t.day, *date);
+      } else {
+        append_time(t.day, f.day, f.month);
+        t.day[2] = '/';
+      }
+      append_escaped(t.away, f.away);
+    } else if (f.kind == Fixture::rest) {
+      const auto days = site.days.find(f.round);
+      if (days != site.days.end()) t.day = days_text(days->second.first, days->second.second);
+    }
+    if (f.kind != Fixture::other) append_escaped(t.home, f.home);
+  }
+  return texts;
+}
+
 // The bytes of a file of the folder, up to cap of them; empty when there is none to read.
 std::string head_of(const std::string& path, long cap) {
   std::string bytes;
@@ -105,12 +131,13 @@ namespace {
 
 // A calendar of the site, revised against the one it replaces: the calendar file and, when
 // that earlier file could not be taken into account, why.
-SiteFile calendar_file(const Site& site, const std::string& path, std::string_view name,
+SiteFile calendar_file(Site& site, const std::string& path, std::string_view name,
                        const std::vector<size_t>& lines, const IcalRun& run,
                        const EarlierIcs& earlier, CalendarReport& report) {
   const Publication publication{site.league_given,
                                 earlier.state == EarlierIcs::ours ? &earlier.file : nullptr};
-  SiteFile file{path, ical_calendar(name, site.season, lines, run.now, report, publication),
+  SiteFile file{path,
+                ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
                 counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
   if (report.changed > 0)
     file.told += ", " + counted(report.changed, "evento cambiato", "eventi cambiati");
@@ -368,6 +395,14 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             options.address,
             round_days(season, list.lines.size()),
             {},
+            {},
+            {},
             {}};
+  // The events kept take at most a quarter of the list's text, as in the command line's runs.
+  const size_t text =
+      std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
+  site.events.budget = std::max(site.events.budget, text / 4);
+  site.texts = line_texts(site);
   return publish(site, options, run, out, err);
 }

@@ -22,6 +22,13 @@ struct SiteTeam {
   std::string slug;
 };
 
+/// What the pages show of a line, made once as the pages' bytes: a game's day ("sab 03/10/2026",
+/// or the list's dd/mm when its year has no such day) and its teams, a rest's days and its team.
+struct LineText {
+  std::string day;
+  std::string home, away;  ///< escaped; a rest's team in home
+};
+
 /// What is marked on a game's row: key round, home and away as the list has them now.
 using ChangeKey = std::tuple<int, std::string, std::string>;
 
@@ -37,6 +44,8 @@ struct Site {
   std::map<int, std::pair<Date, Date>> days;     ///< by round, the run of days it is played on
   std::vector<GameChange> changes;               ///< since the publication replaced
   std::map<ChangeKey, const GameChange*> marks;  ///< the changed games, for their rows
+  IcalCache events;             ///< each line's event, made once for the site's calendars
+  std::vector<LineText> texts;  ///< by line
 };
 
 /// The site's own file names, which no team's page may take.
