@@ -35,9 +35,10 @@ std::string counted(size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
 }
 
+// The folder as the user gave it and a name, joined as the command line shows its files.
 std::string path_in(const std::string& folder, std::string_view name) {
   const bool ended = folder.back() == '/' || folder.back() == '\\';
-  return folder + (ended ? "" : "/") + std::string(name);
+  return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
 }
 
 Fault load(const Options& options, Source& in, FixtureList& list) {
