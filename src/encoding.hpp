@@ -24,7 +24,7 @@ size_t decode_list(char* p, size_t n);
 class Utf8Source final : public Source {
  public:
   explicit Utf8Source(Source& raw) noexcept : raw_(raw) {}
-  long fill(char* buf, long cap) override;
+  Result<long> fill(char* buf, long cap) override;
 
  private:
   bool undecided() const;

@@ -52,10 +52,10 @@ int ListBytes::read(Source& raw) {
       cap_ = cap;
     }
     size_t room = std::min(cap_ - size_ - 1, kMaxList + 1 - size_);
-    long n = raw.fill(p_ + size_, static_cast<long>(room));
-    if (n < 0) return static_cast<int>(-n);
-    if (n == 0) return 0;
-    size_ += static_cast<size_t>(n);
+    const Result<long> n = raw.fill(p_ + size_, static_cast<long>(room));
+    if (!n.ok()) return n.err;
+    if (n.value == 0) return 0;
+    size_ += static_cast<size_t>(n.value);
     if (size_ > kMaxList) return kListTooLarge;  // one byte past the most is enough to know
   }
 }

@@ -76,16 +76,23 @@ std::string same_pair_note(std::string_view path, size_t count, std::string_view
          lines;
 }
 
-// The whole file, or the errno; a file larger than a list may be is not the program's.
-int slurp_file(const std::string& path, std::string& bytes) {
-  const int fd = open_to_read(path.c_str());
-  if (fd < 0) return -fd;
+// The whole file; a file larger than a list may be is not the program's. Nothing to read (a
+// missing file, a folder, what is no file) is for the write to complain about.
+enum class Slurped : char { read, nothing, failed };
+
+Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
+  const OpenedFile opened = open_to_read(path.c_str());
+  err = opened.fd.err;
+  if (opened.not_a_file || err == ENOENT || err == EISDIR) return Slurped::nothing;
+  if (err != 0) return Slurped::failed;
+  const int fd = opened.fd.value;
   char block[16384];
-  long n = 0;
-  while ((n = read_some(fd, block, sizeof block)) > 0 && bytes.size() <= kEarlierIcsMax)
-    bytes.append(block, static_cast<size_t>(n));
+  Result<long> n;
+  while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= kEarlierIcsMax)
+    bytes.append(block, static_cast<size_t>(n.value));
   close_descriptor(fd);
-  return n < 0 ? static_cast<int>(-n) : 0;
+  err = n.err;
+  return err == 0 ? Slurped::read : Slurped::failed;
 }
 
 }  // namespace
@@ -151,9 +158,10 @@ std::vector<std::string> ical_notes(std::string_view path, const CalendarReport&
 EarlierIcs read_earlier_ics(const std::string& path) {
   EarlierIcs earlier;
   std::string bytes;
-  if (const int err = slurp_file(path, bytes)) {
-    // Nothing there, or something the write will complain about itself.
-    if (err == ENOENT || err == EISDIR || err == kNotAFile) return earlier;
+  int err = 0;
+  const Slurped slurped = slurp_file(path, bytes, err);
+  if (slurped == Slurped::nothing) return earlier;
+  if (slurped == Slurped::failed) {
     earlier.state = EarlierIcs::unreadable;
     earlier.code = err;
     return earlier;

@@ -45,12 +45,12 @@ void strike(const char* name) {
 }
 
 // Makes name a file of the run's own, registered for the signal handlers in the same step, or
-// says why it cannot: create makes it, minus the errno when it fails.
+// says why it cannot: create makes it and returns a Result, whose errno says why it did not.
 template <typename Create>
-int make_registered(const PathName& name, Create create) {
+auto make_registered(const PathName& name, Create create) {
   hold_endings();
-  const int made = create(name.c_str());
-  if (made >= 0) enlist(name.c_str());
+  const auto made = create(name.c_str());
+  if (made.ok()) enlist(name.c_str());
   release_endings();
   return made;
 }
@@ -80,20 +80,20 @@ Fault Replacement::open(const char* folder, const char* name) {
     target_ = path_.c_str();
   }
   uint64_t state = run_seed();
-  int fd = -EEXIST;
-  for (int i = 0; i < 1000 && fd == -EEXIST; ++i) {
+  Result<int> fd = failure<int>(EEXIST);
+  for (int i = 0; i < 1000 && fd.err == EEXIST; ++i) {
     temporary_name(target_, next_random(state), ".tmp", temp_);
     fd = make_registered(temp_, create_new);
   }
-  if (fd < 0) {
+  if (!fd.ok()) {
     temp_.clear();
-    const int err = -fd;
+    const int err = fd.err;
     // temp.txt itself may well be writable: the folder is what says no.
     if (err == EACCES || err == EPERM || err == EROFS)
       return {Fault::write, name, err, Fault::folder};
     return {Fault::open, name, err};
   }
-  fd_ = fd;
+  fd_ = fd.value;
   sink_.attach(fd_);
   return {};
 }
@@ -123,10 +123,10 @@ Fault Replacement::move() {
 void Replacement::keep_old() {
   uint64_t state = run_seed();
   int err = EEXIST;
-  auto link = [this](const char* keep) { return -keep_as(target_, keep); };
+  auto link = [this](const char* keep) { return Result<bool>{true, keep_as(target_, keep)}; };
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
     temporary_name(target_, next_random(state), ".old", keep_);
-    err = -make_registered(keep_, link);
+    err = make_registered(keep_, link).err;
   }
   fresh_ = err == ENOENT;
   if (err != 0) keep_.clear();  // no keepsake: a failed later move leaves this file new

@@ -24,10 +24,12 @@ TEST(CreateNew, ATakenNameGivesEexistAndKeepsItsBytes) {
   ScratchFolder dir("fileops");
   const std::string taken = (dir / "temp.txt.0123456789ab.tmp").string();
   std::ofstream(taken, std::ios::binary) << "planted\r\n";
-  EXPECT_EQ(create_new(taken.c_str()), -EEXIST);
+  EXPECT_EQ(create_new(taken.c_str()).err, EEXIST);
   EXPECT_EQ(bytes_of(taken), "planted\r\n");
   const std::string free_name = (dir / "temp.txt.ba9876543210.tmp").string();
-  int fd = create_new(free_name.c_str());
+  const Result<int> made = create_new(free_name.c_str());
+  ASSERT_TRUE(made.ok());
+  const int fd = made.value;
   ASSERT_GE(fd, 0);
   EXPECT_EQ(write_all(fd, "new", 3), 0);
   EXPECT_EQ(close_descriptor(fd), 0);
@@ -47,6 +49,16 @@ TEST(KeepAs, ASecondNameHoldsTheBytesAndATakenOneIsRefused) {
 
 TEST(OpenToRead, AFolderIsNoFile) {
   ScratchFolder dir("fileops");
-  EXPECT_EQ(open_to_read(dir.path().string().c_str()), -EISDIR);
-  EXPECT_EQ(open_to_read((dir / "missing").string().c_str()), -ENOENT);
+  const OpenedFile folder = open_to_read(dir.path().string().c_str());
+  EXPECT_EQ(folder.fd.err, EISDIR);
+  EXPECT_FALSE(folder.not_a_file);
+  const OpenedFile missing = open_to_read((dir / "missing").string().c_str());
+  EXPECT_EQ(missing.fd.err, ENOENT);
+  EXPECT_FALSE(missing.not_a_file);
+#ifndef _WIN32
+  const OpenedFile device = open_to_read("/dev/null");
+  EXPECT_TRUE(device.not_a_file);
+  EXPECT_EQ(device.fd.err, 0);
+  EXPECT_LT(device.fd.value, 0);
+#endif
 }

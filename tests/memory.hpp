@@ -17,12 +17,12 @@ class MemorySource final : public Source {
  public:
   explicit MemorySource(std::string bytes, long chunk = 4096, int fail_with = 0)
       : bytes_(std::move(bytes)), chunk_(chunk), fail_with_(fail_with) {}
-  long fill(char* buf, long cap) override {
+  Result<long> fill(char* buf, long cap) override {
     long n = std::min({cap, chunk_, static_cast<long>(bytes_.size() - pos_)});
-    if (n == 0 && fail_with_ != 0) return -fail_with_;
+    if (n == 0 && fail_with_ != 0) return failure<long>(fail_with_);
     std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
     pos_ += static_cast<size_t>(n);
-    return n;
+    return {n, 0};
   }
 
  private:
