@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "memory.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -44,12 +45,6 @@ std::string cached_table(Table t, const std::vector<std::string_view>& lines,
   write_table(t, lines, rows, cache, out, PageCharset::windows1252);
   out.flush();
   return sink.bytes;
-}
-
-std::string crlf(const std::string& lf) {
-  std::string s;
-  for (char c : lf) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return s;
 }
 
 const std::string kHead =

@@ -9,6 +9,7 @@
 #include "contentline.hpp"
 #include "ical_support.hpp"
 #include "icalread.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -28,15 +29,6 @@ const Lines kLeague = {
     "3 Dom 10/01 15:00 Cant\xF9 - Como\n",    // 8: listed twice
 };
 const std::vector<size_t> kCantu = {0, 3, 4, 5, 6, 7, 8};
-
-std::string crlf(std::string_view lf) {
-  std::string s;
-  for (char c : lf) {
-    if (c == '\n') s += '\r';
-    s += c;
-  }
-  return s;
-}
 
 std::string calendar(const Season& season, const std::vector<size_t>& selected,
                      int64_t now = kDecember18) {
