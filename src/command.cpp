@@ -179,15 +179,16 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     }
     tell_written(out, options.folder_shown, name, team.lines.size(),
                  ics ? ical->report.changed : 0);
-    if (ics) tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
+    if (ics)
+      tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;
 }
 
 // The calendars of every team, the folder flushed once at the end; the exit status.
-int write_all(const Options& options, const FixtureList& list, IcalContext* ical, TextWriter& out,
-              TextWriter& err) {
+int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
+                    TextWriter& out, TextWriter& err) {
   std::vector<Planned> teams = plan(options, list);
   if (teams.empty()) {
     err.write(kNoTeams);
@@ -222,7 +223,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   }
   const Season season(list.lines, run.first_year);
   IcalContext ical{season, run.now, {}, {options.league, nullptr}};
-  return write_all(options, list, &ical, out, err);
+  return write_calendars(options, list, &ical, out, err);
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
@@ -239,7 +240,7 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     return 1;
   }
   if (options.formats.find('i') == std::string::npos)
-    return write_all(options, list, nullptr, out, err);
+    return write_calendars(options, list, nullptr, out, err);
   return write_with_season(options, list, out, err);
 }
 

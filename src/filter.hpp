@@ -10,9 +10,9 @@
 #include "streams.hpp"
 #include "text.hpp"
 
-/// Reads one line: up to ROW bytes, through its line end; empty at the end of the file. A last
-/// line cut short by the end of the file gets a line end, the line then copied into riga.
-std::string_view read_line(TextReader& in, char (&riga)[ROW]);
+/// Reads one line: up to kLineBuffer bytes, through its line end; empty at the end of the file. A
+/// last line cut short by the end of the file gets a line end, the line then copied into riga.
+std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
 
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
@@ -40,8 +40,9 @@ class ListBytes {
 
 /// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
 /// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
-/// is one space, and none at the line's start or end; then a line of ROW bytes or more is cut in
-/// pieces of ROW, and a last line without a line end gets one. The lines view the bytes.
+/// is one space, and none at the line's start or end; then a line of kLineBuffer bytes or more is
+/// cut in pieces of kLineBuffer, and a last line without a line end gets one. The lines view the
+/// bytes.
 class LineCutter {
  public:
   explicit LineCutter(ListBytes& bytes);

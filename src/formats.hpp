@@ -1,4 +1,4 @@
-// The table of the four output formats: which files a format's letter makes, and how.
+// The table of the dialogue's output formats: which files a format's letter makes, and how.
 #pragma once
 
 /// Where the selection goes first when a table is made out of it.
