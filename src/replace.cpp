@@ -18,7 +18,7 @@ uint64_t next_random(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; the system says
+// TARGET.XXXXXXXXXXXX.tmp (or .old, for an old copy), twelve hex digits of n; the system says
 // whether a name of that length may be made.
 void temporary_name(const char* target, uint64_t n, std::string_view tail, PathName& name) {
   char digits[13] = {'.'};
@@ -27,7 +27,7 @@ void temporary_name(const char* target, uint64_t n, std::string_view tail, PathN
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
-// two files a pass, each with its temporary and its keepsake.
+// two files a pass, each with its temporary and its old copy.
 std::atomic<const char*> unfinished[4];
 
 void enlist(const char* name) {
@@ -37,7 +37,7 @@ void enlist(const char* name) {
   }
 }
 
-void strike(const char* name) {
+void unlist(const char* name) {
   for (auto& slot : unfinished) {
     const char* was = name;
     if (slot.compare_exchange_strong(was, nullptr)) return;
@@ -111,11 +111,11 @@ Fault Replacement::finish() {
   return {Fault::write, name_, err};
 }
 
-// A file is struck off the handlers' list only once it is gone from its name, so that a signal
+// A file is taken off the handlers' list only once it is gone from its name, so that a signal
 // in between finds nothing, not a file left behind.
 Fault Replacement::move() {
   if (int err = move_into_place(temp_.c_str(), target_)) return {Fault::write, name_, err};
-  strike(temp_.c_str());
+  unlist(temp_.c_str());
   temp_.clear();
   return {};
 }
@@ -129,24 +129,24 @@ void Replacement::keep_old() {
     err = make_registered(keep_, link).err;
   }
   fresh_ = err == ENOENT;
-  if (err != 0) keep_.clear();  // no keepsake: a failed later move leaves this file new
+  if (err != 0) keep_.clear();  // no old copy: a failed later move leaves this file new
 }
 
-// A keepsake that cannot be moved back is left as it is: it holds the only old bytes.
+// An old copy that cannot be moved back is left as it is: it holds the only old bytes.
 void Replacement::restore() {
   if (fresh_) remove_file(target_);
   fresh_ = false;
   if (keep_.empty()) return;
   move_into_place(keep_.c_str(), target_);
-  strike(keep_.c_str());
+  unlist(keep_.c_str());
   keep_.clear();
 }
 
-void Replacement::settle() {
+void Replacement::drop_old() {
   fresh_ = false;
   if (keep_.empty()) return;
   remove_file(keep_.c_str());
-  strike(keep_.c_str());
+  unlist(keep_.c_str());
   keep_.clear();
 }
 
@@ -155,7 +155,7 @@ void Replacement::discard() {
   fd_ = -1;
   if (temp_.empty()) return;
   remove_file(temp_.c_str());
-  strike(temp_.c_str());
+  unlist(temp_.c_str());
   temp_.clear();
 }
 
@@ -181,7 +181,7 @@ Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files
       return f;
     }
   }
-  for (Replacement* file : files) file->settle();
+  for (Replacement* file : files) file->drop_old();
   if (int err = flush_folder(folder)) return {Fault::write, (*(files.end() - 1))->name(), err};
   return {};
 }
