@@ -15,8 +15,8 @@ constexpr std::string_view kFormatQuestion =
 constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
 constexpr std::string_view kNameQuestion =
     "Inserisci il nome della tua squadra e poi premi invio\n";
-constexpr std::string_view kNameTooLong =
-    "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+constexpr std::string_view kNameTooLongHead = "Hai inserito un nome troppo lungo! (massimo ";
+constexpr std::string_view kNameTooLongTail = " caratteri)\n";
 constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
 constexpr std::string_view kSummaryTail = " righe\n";
 constexpr std::string_view kSignature =
@@ -91,7 +91,9 @@ std::string_view ask_name(ConsoleText& con, Name& name) {
     if (!nome.empty()) return nome;
     if (got == NameRead::too_long) {
       drop_line(con.in);
-      con.out.write(kNameTooLong);
+      con.out.write(kNameTooLongHead);
+      con.out.number(NAME - 1);  // the line end takes the last byte
+      con.out.write(kNameTooLongTail);
     }
   }
 }

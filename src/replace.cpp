@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ascii.hpp"
 #include "fileops.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ uint64_t next_random(uint64_t& state) {
 // whether a name of that length may be made.
 void temporary_name(const char* target, uint64_t n, std::string_view tail, PathName& name) {
   char digits[13] = {'.'};
-  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = kHexDigits[n & 0xF];
   name.assign({target, {digits, sizeof digits}, tail});
 }
 
