@@ -81,6 +81,38 @@ printf '%-28s %14s\n' "calendario --tutte -f twxh" "$one" "60 dialogue runs" "$s
 awk -v a="$one" -v b="$sixty" \
   'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, whole league", a / b }'
 
+# The iCalendar writer against the web page's, on a real season: 17 teams, so one resting each
+# round, 34 rounds of 8 games and a rest (306 lines), a round every Sunday from September; the run's
+# time pinned so that the season is found from the weekdays.
+teams=(Ancona Bari "Cant$(printf '\xf9')" Como Empoli Fano Genova Imola Lecce Modena Napoli Parma
+  Rimini Siena Terni Udine "Citt$(printf '\xe0') di Castello")
+kickoff=(15:00 18:00 20:45)
+mkdir "$work/season"
+cd "$work/season"
+for ((round = 0; round < 34; round++)); do
+  day=$(date -u -d "2026-09-06 +$((round * 7)) days" +%d/%m)
+  for ((game = 0; game < 9; game++)); do
+    # The circle again, slot 17 the rest; the second half swaps home and away.
+    a=$(((round + game) % 17))
+    b=$(((round + 17 - game) % 17))
+    [ $game -eq 0 ] && b=17
+    [ $round -ge 17 ] && { t=$a a=$b b=$t; }
+    if [ $a -eq 17 ] || [ $b -eq 17 ]; then
+      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a + b - 17]}"
+    else
+      printf '%d Dom %s %s %s - %s\r\n' $((round + 1)) "$day" "${kickoff[game % 3]}" \
+        "${teams[a]}" "${teams[b]}"
+    fi
+  done
+done >originale.txt
+fixed+=(SOURCE_DATE_EPOCH=1797552000)
+mkdir h i
+page=$(instructions /dev/null "$prog" --tutte -f h -d h)
+ics=$(instructions /dev/null "$prog" --tutte -f i -d i)
+printf '%-28s %14s\n' "calendario --tutte -f h" "$page" "calendario --tutte -f i" "$ics"
+awk -v a="$ics" -v b="$page" -v l="$(wc -l <originale.txt)" \
+  'BEGIN { printf "%-28s %14.2f   (target: at most 2; %d lines)\n", "ratio, .ics to page", a / b, l }'
+
 # Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
 # 00500) in rounds of 250 games. One team's page, and every team in every format.
 mkdir "$work/big"

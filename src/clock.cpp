@@ -6,8 +6,9 @@
 
 namespace {
 
-// 9999-12-31 23:59:59 UTC: a later time has no four-digit year to be written with.
-constexpr int64_t kLastSecond = 253402300799;
+// 9996-12-31 23:59:59 UTC: a later year's seasons around it could end after 9999, which has no
+// four-digit year to be written with.
+constexpr int64_t kLastSecond = 253307692799;
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 constexpr std::string_view kEpochVariable = "SOURCE_DATE_EPOCH";
 
 /// The seconds a SOURCE_DATE_EPOCH value names: decimal digits only, up to the last second of
-/// the year 9999; none for anything else.
+/// the year 9996; none for anything else.
 std::optional<int64_t> epoch_of(std::string_view text);
 
 /// The run's time in seconds since 1970 in UTC: SOURCE_DATE_EPOCH's when it is set, otherwise

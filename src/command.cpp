@@ -64,10 +64,10 @@ std::string file_name(const std::string& stem, const FileFormat& format) {
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
 // each name under -s.
-std::vector<Planned> plan(const Options& options, const FixtureList& list) {
+std::vector<Planned> plan(const Options& options, const FixtureList& list, OtherLines& others) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    std::vector<Team> found = find_teams(list.lines);
+    std::vector<Team> found = find_teams(list.lines, &others);
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -186,10 +186,24 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
   return ok;
 }
 
+// The list's lines that name no team under -t and give no event in an .ics: one line for the
+// run, before its files.
+void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureList& list,
+                      bool teams, bool events) {
+  if (others.count == 0) return;
+  err.write(other_lines_note(others, list.lines, teams, events));
+  err.put('\n');
+  err.flush();
+}
+
 // The calendars of every team, the folder flushed once at the end; the exit status.
 int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
                     TextWriter& out, TextWriter& err) {
-  std::vector<Planned> teams = plan(options, list);
+  OtherLines others;
+  std::vector<Planned> teams = plan(options, list, others);
+  if (ical != nullptr) others = ical->season.others();
+  if (options.all_teams || ical != nullptr)
+    tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
   if (teams.empty()) {
     err.write(kNoTeams);
     err.flush();
@@ -216,7 +230,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   IcalRun run;
   const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
   if (doubt != IcalDoubt::none) {
-    err.write(ical_doubt_text(doubt, run));
+    err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();
     return 1;

@@ -38,29 +38,44 @@ bool round_number(std::string_view& s, int& round) {
   return true;
 }
 
+// Byte by byte: the prefixes are a few bytes long, shorter than a call to compare them.
 bool taken(std::string_view& s, std::string_view prefix) {
-  if (s.substr(0, prefix.size()) != prefix) return false;
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (s[i] != prefix[i]) return false;
   s.remove_prefix(prefix.size());
   return true;
 }
 
+bool taken(std::string_view& s, char c) {
+  if (s.empty() || s[0] != c) return false;
+  s.remove_prefix(1);
+  return true;
+}
+
 bool weekday_of(std::string_view& s, int& day) {
-  for (day = 0; day < 7; ++day)
-    if (taken(s, kWeekdays[day])) return true;
+  if (s.size() < 3) return false;
+  for (day = 0; day < 7; ++day) {
+    const std::string_view name = kWeekdays[day];
+    if (s[0] == name[0] && s[1] == name[1] && s[2] == name[2]) {
+      s.remove_prefix(3);
+      return true;
+    }
+  }
   return false;
 }
 
 // `dd/mm hh:mm ` with a day that some year has and a time on the clock.
 bool date_and_time(std::string_view& s, Fixture& f) {
-  if (!two_digits(s, f.day) || !taken(s, "/") || !two_digits(s, f.month) || !taken(s, " ") ||
-      !two_digits(s, f.hour) || !taken(s, ":") || !two_digits(s, f.minute) || !taken(s, " "))
+  if (!two_digits(s, f.day) || !taken(s, '/') || !two_digits(s, f.month) || !taken(s, ' ') ||
+      !two_digits(s, f.hour) || !taken(s, ':') || !two_digits(s, f.minute) || !taken(s, ' '))
     return false;
   return is_date(2000, f.month, f.day) && f.hour < 24 && f.minute < 60;
 }
 
 Fixture match_line(std::string_view s) {
   Fixture f;
-  if (!round_number(s, f.round) || !taken(s, " ") || !weekday_of(s, f.weekday) || !taken(s, " ") ||
+  if (!round_number(s, f.round) || !taken(s, ' ') || !weekday_of(s, f.weekday) || !taken(s, ' ') ||
       !date_and_time(s, f))
     return {};
   const size_t dash = s.find(" - ");
@@ -87,4 +102,8 @@ Fixture parse_fixture(std::string_view line) {
   line = without_line_end(line);
   Fixture f = match_line(line);
   return f.kind == Fixture::match ? f : rest_line(line);
+}
+
+bool blank_line(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }

@@ -1,6 +1,7 @@
 // The two kinds of fixture-list line a calendar program understands: a match and a rest round.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 /// What one line of the list says.
@@ -18,3 +19,16 @@ struct Fixture {
 /// without its line end; anything else, a day no month has (31/02, 32/01) or a time no clock
 /// shows (25:00) included, is `other`. 29/02 is a match: whether it is a date depends on the year.
 Fixture parse_fixture(std::string_view line);
+
+/// Whether the line holds nothing but spaces, tabs and its line end.
+bool blank_line(std::string_view line);
+
+/// The lines of a list that are neither a match nor a rest, blank ones aside: how many, and the
+/// index of the first.
+struct OtherLines {
+  size_t count = 0;
+  size_t first = 0;
+  void add(size_t line) {
+    if (count++ == 0) first = line;
+  }
+};

@@ -7,6 +7,7 @@
 
 #include "charset.hpp"
 #include "contentline.hpp"
+#include "rometime.hpp"
 #include "slug.hpp"
 #include "version.hpp"
 
@@ -17,8 +18,11 @@ std::string product_id() {
 }
 
 constexpr std::string_view kZone = "Europe/Rome";
-constexpr std::string_view kInZone = ";TZID=Europe/Rome";
+constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
+constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
 constexpr int kGameHours = 2;
+constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
+constexpr size_t kTypicalHead = 640, kTypicalEvent = 288;  // bytes: one allocation for most files
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
 // of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
@@ -42,24 +46,47 @@ constexpr std::string_view kTimeZone[][2] = {
     {"END", "VTIMEZONE"},
 };
 
-std::string padded(int value, int width) {
-  std::string s = std::to_string(value);
-  return std::string(s.size() < static_cast<size_t>(width) ? width - s.size() : 0, '0') + s;
+// The value's last width digits, zeros in front: written in place, no string made for each.
+void put_digits(char* at, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
 std::string basic_date(Date d) {
-  return padded(d.year, 4) + padded(d.month, 2) + padded(d.day, 2);
+  char text[8];
+  put_digits(text, d.year, 4);
+  put_digits(text + 4, d.month, 2);
+  put_digits(text + 6, d.day, 2);
+  return std::string(text, sizeof text);
 }
 
 std::string basic_time(const DateTime& t) {
-  return basic_date(t.date) + 'T' + padded(t.hour, 2) + padded(t.minute, 2) + padded(t.second, 2);
+  char text[15];
+  put_digits(text, t.date.year, 4);
+  put_digits(text + 4, t.date.month, 2);
+  put_digits(text + 6, t.date.day, 2);
+  text[8] = 'T';
+  put_digits(text + 9, t.hour, 2);
+  put_digits(text + 11, t.minute, 2);
+  put_digits(text + 13, t.second, 2);
+  return std::string(text, sizeof text);
+}
+
+// The value's last width digits, zeros in front.
+std::string padded(int value, int width) {
+  std::string text(static_cast<size_t>(width), '0');
+  put_digits(text.data(), value, width);
+  return text;
 }
 
 // The season, the league and the round every UID of the calendar begins with: 2026-27-g3, or
 // 2026-27-serie-c-g3 for a league named.
 std::string uid_stem(const Season& season, std::string_view league, int round) {
-  std::string stem =
-      padded(season.first_year(), 4) + '-' + padded((season.first_year() + 1) % 100, 2) + '-';
+  char years[8];
+  put_digits(years, season.first_year(), 4);
+  years[4] = '-';
+  put_digits(years + 5, (season.first_year() + 1) % 100, 2);
+  years[7] = '-';
+  std::string stem(years, sizeof years);
   if (!league.empty()) stem += slug(league) + '-';
   return stem + 'g' + std::to_string(round);
 }
@@ -95,6 +122,7 @@ std::string round_text(std::string_view league, int round) {
 struct Event {
   std::string uid, start, end, summary, description;
   bool all_day = false;
+  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
 };
 
 // What makes two lines one event: the round, whether it is a rest, and the exact names, a game's
@@ -131,8 +159,9 @@ class Writer {
  private:
   void match(size_t at);
   void rest(size_t at);
+  static WallTime game_end(const DateTime& start, Event& e);
   void left_out(size_t at);
-  void event(const EventKey& key, size_t at, const Event& e);
+  bool event(const EventKey& key, size_t at, const Event& e);
   bool listed_before(const EventKey& key, size_t at, const Event& e);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
@@ -153,7 +182,7 @@ void Writer::line(size_t at) {
     case Fixture::rest:
       return rest(at);
     case Fixture::other:
-      return left_out(at);
+      return;  // told once for the whole run, not in every calendar
   }
 }
 
@@ -165,26 +194,45 @@ void Writer::match(size_t at) {
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   Event e;
+  const WallTime kind = game_end(start, e);
   e.uid = uid_stem(season_, league_, f.round) + '-' + slug(first) + '-' + slug(second) + '-' +
           names_hash(league_, first, second) + "@calendario";
   e.start = basic_time(start);
-  e.end = basic_time(add_hours(start, kGameHours));
   e.summary = std::string(f.home) + " - " + std::string(f.away);
   e.description = round_text(league_, f.round);
-  event({f.round, false, first, second}, at, e);
+  if (event({f.round, false, first, second}, at, e) && kind != WallTime::once &&
+      report_.odd_hour++ == 0)
+    report_.first_odd_hour = at;
 }
 
-// A rest round is a whole day: the day its first game is played.
+// Two real hours after the instant the listed time is read as; an end the wall clock shows twice
+// is told in UTC, the one form that names its instant.
+WallTime Writer::game_end(const DateTime& start, Event& e) {
+  // Away from March and October no change of the clock is within two hours of the start.
+  if (start.date.month != 3 && start.date.month != 10) {
+    e.end = basic_time(add_hours(start, kGameHours));
+    return WallTime::once;
+  }
+  WallTime kind = WallTime::once;
+  const int64_t end = rome_instant(start, kind) + kGameSeconds;
+  bool second = false;
+  const DateTime wall = rome_wall_time(end, second);
+  e.end_in_utc = second;
+  e.end = second ? basic_time(utc_of_epoch(end)) + 'Z' : basic_time(wall);
+  return kind;
+}
+
+// A rest round is whole days: those most of its games are played on, free in a busy view.
 void Writer::rest(size_t at) {
   const Fixture& f = season_.fixture(at);
-  const std::optional<Date> day = season_.round_start(f.round);
-  if (!day) return left_out(at);
+  const std::optional<DayRun> days = season_.round_days(f.round);
+  if (!days) return left_out(at);
   Event e;
   e.all_day = true;
   e.uid = uid_stem(season_, league_, f.round) + "-riposo-" + slug(f.home) + '-' +
           names_hash(league_, f.home) + "@calendario";
-  e.start = basic_date(*day);
-  e.end = basic_date(civil_from_days(days_from_civil(*day) + 1));
+  e.start = basic_date(days->first);
+  e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
   e.description = round_text(league_, f.round) + ", riposa " + std::string(f.home);
   event({f.round, true, f.home, {}}, at, e);
@@ -218,10 +266,11 @@ Revision Writer::revision(const Event& e) {
   if (found == previous_->events.end()) return {0, stamp_};
   const IcalEvent& old = found->second;
   const std::string zone(e.all_day ? "" : kZone);
+  const std::string end_zone(e.end_in_utc ? "" : zone);
   // Compared as the file holds them: escaping drops control characters.
   const bool same = old.status != "CANCELLED" &&
                     old.start == IcalMoment{e.start, zone, e.all_day} &&
-                    old.end == IcalMoment{e.end, zone, e.all_day} &&
+                    old.end == IcalMoment{e.end, end_zone, e.all_day} &&
                     escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
                     escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description);
   if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
@@ -229,23 +278,25 @@ Revision Writer::revision(const Event& e) {
   return {old.sequence + 1, stamp_};
 }
 
-void Writer::event(const EventKey& key, size_t at, const Event& e) {
-  if (listed_before(key, at, e)) return;
+// Writes the event unless its pair was listed before in its round; tells whether it did.
+bool Writer::event(const EventKey& key, size_t at, const Event& e) {
+  if (listed_before(key, at, e)) return false;
   ++report_.events;
   uids_.insert(e.uid);
   const Revision r = revision(e);
-  const std::string_view form = e.all_day ? ";VALUE=DATE" : kInZone;
   append_line(out, "BEGIN", "VEVENT");
   append_line(out, "UID", e.uid);
   append_line(out, "DTSTAMP", stamp_);
   append_line(out, "SEQUENCE", std::to_string(r.sequence));
   append_line(out, "LAST-MODIFIED", r.last_modified);
   append_line(out, "STATUS", "CONFIRMED");
-  append_line(out, "DTSTART" + std::string(form), e.start);
-  append_line(out, "DTEND" + std::string(form), e.end);
+  append_line(out, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  append_line(out, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_line(out, "SUMMARY", escaped_text(e.summary));
   append_line(out, "DESCRIPTION", escaped_text(e.description));
+  if (e.all_day) append_line(out, "TRANSP", "TRANSPARENT");
   append_line(out, "END", "VEVENT");
+  return true;
 }
 
 // A DTSTART or DTEND of the earlier file as it was written.
@@ -273,6 +324,10 @@ void Writer::cancel(const IcalEvent& old) {
   append_moment(out, "DTEND", old.end);
   append_line(out, "SUMMARY", escaped_text(cp1252_of_utf8(old.summary)));
   append_line(out, "DESCRIPTION", escaped_text(cp1252_of_utf8(old.description)));
+  // A rest stays free in a busy view.
+  const auto transp = std::find_if(old.properties.begin(), old.properties.end(),
+                                   [](const IcalProperty& p) { return p.first == "TRANSP"; });
+  if (transp != old.properties.end()) append_line(out, "TRANSP", transp->second);
   append_line(out, "END", "VEVENT");
 }
 
@@ -299,6 +354,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
                           const Publication& publication) {
   report = {};
   Writer w(season, now, report, publication);
+  w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
   append_line(w.out, "BEGIN", "VCALENDAR");
   append_line(w.out, "VERSION", "2.0");
   append_line(w.out, "PRODID", product_id());

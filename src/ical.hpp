@@ -11,14 +11,17 @@
 #include "icalread.hpp"
 #include "season.hpp"
 
-/// What the caller tells the user about a calendar it wrote: the lines left out and those whose
-/// weekday is not their date's, each with how many and the index of the first.
+/// What the caller tells the user about a calendar it wrote: the lines left out, those whose
+/// weekday is not their date's and the games at an hour the clock skips or repeats, each with how
+/// many and the index of the first.
 struct CalendarReport {
   size_t events = 0;
   size_t left_out = 0;
   size_t first_left_out = 0;
   size_t wrong_weekday = 0;
   size_t first_wrong_weekday = 0;
+  size_t odd_hour = 0;
+  size_t first_odd_hour = 0;
   size_t changed = 0;    ///< events of the earlier file changed or cancelled, not the new ones
   size_t same_pair = 0;  ///< pairs listed again in their round with another date or time
   size_t first_pair_line = 0, second_pair_line = 0;  ///< the first such pair's two lines

@@ -33,6 +33,13 @@ std::string shown(std::string_view line) {
   return s;
 }
 
+// The first line that does not fit the season of the example, and its number in the list.
+std::string misfit_text(const IcalRun& run, const std::vector<std::string_view>& lines) {
+  if (run.misfit >= lines.size()) return {};
+  return " (nella " + season_name(current_season(run.now)) + " non torna la riga " +
+         std::to_string(run.misfit + 1) + ": " + shown(lines[run.misfit]) + ")";
+}
+
 std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
   const std::string head = std::string(path) + ": ";
   if (count == 1) {
@@ -58,6 +65,22 @@ std::string weekday_note(std::string_view path, size_t count, std::string_view f
   return head + std::to_string(count) +
          " righe hanno un giorno della settimana diverso da quello della loro data" + season +
          "; la prima: " + shown(first);
+}
+
+std::string odd_hour_note(std::string_view path, size_t count, std::string_view first) {
+  const std::string head = std::string(path) + ": ";
+  const std::string hour =
+      " in un'ora che il cambio dell'ora salta o ripete (dalle 02:00 alle 02:59)";
+  if (count == 1) {
+    return head + "1 partita comincia" + hour +
+           ": il calendario la mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle "
+           "due se \xE8 ripetuta, e finisce due ore dopo: " +
+           shown(first);
+  }
+  return head + std::to_string(count) + " partite cominciano" + hour +
+         ": il calendario le mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle due "
+         "se \xE8 ripetuta, e finiscono due ore dopo; la prima: " +
+         shown(first);
 }
 
 std::string same_pair_note(std::string_view path, size_t count, std::string_view first,
@@ -108,6 +131,7 @@ IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given,
     case SettledSeason::settled:
       return IcalDoubt::none;
     case SettledSeason::no_year:
+      run.misfit = first_misfit(lines, current_season(run.now));
       return IcalDoubt::no_year;
     case SettledSeason::several_years:
       break;
@@ -115,20 +139,21 @@ IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given,
   return IcalDoubt::several_years;
 }
 
-std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run) {
+std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
+                            const std::vector<std::string_view>& lines) {
   const int example = current_season(run.now);
   const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
                           season_name(example) + ").";
   switch (doubt) {
     case IcalDoubt::bad_epoch:
       return std::string(kEpochVariable) +
-             " non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila o "
+             " non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila o "
              "correggila.";
     case IcalDoubt::no_year:
       return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
              "tornano con nessuna stagione dalla " +
-             season_name(run.this_year - 2) + " alla " + season_name(run.this_year + 2) + "; " +
-             add;
+             season_name(run.this_year - 2) + " alla " + season_name(run.this_year + 2) +
+             misfit_text(run, lines) + "; " + add;
     case IcalDoubt::several_years:
       return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
              "che indichino l'anno; " +
@@ -148,11 +173,26 @@ std::vector<std::string> ical_notes(std::string_view path, const CalendarReport&
     notes.push_back(
         weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
   }
+  if (report.odd_hour > 0)
+    notes.push_back(odd_hour_note(path, report.odd_hour, lines[report.first_odd_hour]));
   if (report.same_pair > 0) {
     notes.push_back(same_pair_note(path, report.same_pair, lines[report.first_pair_line],
                                    lines[report.second_pair_line]));
   }
   return notes;
+}
+
+std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
+                             bool teams, bool events) {
+  const bool one = others.count == 1;
+  std::string note = one ? "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: "
+                         : std::to_string(others.count) +
+                               " righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
+  if (teams) note += one ? "non nomina nessuna squadra" : "non nominano nessuna squadra";
+  if (teams && events) note += " e ";
+  if (events) note += one ? "non d\xE0 eventi nei file .ics" : "non danno eventi nei file .ics";
+  note += one ? "; \xE8 la riga " : "; la prima \xE8 la riga ";
+  return note + std::to_string(others.first + 1) + ": " + shown(lines[others.first]);
 }
 
 EarlierIcs read_earlier_ics(const std::string& path) {

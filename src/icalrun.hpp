@@ -2,6 +2,7 @@
 // tells the user about each calendar.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct IcalRun {
   int64_t now = 0;     ///< seconds since 1970 in UTC
   int this_year = 0;   ///< now's year in UTC
   int first_year = 0;  ///< the season's (2026 for 2026/27)
+  size_t misfit = 0;   ///< when no season fits: the first line off its weekday in today's
 };
 
 /// Why a run can write no .ics file, and so no file at all.
@@ -25,13 +27,20 @@ enum class IcalDoubt : char { none, bad_epoch, no_year, several_years };
 IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
-std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run);
+std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
+                            const std::vector<std::string_view>& lines);
 
 /// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:
-/// the selected lines it left out and those whose weekday is not their date's, how many and the
-/// first of each.
+/// the selected lines it left out, those whose weekday is not their date's and the games at an
+/// hour the clock skips or repeats, how many and the first of each.
 std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
                                     const std::vector<std::string_view>& lines, int first_year);
+
+/// The one line, Windows-1252 and without its line end, that tells about the list's lines that
+/// are neither a match nor a rest: that they name no team (teams, under -t), that they give no
+/// event (events, with .ics files), how many and the first.
+std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
+                             bool teams, bool events);
 
 /// The .ics a run is about to replace, read back: what it was and, when it is the program's, its
 /// events.

@@ -200,6 +200,8 @@ void Parser::set_season(std::string_view value) {
       value.size() == 4 && value[0] != '0' &&
       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
+  // The 9999/00 season would end in a year of five digits.
+  if (value == "9999") return fail("l'ultima stagione \xE8 la 9998/99, non " + quoted(value) + ".");
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }

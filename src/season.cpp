@@ -4,20 +4,56 @@
 
 namespace {
 
-// A season starts in summer or autumn: a month more than six below the one before it is January
-// or so of the next year, while 31/10 listed after 01/11 is the same round's eve.
-constexpr int kNewYearDrop = 6;
 constexpr int kYearsAround = 2;
+constexpr int kCircle = 366;  // the days of a leap year, 29/02 among them
 
-// Each line's year counted from the season's first: the same for every first year.
+// A day's place on the year as a circle, counted from 1 July.
+int place(int month, int day) {
+  // the days before each month's first, from 1 July: July to December, then January to June
+  constexpr int kBefore[12] = {184, 215, 244, 275, 305, 336, 0, 31, 62, 92, 123, 153};
+  return kBefore[month - 1] + day - 1;
+}
+
+// The place the season begins: the first day after the longest stretch without a game; of
+// stretches as long, the one that ends first from 1 July. No stretch (no game, or one every
+// day): 1 July.
+int season_start(const std::vector<Fixture>& fixtures) {
+  std::vector<bool> played(kCircle, false);
+  for (const Fixture& f : fixtures)
+    if (f.kind == Fixture::match) played[place(f.month, f.day)] = true;
+  int best = 0, longest = 0, first_played = -1, last_played = -1;
+  for (int at = 0; at < kCircle; ++at) {
+    if (!played[at]) continue;
+    if (first_played < 0) first_played = at;
+    // the stretch before at; the one across 1 July is measured once the circle is closed
+    if (last_played >= 0 && at - last_played - 1 > longest) {
+      longest = at - last_played - 1;
+      best = at;
+    }
+    last_played = at;
+  }
+  if (first_played < 0) return 0;
+  // The stretch across 1 July ends the day before the first game: first of all, unless that day
+  // is 30 June, last of all.
+  const int across = first_played + kCircle - last_played - 1;
+  if (across > longest || (across == longest && first_played > 0)) best = first_played;
+  return best;
+}
+
+// A place counted from 1 January instead.
+int in_calendar_year(int at) {
+  constexpr int january = 184;
+  return at >= january ? at - january : at + kCircle - january;
+}
+
+// Each line's year counted from the season's first: a day before the season's beginning in the
+// calendar year is in the next year.
 std::vector<int> year_offsets(const std::vector<Fixture>& fixtures) {
+  const int start = in_calendar_year(season_start(fixtures));
   std::vector<int> offsets(fixtures.size(), 0);
-  int offset = 0, previous_month = 0;
   for (size_t i = 0; i < fixtures.size(); ++i) {
     if (fixtures[i].kind != Fixture::match) continue;
-    if (previous_month - fixtures[i].month > kNewYearDrop) ++offset;
-    previous_month = fixtures[i].month;
-    offsets[i] = offset;
+    offsets[i] = in_calendar_year(place(fixtures[i].month, fixtures[i].day)) < start ? 1 : 0;
   }
   return offsets;
 }
@@ -32,20 +68,47 @@ bool falls_on_its_weekday(const Fixture& f, int year) {
   return is_date(year, f.month, f.day) && weekday(Date{year, f.month, f.day}) == f.weekday;
 }
 
+// Of the runs of consecutive days the games are played on, the one with most games; of runs as
+// busy, the earliest.
+DayRun busiest_run(std::vector<int64_t>& played) {
+  std::sort(played.begin(), played.end());
+  size_t best_first = 0, best_games = 0, best_last = 0;
+  for (size_t first = 0, next = 0; first < played.size(); first = next) {
+    next = first + 1;
+    while (next < played.size() && played[next] - played[next - 1] <= 1) ++next;
+    if (next - first > best_games) {
+      best_games = next - first;
+      best_first = first;
+      best_last = next - 1;
+    }
+  }
+  return {civil_from_days(played[best_first]),
+          static_cast<int>(played[best_last] - played[best_first]) + 1};
+}
+
+// The first match line not on its weekday in the season of first, or fixtures.size().
+size_t misfit(const std::vector<Fixture>& fixtures, const std::vector<int>& offsets, int first) {
+  size_t i = 0;
+  while (i < fixtures.size() && (fixtures[i].kind != Fixture::match ||
+                                 falls_on_its_weekday(fixtures[i], first + offsets[i])))
+    ++i;
+  return i;
+}
+
 }  // namespace
 
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year) {
   const std::vector<Fixture> fixtures = parsed(lines);
   const std::vector<int> offsets = year_offsets(fixtures);
   std::vector<int> years;
-  for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first) {
-    size_t i = 0;
-    while (i < fixtures.size() && (fixtures[i].kind != Fixture::match ||
-                                   falls_on_its_weekday(fixtures[i], first + offsets[i])))
-      ++i;
-    if (i == fixtures.size()) years.push_back(first);
-  }
+  for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first)
+    if (misfit(fixtures, offsets, first) == fixtures.size()) years.push_back(first);
   return years;
+}
+
+size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) {
+  const std::vector<Fixture> fixtures = parsed(lines);
+  return misfit(fixtures, year_offsets(fixtures), first_year);
 }
 
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
@@ -58,14 +121,15 @@ SettledSeason settle_season(const std::vector<std::string_view>& lines, int give
 
 Season::Season(const std::vector<std::string_view>& lines, int first_year)
     : first_year_(first_year), fixtures_(parsed(lines)), years_(year_offsets(fixtures_)) {
+  std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
   for (size_t i = 0; i < fixtures_.size(); ++i) {
+    if (fixtures_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
     if (fixtures_[i].kind != Fixture::match) continue;
     years_[i] += first_year;
     const std::optional<Date> d = date(i);
-    if (!d) continue;
-    auto [at, fresh] = starts_.emplace(fixtures_[i].round, *d);
-    if (!fresh && days_from_civil(*d) < days_from_civil(at->second)) at->second = *d;
+    if (d) days[fixtures_[i].round].push_back(days_from_civil(*d));
   }
+  for (auto& [round, played] : days) rounds_.emplace(round, busiest_run(played));
 }
 
 std::optional<Date> Season::date(size_t line) const {
@@ -79,8 +143,8 @@ bool Season::weekday_fits(size_t line) const {
   return d && weekday(*d) == fixtures_[line].weekday;
 }
 
-std::optional<Date> Season::round_start(int round) const {
-  const auto at = starts_.find(round);
-  if (at == starts_.end()) return std::nullopt;
+std::optional<DayRun> Season::round_days(int round) const {
+  const auto at = rounds_.find(round);
+  if (at == rounds_.end()) return std::nullopt;
   return at->second;
 }

@@ -1,5 +1,5 @@
-// A league's season: the year of each match line of the list, found from the months' order,
-// and the first day of each round.
+// A league's season: the year of each match line of the list, found from where the season's
+// days leave the longest stretch of the year without a game, and the days each round is played.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,10 @@
 /// list falls on its own weekday; the season is settled only when there is exactly one.
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year);
 
+/// The index of the first match line that is not on its weekday in the season that begins in
+/// first_year; lines.size() when every one is.
+size_t first_misfit(const std::vector<std::string_view>& lines, int first_year);
+
 /// A run's season: its first year, or why the list's weekdays leave it open.
 struct SettledSeason {
   enum Doubt : char { settled, no_year, several_years };
@@ -24,6 +28,12 @@ struct SettledSeason {
 
 /// The given first year when there is one (not 0), otherwise the one of fitting_years.
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year);
+
+/// Consecutive days: the first and how many.
+struct DayRun {
+  Date first;
+  int days = 1;
+};
 
 /// The list read as a season that begins in first_year (2026 for 2026/27).
 class Season {
@@ -36,12 +46,16 @@ class Season {
   std::optional<Date> date(size_t line) const;
   /// Whether a match line's weekday is its date's.
   bool weekday_fits(size_t line) const;
-  /// The earliest date among the list's match lines of the round, if it has any.
-  std::optional<Date> round_start(int round) const;
+  /// Of the runs of consecutive days the round's games are played on, the one with most of them
+  /// (the earliest of runs as busy); none for a round without a dated game.
+  std::optional<DayRun> round_days(int round) const;
+  /// The list's lines that are neither a match nor a rest, blank ones aside.
+  const OtherLines& others() const { return others_; }
 
  private:
   int first_year_;
   std::vector<Fixture> fixtures_;
   std::vector<int> years_;  // per line: a match line's year, 0 otherwise
-  std::map<int, Date> starts_;
+  std::map<int, DayRun> rounds_;
+  OtherLines others_;
 };

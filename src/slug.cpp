@@ -1,5 +1,6 @@
 #include "slug.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -31,6 +32,7 @@ constexpr std::array<const char*, 256> kSpelling = [] {
 
 std::string slug(std::string_view team) {
   std::string out;
+  out.reserve(std::min(team.size(), kSlugMax) + 2);
   bool gap = false;
   for (char c : team) {
     const char* spelling = kSpelling[static_cast<unsigned char>(c)];
@@ -40,7 +42,7 @@ std::string slug(std::string_view team) {
     }
     if (gap) out += '-';
     gap = false;
-    out += spelling;
+    for (const char* letter = spelling; *letter != '\0'; ++letter) out.push_back(*letter);
     if (out.size() >= kSlugMax) break;
   }
   if (out.size() > kSlugMax) out.resize(kSlugMax);

@@ -6,44 +6,14 @@
 #include <unordered_set>
 
 #include "filter.hpp"
+#include "fixture.hpp"
 #include "slug.hpp"
 
-namespace {
-
-constexpr std::string_view kRest = "Riposa ";
-constexpr std::string_view kVersus = " - ";
-
-void add(LineTeams& t, std::string_view name) {
-  name = trim_name(name);
-  if (!name.empty()) t.names[t.count++] = name;
-}
-
-// Where the cell after the fourth space begins, npos in a line with fewer; a loop rather than four
-// searches, the spaces being a few bytes apart.
-size_t fifth_cell(std::string_view line) {
-  int spaces = 0;
-  for (size_t i = 0; i < line.size(); ++i)
-    if (line[i] == ' ' && ++spaces == 4) return i + 1;
-  return std::string_view::npos;
-}
-
-}  // namespace
-
 LineTeams teams_of_line(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  const Fixture f = parse_fixture(line);
   LineTeams t;
-  if (is_rest_line(line)) {
-    size_t rest = line.find(kRest);
-    if (rest != std::string_view::npos) add(t, line.substr(rest + kRest.size()));
-    return t;
-  }
-  size_t at = fifth_cell(line);
-  if (at == std::string_view::npos) return t;
-  std::string_view cell = line.substr(at);
-  size_t versus = cell.find(kVersus);
-  if (versus == std::string_view::npos) return t;
-  add(t, cell.substr(0, versus));
-  add(t, cell.substr(versus + kVersus.size()));
+  if (f.kind != Fixture::other) t.names[t.count++] = f.home;
+  if (f.kind == Fixture::match) t.names[t.count++] = f.away;
   return t;
 }
 
@@ -87,11 +57,12 @@ constexpr uint32_t kNobody = UINT32_MAX;
 // The teams in the order they first appear, and the numbers of the two teams each line names,
 // kNobody for none; a line that names the same team twice is still one line of its calendar.
 std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
-                                 std::vector<Team>& teams) {
+                                 std::vector<Team>& teams, OtherLines* others) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     LineTeams found = teams_of_line(lines[i]);
+    if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
     for (int k = 0; k < found.count; ++k) {
       uint32_t team = index.of(found.names[k], teams);
       if (k == 0 || team != named[2 * i]) named[2 * i + k] = team;
@@ -103,9 +74,9 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
 }  // namespace
 
 // Each team's lines counted before they are stored: every team's list allocated once.
-std::vector<Team> find_teams(const std::vector<std::string_view>& lines) {
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others) {
   std::vector<Team> teams;
-  const std::vector<uint32_t> named = name_teams(lines, teams);
+  const std::vector<uint32_t> named = name_teams(lines, teams, others);
   std::vector<size_t> counts(teams.size());
   for (uint32_t team : named)
     if (team != kNobody) ++counts[team];

@@ -5,14 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "fixture.hpp"
+
 /// The teams one line names: none, one or two, trimmed, viewing the line.
 struct LineTeams {
   std::string_view names[2];
   int count = 0;
 };
 
-/// A rest line ("Gio..."): the team after its first "Riposa "; any other line: the fifth cell,
-/// after the fourth space, split at its first " - ". Empty names name nobody.
+/// The teams of a line the fixture parser reads as a match (home and away) or a rest (the resting
+/// team); any other line names none.
 LineTeams teams_of_line(std::string_view line);
 
 /// A team of the list and the indices of the lines that name it, in list order.
@@ -21,8 +23,10 @@ struct Team {
   std::vector<size_t> lines;
 };
 
-/// Every team the lines name, in the order of first appearance, in one pass.
-std::vector<Team> find_teams(const std::vector<std::string_view>& lines);
+/// Every team the lines name, in the order of first appearance, in one pass; others, when given,
+/// gets the lines that are neither a match nor a rest.
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
+                             OtherLines* others = nullptr);
 
 /// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
 /// one pass over the lines.

@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(Clock, AnEpochIsDecimalSecondsUpToTheYear9999) {
+// Up to the end of 9996: the seasons two years around it end in 9999 at the latest.
+TEST(Clock, AnEpochIsDecimalSecondsUpToTheYear9996) {
   struct Case {
     const char* text;
     std::optional<int64_t> seconds;
@@ -17,8 +18,9 @@ TEST(Clock, AnEpochIsDecimalSecondsUpToTheYear9999) {
       {"0", 0},
       {"1797552000", 1797552000},
       {"0001797552000", 1797552000},
-      {"253402300799", 253402300799},  // 9999-12-31 23:59:59
-      {"253402300800", std::nullopt},
+      {"253307692799", 253307692799},  // 9996-12-31 23:59:59
+      {"253307692800", std::nullopt},
+      {"253402300799", std::nullopt},             // 9999-12-31 23:59:59
       {"99999999999999999999999", std::nullopt},  // past int64_t
       {"", std::nullopt},
       {"-1", std::nullopt},

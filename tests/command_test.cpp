@@ -305,6 +305,8 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
+       "2 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: non nominano nessuna squadra; la "
+       "prima \xE8 la riga 1: Campionato di serie B\n"
        "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
        {}},
       {"a_folder_in_the_way_of_one_file_the_others_written",
@@ -489,9 +491,9 @@ TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
   }
-  // The iCalendar file's note names it by its path.
-  Outcome r = run_args({{"originale.txt", LEAGUE}},
-                       {"-d", "a\rb", "-f", "i", "-s", "Parma", "--stagione", "2026"},
+  // The iCalendar file's note names it by its path: 13/10/2026 is a Tuesday.
+  Outcome r = run_args({{"originale.txt", crlf("1 Sab 13/10 15:00 Genova - Roma\n")}},
+                       {"-d", "a\rb", "-f", "i", "-s", "Genova", "--stagione", "2026"},
                        "mkdir \"$(printf 'a\\rb')\"");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a?b/calendario.ics: 1 riga\n");

@@ -32,12 +32,14 @@ namespace {
   }
 
 // A 2026/27 league in Windows-1252: games in summer and winter time, one that ends past
-// midnight, one on the day summer time begins, a name long enough to be folded, text to escape.
+// midnight, one on the day summer time begins, a name long enough to be folded, text to escape;
+// a rest on a round played over two days; two games at 01:30 on the nights the clock changes,
+// each two real hours long.
 constexpr std::string_view kList =
     "1 Sab 03/10 15:00 Cant\xF9 - Varese\r\n"
     "1 Dom 04/10 18:00 Como - Bari\r\n"
     "Giornata 1 Riposa Lecco\r\n"
-    "2 Dom 25/10 15:00 Varese - Como\r\n"
+    "2 Sab 24/10 15:00 Varese - Como\r\n"
     "2 Dom 25/10 18:00 Lecco - Bari\r\n"
     "Giornata 2 Riposa Cant\xF9\r\n"
     "3 Dom 20/12 23:00 Bari - Cant\xF9\r\n"
@@ -45,7 +47,9 @@ constexpr std::string_view kList =
     "Giornata 3 Riposa Varese\r\n"
     "4 Dom 28/03 15:00 Cant\xF9 - Lecco\r\n"
     "5 Dom 04/04 20:45 Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus Basket - "
-    "Cant\xF9\r\n";
+    "Cant\xF9\r\n"
+    "6 Dom 28/03 01:30 Como - Cant\xF9\r\n"
+    "7 Dom 25/10 01:30 Cant\xF9 - Bari\r\n";
 
 // The team's calendar from kList, written by the program (-f i, its season found from the
 // list's weekdays on 2026-12-18) and copied to dir/calendario.ics: the one place that makes it.
@@ -54,7 +58,7 @@ fs::path write_calendar(const fs::path& dir) {
   wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
   wiring.args = {"-f", "i", "-s", "Cant\xF9"};
   const Outcome r = run_wired({{"originale.txt", std::string(kList)}}, "", wiring);
-  if (r.status != 0 || r.out != "calendario.ics: 5 righe\n" || !r.err.empty())
+  if (r.status != 0 || r.out != "calendario.ics: 7 righe\n" || !r.err.empty())
     throw std::runtime_error("the program failed: " + r.out + r.err);
   const fs::path file = dir / "calendario.ics";
   spill(file, r.files.at("calendario.ics"));
@@ -150,8 +154,10 @@ TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
           s.path());
   const std::vector<std::string> expected = {
       "2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1",
-      "2026-10-25 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9",
+      "2026-10-24 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9",
+      "2026-10-25 01:30 2026-10-25 02:30 Cant\xC3\xB9 - Bari | Giornata 7",
       "2026-12-20 23:00 2026-12-21 01:00 Bari - Cant\xC3\xB9 | Giornata 3",
+      "2027-03-28 01:30 2027-03-28 04:30 Como - Cant\xC3\xB9 | Giornata 6",
       "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4",
       "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
       "Virtus Basket - Cant\xC3\xB9 | Giornata 5",
@@ -180,21 +186,29 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
       "zone 2027-01-01T12:00 +0100 CET",
   };
   struct Event {
-    std::string uid, start, end, summary, description;
+    std::string uid, start, end, lasts, summary, description;
+    bool rest = false;
   };
   const Event events[] = {
       {"2026-27-g1-cantu-varese-072888ec", "TZID=Europe/Rome:2026-10-03T15:00:00+02:00",
-       "TZID=Europe/Rome:2026-10-03T17:00:00+02:00", "Cant\xC3\xB9 - Varese", "Giornata 1"},
-      {"2026-27-g2-riposo-cantu-24ad32ec", "VALUE=DATE:2026-10-25", "VALUE=DATE:2026-10-26",
-       "Riposo", "Giornata 2, riposa Cant\xC3\xB9"},
+       "TZID=Europe/Rome:2026-10-03T17:00:00+02:00", "2 ore", "Cant\xC3\xB9 - Varese",
+       "Giornata 1"},
+      {"2026-27-g2-riposo-cantu-24ad32ec", "VALUE=DATE:2026-10-24", "VALUE=DATE:2026-10-26",
+       "2 giorni", "Riposo", "Giornata 2, riposa Cant\xC3\xB9", true},
       {"2026-27-g3-bari-cantu-0b48865a", "TZID=Europe/Rome:2026-12-20T23:00:00+01:00",
-       "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "Bari - Cant\xC3\xB9", "Giornata 3"},
+       "TZID=Europe/Rome:2026-12-21T01:00:00+01:00", "2 ore", "Bari - Cant\xC3\xB9", "Giornata 3"},
       {"2026-27-g4-cantu-lecco-fc2cc3ae", "TZID=Europe/Rome:2027-03-28T15:00:00+02:00",
-       "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
+       "TZID=Europe/Rome:2027-03-28T17:00:00+02:00", "2 ore", "Cant\xC3\xB9 - Lecco", "Giornata 4"},
       {"2026-27-g5-cantu-polisportiva-dilettantistica-citta-di-castello-virtus-basket-8d2ce300",
        "TZID=Europe/Rome:2027-04-04T20:45:00+02:00", "TZID=Europe/Rome:2027-04-04T22:45:00+02:00",
+       "2 ore",
        "Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9",
        "Giornata 5"},
+      {"2026-27-g6-cantu-como-d55d128a", "TZID=Europe/Rome:2027-03-28T01:30:00+01:00",
+       "TZID=Europe/Rome:2027-03-28T04:30:00+02:00", "2 ore", "Como - Cant\xC3\xB9", "Giornata 6"},
+      // the end in the repeated hour's second run, written in UTC
+      {"2026-27-g7-bari-cantu-0b48865a", "TZID=Europe/Rome:2026-10-25T01:30:00+02:00",
+       ":2026-10-25T02:30:00+01:00", "2 ore", "Cant\xC3\xB9 - Bari", "Giornata 7"},
   };
   for (const Event& e : events) {
     expected.push_back("event " + e.uid + "@calendario");
@@ -202,10 +216,12 @@ TEST(IcalClients, PythonIcalendarFindsEveryProperty) {
     expected.push_back("  DTEND " + e.end);
     expected.push_back("  DTSTAMP :2026-12-18T00:00:00+00:00");
     expected.push_back("  LAST-MODIFIED :2026-12-18T00:00:00+00:00");
+    expected.push_back("  lasts " + e.lasts);
     expected.push_back("  SEQUENCE 0");
     expected.push_back("  STATUS CONFIRMED");
     expected.push_back("  SUMMARY " + e.summary);
     expected.push_back("  DESCRIPTION " + e.description);
+    if (e.rest) expected.push_back("  TRANSP TRANSPARENT");
   }
   EXPECT_EQ(lines_of(found), expected) << found;
 }
@@ -227,8 +243,10 @@ TEST(IcalClients, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
   };
   const std::vector<std::string> expected = {
       "2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1 | CANCELLED 1",
-      "2026-10-25 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
+      "2026-10-24 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
+      "2026-10-25 01:30 2026-10-25 02:30 Cant\xC3\xB9 - Bari | Giornata 7 | CONFIRMED 0",
       "2026-12-19 20:30 2026-12-19 22:30 Cant\xC3\xB9 - Bari | Giornata 3 | CONFIRMED 1",
+      "2027-03-28 01:30 2027-03-28 04:30 Como - Cant\xC3\xB9 | Giornata 6 | CONFIRMED 0",
       "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4 | CONFIRMED 0",
       "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
       "Virtus Basket - Cant\xC3\xB9 | Giornata 5 | CONFIRMED 0",
@@ -239,8 +257,8 @@ TEST(IcalClients, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
   const std::vector<std::string> stale =
       load(without(first.at("calendario.ics"), {"SEQUENCE", "LAST-MODIFIED", "STATUS"}),
            without(second.at("calendario.ics"), {"SEQUENCE", "LAST-MODIFIED", "STATUS"}));
-  ASSERT_EQ(stale.size(), 5u);
-  EXPECT_EQ(stale[2].substr(0, 16), "2026-12-20 23:00") << stale[2];
+  ASSERT_EQ(stale.size(), 7u);
+  EXPECT_EQ(stale[3].substr(0, 16), "2026-12-20 23:00") << stale[3];
 }
 
 bool icaljs_installed() {
@@ -269,7 +287,7 @@ TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
   spill(s / "cantu.ics", second.at("calendario-cantu.ics"));
   const std::vector<std::string> expected = {
       "file Cant\xC3\xB9 \xC2\xB7 Serie C 2026/27 / Cant\xC3\xB9 \xC2\xB7 Serie C 2026/27",
-      "2026-27-serie-c-g2-riposo-cantu-b12b894d@calendario 2026-10-25 2026-10-26 Riposo | Serie C, "
+      "2026-27-serie-c-g2-riposo-cantu-b12b894d@calendario 2026-10-24 2026-10-26 Riposo | Serie C, "
       "giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
       "2026-27-serie-c-g3-bari-cantu-3ef2fc8b@calendario 2026-12-19T20:30:00+01:00 "
       "2026-12-19T22:30:00+01:00 Cant\xC3\xB9 - Bari | Serie C, giornata 3 | CONFIRMED 1",
@@ -280,6 +298,11 @@ TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
       "Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - Cant\xC3\xB9 | Serie C, giornata "
       "5 "
       "| CONFIRMED 0",
+      "2026-27-serie-c-g6-cantu-como-78f9fb3b@calendario 2027-03-28T01:30:00+01:00 "
+      "2027-03-28T04:30:00+02:00 Como - Cant\xC3\xB9 | Serie C, giornata 6 | CONFIRMED 0",
+      // the end in the repeated hour's second run, in UTC as the file gives it
+      "2026-27-serie-c-g7-bari-cantu-3ef2fc8b@calendario 2026-10-25T01:30:00+02:00 "
+      "2026-10-25T01:30:00Z Cant\xC3\xB9 - Bari | Serie C, giornata 7 | CONFIRMED 0",
       "2026-27-serie-c-g1-cantu-varese-4d3817f1@calendario 2026-10-03T15:00:00+02:00 "
       "2026-10-03T17:00:00+02:00 Cant\xC3\xB9 - Varese | Serie C, giornata 1 | CANCELLED 1",
   };

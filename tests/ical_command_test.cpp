@@ -62,6 +62,7 @@ const std::string kVarese = crlf(kHead +
                                  "DTEND;VALUE=DATE:20261221\n"
                                  "SUMMARY:Riposo\n"
                                  "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                                 "TRANSP:TRANSPARENT\n"
                                  "END:VEVENT\n"
                                  "BEGIN:VEVENT\n"
                                  "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
@@ -84,8 +85,14 @@ const std::string kVareseText = crlf(
 
 const std::string kNoSeason =
     "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non tornano con "
-    "nessuna stagione dalla 2024/25 alla 2028/29; aggiungi --stagione AAAA (per esempio "
-    "--stagione 2026 per la stagione 2026/27).\n";
+    "nessuna stagione dalla 2024/25 alla 2028/29 (nella 2026/27 non torna la riga 8: 3 Mar 10/01 "
+    "15:00 Varese - Como); aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
+    "2026/27).\n";
+
+// The league's title, told once a run that writes .ics files.
+const std::string kTitleNote =
+    "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non d\xE0 eventi nei file "
+    ".ics; \xE8 la riga 1: Serie C 2026/27\n";
 
 // The program run with arguments, its time pinned (or SOURCE_DATE_EPOCH set to `epoch` as it is),
 // after `setup`, wired as `wiring` says besides; files in folders are listed as "folder/name".
@@ -122,7 +129,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"the same with the other formats, in the order t w x h i",
        kLeague,
@@ -131,7 +138,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.txt: 3 righe\ncalendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.txt", kVareseText}, {"calendario.ics", kVarese}}},
       {"-c utf-8 leaves the .ics as it is",
        kLeague,
@@ -140,7 +147,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"a folder",
        kLeague,
@@ -149,7 +156,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "mkdir out",
        0,
        std::string(emulated() ? "out\\" : "out/") + "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"out", "<folder>"}, {"out/calendario.ics", kVarese}}},
       {"no season fits",
        off_weekday(),
@@ -209,7 +216,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       wrong_weekday,
+       kTitleNote + wrong_weekday,
        {{"calendario.ics", kVarese}}},
       {"the season given when it would fit anyway",
        kLeague,
@@ -218,7 +225,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        0,
        "calendario.ics: 3 righe\n",
-       "",
+       kTitleNote,
        {{"calendario.ics", kVarese}}},
       {"a time that is no number of seconds",
        kLeague,
@@ -227,7 +234,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
        "o correggila.\n",
        {}},
       {"an empty one is no number either",
@@ -237,7 +244,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253402300799): toglila "
+       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
        "o correggila.\n",
        {}},
       {"without i the time is not asked for",
@@ -256,7 +263,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "mkdir calendario.ics",
        1,
        "calendario.txt: 3 righe\n",
-       "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
+       kTitleNote +
+           "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
        {{"calendario.txt", kVareseText}, {"calendario.ics", "<folder>"}}},
   };
   for (const Case& c : cases) {
@@ -293,28 +301,110 @@ TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
     const Outcome r = run_ical(before, {"-f", "ti", "-s", "Varese"}, kDecember18, "", f.wiring);
     EXPECT_EQ(r.status, 1) << f.what;
     EXPECT_EQ(r.out, "calendario.txt: 3 righe\n") << f.what;
-    EXPECT_EQ(r.err, "Impossibile scrivere il file calendario.ics: " + f.reason + "\n") << f.what;
+    EXPECT_EQ(r.err, kTitleNote + "Impossibile scrivere il file calendario.ics: " + f.reason + "\n")
+        << f.what;
     EXPECT_EQ(r.files, (Files{{"originale.txt", kLeague}, {"calendario.txt", kVareseText}}))
         << f.what;
   }
 }
 
-// Lines of Varese's that are neither a game nor the rest of a round with games: each left out,
-// counted, the first shown.
-TEST(IcalCommand, LinesLeftOutAreCountedAndTheFirstShown) {
+// Lines the fixture parser does not read as a game or a rest: told once a run, under -t and with
+// .ics files, whatever the files; empty ones without a word. A rest of a round without a game is
+// the calendar's own to tell. -s still selects by text.
+TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
   const std::string list = kLeague +
+                           "\r\n"
                            "Varese - Como: recupero da fissare\r\n"
+                           " \t\r\n"
                            "4 Dom 31/02 15:00 Varese - Bari\r\n"
                            "4 Dom 07/02 25:00 Varese - Lecco\r\n"
                            "Giornata 5 Riposa Varese\r\n";
-  const Outcome r = run_ical({{"originale.txt", list}}, {"-f", "i", "-s", "Varese"});
+  const std::string four = "4 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
+  const std::string first = "; la prima \xE8 la riga 1: Serie C 2026/27\n";
+  const std::string no_game =
+      "calendario.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide "
+      "n\xE9 il riposo di una giornata che ha partite: Giornata 5 Riposa Varese\n";
+  // Varese by team: its games and rests, not the note that names it
+  const std::string by_team = crlf(
+      "1 Sab 03/10 15:00 Cant\xF9 - Varese\n\nGiornata 2 Riposa Varese\n\n"
+      "3 Dom 10/01 15:00 Varese - Como\n\nGiornata 5 Riposa Varese\n\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+    Files some;  // of the files written
+  };
+  const Case cases[] = {
+      {{"-f", "i", "-s", "Varese"},
+       "calendario.ics: 7 righe\n",
+       four + "non danno eventi nei file .ics" + first + no_game,
+       {{"calendario.ics", kVarese}}},
+      {{"-f", "t", "-s", "Varese"}, "calendario.txt: 7 righe\n", "", {}},
+      {{"-f", "t", "-t"},
+       "calendario-cantu.txt: 3 righe\ncalendario-varese.txt: 4 righe\n"
+       "calendario-como.txt: 3 righe\ncalendario-bari.txt: 3 righe\n"
+       "calendario-lecco.txt: 3 righe\n",
+       four + "non nominano nessuna squadra" + first,
+       {{"calendario-varese.txt", by_team}}},
+      {{"-f", "ti", "-t", "-d", "out"},
+       "out/calendario-cantu.txt: 3 righe\nout/calendario-cantu.ics: 3 righe\n"
+       "out/calendario-varese.txt: 4 righe\nout/calendario-varese.ics: 4 righe\n"
+       "out/calendario-como.txt: 3 righe\nout/calendario-como.ics: 3 righe\n"
+       "out/calendario-bari.txt: 3 righe\nout/calendario-bari.ics: 3 righe\n"
+       "out/calendario-lecco.txt: 3 righe\nout/calendario-lecco.ics: 3 righe\n",
+       four + "non nominano nessuna squadra e non danno eventi nei file .ics" + first +
+           "out/calendario-varese" + no_game.substr(10),
+       {{"out/calendario-varese.txt", by_team}, {"out/calendario-varese.ics", kVarese}}},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run_ical({{"originale.txt", list}}, c.args, kDecember18, "mkdir out");
+    EXPECT_EQ(r.status, 0) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+    for (const auto& [name, bytes] : c.some) EXPECT_EQ(r.files.at(name), bytes) << name;
+  }
+  const Outcome all = run_ical({{"originale.txt", list}}, {"-f", "i", "-t"});
+  EXPECT_EQ(all.files.at("calendario-varese.ics"), kVarese);
+  EXPECT_EQ(all.files.size(), 6u);  // no team named "Serie C" or "Varese - Como: recupero..."
+}
+
+// -t on a list with one team names its files after it, as with more teams.
+TEST(IcalCommand, OneTeamUnderTIsStillNamedByItsSlug) {
+  const Files before = {{"originale.txt", "Giornata 1 Riposa Citt\xE0 di Castello\r\n"}};
+  const Outcome r = run_ical(before, {"-t", "-f", "t"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "calendario.ics: 7 righe\n");
-  EXPECT_EQ(r.err,
-            "calendario.ics: 4 righe non sono nel calendario: non sono partite con data e ora "
-            "valide n\xE9 riposi di una giornata che ha partite; la prima: Varese - Como: recupero "
-            "da fissare\n");
-  EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
+  EXPECT_EQ(r.out, "calendario-citta-di-castello.txt: 1 riga\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.files.at("calendario-citta-di-castello.txt"),
+            "Giornata 1 Riposa Citt\xE0 di Castello\r\n\r\n");
+}
+
+// The example season is the one today is in: from July on the one that begins this year, until
+// June the one that began the year before; the line named is the first that does not fit it.
+TEST(IcalCommand, TheNoSeasonMessageNamesTodaysSeasonAndItsFirstMisfit) {
+  struct Case {
+    const char* epoch;
+    std::string range, misfit, example;
+  };
+  const Case cases[] = {
+      {"1799020800", "2025/26 alla 2029/30", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1814400000", "2025/26 alla 2029/30", "2027/28 non torna la riga 2: 1 Sab 03/10", "2027"},
+      {"1796083200", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1782864000", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1782863999", "2024/25 alla 2028/29", "2025/26 non torna la riga 2: 1 Sab 03/10", "2025"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r =
+        run_ical({{"originale.txt", off_weekday()}}, {"-f", "i", "-s", "Varese"}, c.epoch);
+    const std::string season = c.example + "/" + std::to_string(std::stoi(c.example) % 100 + 1);
+    EXPECT_EQ(r.status, 1) << c.epoch;
+    EXPECT_NE(r.err.find("nessuna stagione dalla " + c.range + " (nella " + c.misfit),
+              std::string::npos)
+        << c.epoch << ' ' << r.err;
+    EXPECT_NE(
+        r.err.find("(per esempio --stagione " + c.example + " per la stagione " + season + ").\n"),
+        std::string::npos)
+        << c.epoch << ' ' << r.err;
+  }
 }
 
 TEST(IcalCommand, UidsStayFromRunToRunAndTheStampIsTheRunsTime) {
@@ -337,7 +427,9 @@ TEST(IcalCommand, EachTeamsFileIsNamedByItsSlug) {
   const Files before = {{"originale.txt", kLeague}};
   const Outcome all = run_ical(before, {"-t", "-f", "i"});
   EXPECT_EQ(all.status, 0);
-  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.err,
+            "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina nessuna "
+            "squadra e non d\xE0 eventi nei file .ics; \xE8 la riga 1: Serie C 2026/27\n");
   EXPECT_EQ(all.out,
             "calendario-cantu.ics: 3 righe\n"
             "calendario-varese.ics: 3 righe\n"
@@ -392,6 +484,7 @@ std::string republished_varese(std::string_view stamp) {
                          "DTEND;VALUE=DATE:20261221\n"
                          "SUMMARY:Riposo\n"
                          "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                         "TRANSP:TRANSPARENT\n"
                          "END:VEVENT\n"
                          "BEGIN:VEVENT\n"
                          "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
@@ -428,7 +521,7 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
                              {"-f", "i", "-s", "Varese"}, "1797638400");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "calendario.ics: 2 righe, 2 eventi cambiati\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, kTitleNote);
   EXPECT_EQ(r.files.at("calendario.ics"), again);
   const Outcome later = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", again}},
                                  {"-f", "i", "-s", "Varese"}, "1797724800");
@@ -468,7 +561,7 @@ TEST(IcalCommand, AnEarlierFileNotOursIsReplacedAsIfAbsent) {
        "non \xE8 un calendario scritto da questo programma"},
       {"no calendar at all", "Varese - Como 1-0\r\n", "non si legge come calendario (riga 1)"},
       {"ours, cut short", kVarese.substr(0, kVarese.find("BEGIN:VEVENT", 800)),
-       "non si legge come calendario (riga 44)"},
+       "non si legge come calendario (riga 45)"},
       {"ours, in Windows-1252", kHead.substr(0, 20) + "X-WR-CALNAME:Cant\xF9\r\nEND:VCALENDAR\r\n",
        "non si legge come calendario (riga 2)"},
       {"empty", "", "non si legge come calendario"},
@@ -478,7 +571,7 @@ TEST(IcalCommand, AnEarlierFileNotOursIsReplacedAsIfAbsent) {
                                {"-f", "i", "-s", "Varese"});
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, "calendario.ics: 3 righe\n") << c.what;
-    EXPECT_EQ(r.err, "calendario.ics: il file che c'era " + c.says + tail) << c.what;
+    EXPECT_EQ(r.err, kTitleNote + "calendario.ics: il file che c'era " + c.says + tail) << c.what;
     EXPECT_EQ(r.files.at("calendario.ics"), kVarese) << c.what;
   }
 }
@@ -490,10 +583,12 @@ TEST(IcalCommand, APairListedAgainInItsRoundIsTheFirstAndIsTold) {
   const Outcome r = run_ical({{"originale.txt", list}}, {"-f", "i", "-s", "Varese"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "calendario.ics: 4 righe\n");
-  EXPECT_EQ(r.err,
-            "calendario.ics: 1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata "
-            "con data o ora diverse; vale la prima: 3 Dom 10/01 15:00 Varese - Como / 3 Mer 13/01 "
-            "20:30 Como - Varese\n");
+  EXPECT_EQ(
+      r.err,
+      kTitleNote +
+          "calendario.ics: 1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata "
+          "con data o ora diverse; vale la prima: 3 Dom 10/01 15:00 Varese - Como / 3 Mer 13/01 "
+          "20:30 Como - Varese\n");
   EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
 }
 

@@ -25,6 +25,9 @@ function pad(n) {
 // A time as Italy's clock shows it, with the offset the file's zone gives it there.
 function shown(time, rome) {
   if (time.isDate) return `${time.year}-${pad(time.month)}-${pad(time.day)}`;
+  // A UTC time as the file gives it: ical.js moves one into Italy an hour off on the night the
+  // clock goes back.
+  if (time.zone === ICAL.Timezone.utcTimezone) return time.toString();
   const local = time.convertToZone(rome);
   const offset = local.utcOffset() / 60;
   const sign = offset < 0 ? "-" : "+";
@@ -46,8 +49,10 @@ function readEvent(file, vevent, rome) {
   const it = event.iterator();
   const first = it.next();
   if (!first || it.next()) fail(file, `${event.uid} is not one occurrence`);
+  // The end as the file gives it: an occurrence's end is its start plus the length added on the
+  // wall clock, an hour off across a change of the clock.
   const when = event.getOccurrenceDetails(first);
-  return `${event.uid} ${shown(when.startDate, rome)} ${shown(when.endDate, rome)} ` +
+  return `${event.uid} ${shown(when.startDate, rome)} ${shown(event.endDate, rome)} ` +
          `${event.summary} | ${event.description} | ${status} ${sequence}`;
 }
 

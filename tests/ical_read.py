@@ -28,13 +28,29 @@ def show_zone(cal):
     return tz
 
 
-def moment(event, name, tz):
+def instant(event, name, tz):
+    """The property's time as Italy's clock shows it: a local time read in the file's zone, a UTC
+    one moved into it."""
     prop = event[name]
     value = event.decoded(name)
-    params = ";".join(f"{k}={v}" for k, v in sorted(prop.params.items()))
-    if isinstance(value, datetime.datetime) and name not in ("DTSTAMP", "LAST-MODIFIED"):
-        value = tz.localize(value.replace(tzinfo=None))
-    return f"{params}:{value.isoformat()}"
+    if not isinstance(value, datetime.datetime) or name in ("DTSTAMP", "LAST-MODIFIED"):
+        return value
+    if "TZID" in prop.params:
+        return tz.localize(value.replace(tzinfo=None))
+    return value.astimezone(tz)
+
+
+def moment(event, name, tz):
+    params = ";".join(f"{k}={v}" for k, v in sorted(event[name].params.items()))
+    return f"{params}:{instant(event, name, tz).isoformat()}"
+
+
+def length(event, tz):
+    """A game's length in real time, a rest's in days."""
+    span = instant(event, "DTEND", tz) - instant(event, "DTSTART", tz)
+    if isinstance(event.decoded("DTSTART"), datetime.datetime):
+        return f"{span.total_seconds() / 3600:g} ore"
+    return f"{span.days} giorni"
 
 
 def main():
@@ -48,9 +64,11 @@ def main():
         print("event", str(event["UID"]))
         for name in ("DTSTART", "DTEND", "DTSTAMP", "LAST-MODIFIED"):
             print(" ", name, moment(event, name, tz))
+        print("  lasts", length(event, tz))
         print("  SEQUENCE", event.decoded("SEQUENCE"))
-        for name in ("STATUS", "SUMMARY", "DESCRIPTION"):
-            print(" ", name, str(event[name]))
+        for name in ("STATUS", "SUMMARY", "DESCRIPTION", "TRANSP"):
+            if name in event:
+                print(" ", name, str(event[name]))
 
 
 main()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,7 @@ constexpr std::string_view kEvents =
     "DTEND;VALUE=DATE:20261221\n"
     "SUMMARY:Riposo\n"
     "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
+    "TRANSP:TRANSPARENT\n"
     "END:VEVENT\n"
     "BEGIN:VEVENT\n"
     "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
@@ -92,7 +94,7 @@ TEST(Ical, AWholeCalendarByteForByte) {
   const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
   EXPECT_EQ(ics, crlf(kHead + std::string(kEvents)));
   EXPECT_EQ(report.events, 4u);
-  EXPECT_EQ(report.left_out, 2u);  // the round without a game, and the free text
+  EXPECT_EQ(report.left_out, 1u);  // the round without a game; the free text is the run's to tell
   EXPECT_EQ(report.first_left_out, 6u);
   EXPECT_EQ(report.wrong_weekday, 0u);
 }
@@ -138,7 +140,7 @@ TEST(Ical, AGivenYearKeepsGamesOffTheirWeekdayAndLeavesOutDaysItLacks) {
   EXPECT_EQ(report.left_out, 0u);
 }
 
-TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
+TEST(Ical, TheSameGameTwiceIsOneEventAndARestCoversItsRoundsDays) {
   const Lines lines = {"5 Dom 01/11 15:00 A - B\n",    "5 Sab 31/10 20:30 C - D\n",
                        "5 Dom 01/11 15:00 A  -  B \n", "Giornata 5 Riposa E\n",
                        "Giornata 5 Riposa E\n",        "6 Gio 31/12 23:30 A - C\n"};
@@ -149,7 +151,8 @@ TEST(Ical, TheSameGameTwiceIsOneEventAndARestRoundsDayIsItsFirstGame) {
   EXPECT_EQ(values_of(ics, "SUMMARY"),
             (std::vector<std::string>{"A - B", "C - D", "Riposo", "A - C"}));
   EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE"), std::vector<std::string>{"20261031"});
-  EXPECT_EQ(values_of(ics, "DTEND;VALUE=DATE"), std::vector<std::string>{"20261101"});
+  EXPECT_EQ(values_of(ics, "DTEND;VALUE=DATE"), std::vector<std::string>{"20261102"});
+  EXPECT_EQ(values_of(ics, "TRANSP"), std::vector<std::string>{"TRANSPARENT"});
   EXPECT_EQ(values_of(ics, "DTEND;TZID=Europe/Rome")[2], "20270101T013000");
 }
 
@@ -357,6 +360,60 @@ TEST(Ical, AnEarlierFileWithoutSequencesCountsFromZero) {
   EXPECT_EQ(report.changed, 1u);
   EXPECT_EQ(revisions(again), (std::vector<std::string>{"A - B 0 20261218T000000Z CONFIRMED",
                                                         "C - A 1 20261218T000100Z CONFIRMED"}));
+}
+
+}  // namespace
+
+namespace {
+
+// In 2026 the clock skips 02:00-02:59 on Sunday 29 March and runs it twice on Sunday 25 October.
+// Every game lasts two real hours from the instant its listed time is read as.
+TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
+  struct Case {
+    const char* line;
+    const char* start;
+    const char* end;  // as written, with its parameters
+    bool odd;
+  };
+  const Case cases[] = {
+      {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
+       false},
+      {"1 Dom 29/03 02:30 A - B\n", "20260329T023000", "DTEND;TZID=Europe/Rome:20260329T053000",
+       true},
+      {"1 Dom 29/03 03:00 A - B\n", "20260329T030000", "DTEND;TZID=Europe/Rome:20260329T050000",
+       false},
+      {"1 Sab 28/03 23:30 A - B\n", "20260328T233000", "DTEND;TZID=Europe/Rome:20260329T013000",
+       false},
+      {"1 Dom 25/10 00:30 A - B\n", "20261025T003000", "DTEND;TZID=Europe/Rome:20261025T023000",
+       false},
+      // ends in the hour's second run, which only UTC names
+      {"1 Dom 25/10 01:30 A - B\n", "20261025T013000", "DTEND:20261025T013000Z", false},
+      {"1 Dom 25/10 02:30 A - B\n", "20261025T023000", "DTEND;TZID=Europe/Rome:20261025T033000",
+       true},
+      {"1 Dom 25/10 15:00 A - B\n", "20261025T150000", "DTEND;TZID=Europe/Rome:20261025T170000",
+       false},
+  };
+  for (const Case& c : cases) {
+    const Lines lines = {c.line, "Giornata 1 Riposa C\n"};
+    CalendarReport report;
+    const std::string ics = ical_calendar("A", Season(lines, 2026), {0, 1}, 0, report);
+    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"), std::vector<std::string>{c.start})
+        << c.line;
+    const std::vector<std::string> lines_out = unfolded_lines(ics);
+    EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.end), 1) << c.line << ics;
+    EXPECT_EQ(report.odd_hour, c.odd ? 1u : 0u) << c.line;
+    EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE").size(), 1u) << c.line;
+  }
+}
+
+TEST(Ical, GamesAtAnHourTheClockSkipsOrRepeatsAreCountedOnce) {
+  const Lines lines = {"1 Dom 25/10 02:00 A - B\n", "1 Dom 25/10 02:00 A - B\n",
+                       "1 Dom 25/10 02:59 C - A\n", "1 Dom 25/10 03:00 A - D\n"};
+  CalendarReport report;
+  ical_calendar("A", Season(lines, 2026), {0, 1, 2, 3}, 0, report);
+  EXPECT_EQ(report.events, 3u);
+  EXPECT_EQ(report.odd_hour, 2u);
+  EXPECT_EQ(report.first_odd_hour, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,7 +71,7 @@ TEST(Season, ARunsSeasonIsTheGivenYearOrTheOneThatFits) {
   }
 }
 
-TEST(Season, YearsAcrossTheNewYearAndTheFirstDayOfEachRound) {
+TEST(Season, YearsAcrossTheNewYearAndTheDaysOfEachRound) {
   const Season s(kLeague, 2026);
   EXPECT_EQ(s.first_year(), 2026);
   EXPECT_EQ(*s.date(1), (Date{2026, 10, 3}));
@@ -78,20 +79,102 @@ TEST(Season, YearsAcrossTheNewYearAndTheFirstDayOfEachRound) {
   EXPECT_EQ(*s.date(7), (Date{2027, 1, 10}));
   EXPECT_FALSE(s.date(0));
   EXPECT_FALSE(s.date(3));
-  EXPECT_EQ(*s.round_start(1), (Date{2026, 10, 3}));
-  EXPECT_EQ(*s.round_start(2), (Date{2026, 12, 20}));
-  EXPECT_EQ(*s.round_start(3), (Date{2027, 1, 10}));
-  EXPECT_FALSE(s.round_start(4));
+  EXPECT_EQ(s.round_days(1)->first, (Date{2026, 10, 3}));
+  EXPECT_EQ(s.round_days(1)->days, 2);
+  EXPECT_EQ(s.round_days(2)->first, (Date{2026, 12, 20}));  // two days apart: the earlier
+  EXPECT_EQ(s.round_days(2)->days, 1);
+  EXPECT_EQ(s.round_days(3)->first, (Date{2027, 1, 10}));
+  EXPECT_FALSE(s.round_days(4));
   for (size_t i : {1, 2, 4, 5, 7}) EXPECT_TRUE(s.weekday_fits(i)) << i;
+  EXPECT_EQ(s.others().count, 1u);  // the title; the rest lines are rests
+  EXPECT_EQ(s.others().first, 0u);
 }
 
-TEST(Season, AnEveListedAfterItsRoundIsNoNewYear) {
-  const Lines lines = {"5 Dom 01/11 15:00 A - B\n", "5 Sab 31/10 20:30 C - D\n",
-                       "6 Dom 08/11 15:00 A - C\n"};
-  EXPECT_EQ(fitting_years(lines, 2026), std::vector<int>{2026});
-  const Season s(lines, 2026);
-  EXPECT_EQ(*s.date(1), (Date{2026, 10, 31}));
-  EXPECT_EQ(*s.round_start(5), (Date{2026, 10, 31}));
+// The season begins on the first day after the longest stretch of the year without a game,
+// wherever its lines are in the list; of two stretches as long, the one that ends first counted
+// from 1 July.
+TEST(Season, TheYearOfEachDayWhateverTheOrderOfTheLines) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    std::vector<Date> dates;  // of the lines, in the season that begins in 2026
+  };
+  const std::vector<Case> cases = {
+      {"a January game listed first",
+       {"18 Mer 06/01 20:30 A - B\n", "1 Dom 06/09 15:00 A - C\n", "17 Dom 27/12 15:00 B - C\n",
+        "18 Dom 03/01 15:00 C - A\n"},
+       {{2027, 1, 6}, {2026, 9, 6}, {2026, 12, 27}, {2027, 1, 3}}},
+      {"a round's eve across New Year, listed after it",
+       {"1 Dom 04/10 15:00 A - B\n", "14 Dom 03/01 15:00 A - C\n", "14 Gio 31/12 20:30 B - C\n",
+        "15 Dom 10/01 15:00 C - A\n"},
+       {{2026, 10, 4}, {2027, 1, 3}, {2026, 12, 31}, {2027, 1, 10}}},
+      {"a season of one calendar year, a game every two months",
+       {"1 Sab 07/02 15:00 A - B\n", "2 Sab 04/04 15:00 A - C\n", "3 Sab 06/06 15:00 B - C\n",
+        "4 Sab 08/08 15:00 A - B\n", "5 Sab 10/10 15:00 A - C\n", "6 Sab 14/11 15:00 B - C\n"},
+       {{2026, 2, 7}, {2026, 4, 4}, {2026, 6, 6}, {2026, 8, 8}, {2026, 10, 10}, {2026, 11, 14}}},
+      {"a tie: the stretch across 1 July ends first, on 30/09",
+       {"1 Gio 01/10 15:00 A - B\n", "2 Gio 01/04 15:00 B - A\n"},
+       {{2026, 10, 1}, {2027, 4, 1}}},
+      {"a tie: the stretch across 1 July ends last, on 30/06",
+       {"1 Mer 01/07 15:00 A - B\n", "2 Gio 31/12 15:00 B - A\n"},
+       {{2027, 7, 1}, {2026, 12, 31}}},
+      {"29/02 has its place on the circle",
+       {"1 Dom 01/11 15:00 A - B\n", "2 Mar 29/02 15:00 B - A\n"},
+       {{2026, 11, 1}}},
+      {"one day", {"1 Dom 10/05 15:00 A - B\n"}, {{2026, 5, 10}}},
+  };
+  for (const Case& c : cases) {
+    const Season s(c.lines, 2026);
+    for (size_t i = 0; i < c.dates.size(); ++i) EXPECT_EQ(*s.date(i), c.dates[i]) << c.what << i;
+  }
+  const Season leap(cases[5].lines, 2027);
+  EXPECT_EQ(*leap.date(1), (Date{2028, 2, 29}));
+}
+
+TEST(Season, TheFirstLineOffItsWeekday) {
+  EXPECT_EQ(first_misfit(kLeague, 2026), kLeague.size());
+  EXPECT_EQ(first_misfit(kLeague, 2025), 1u);
+  const Lines lines = {"testo\n", "1 Dom 04/10 18:00 Como - Bari\n", "2 Lun 20/12 23:00 A - B\n"};
+  EXPECT_EQ(first_misfit(lines, 2026), 2u);
+  EXPECT_EQ(first_misfit({}, 2026), 0u);
+}
+
+// A rest is on the days most of its round's games are played: a game moved to a Wednesday does
+// not take it there.
+TEST(Season, ARoundsDaysAreTheRunOfDaysWithMostOfItsGames) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    Date first;
+    int days;
+  };
+  const std::vector<Case> cases = {
+      {"one game early",
+       {"5 Mer 28/10 20:30 A - B\n", "5 Dom 01/11 15:00 C - D\n", "5 Sab 31/10 15:00 E - F\n",
+        "5 Dom 01/11 18:00 G - H\n"},
+       {2026, 10, 31},
+       2},
+      {"as many on each side: the earlier",
+       {"5 Dom 08/11 15:00 C - D\n", "5 Dom 01/11 15:00 A - B\n"},
+       {2026, 11, 1},
+       1},
+      {"Friday to Monday",
+       {"5 Lun 02/11 20:30 A - B\n", "5 Ven 30/10 20:30 C - D\n", "5 Dom 01/11 15:00 E - F\n",
+        "5 Sab 31/10 15:00 G - H\n"},
+       {2026, 10, 30},
+       4},
+      {"across New Year",
+       {"9 Gio 31/12 20:30 A - B\n", "9 Ven 01/01 15:00 C - D\n", "9 Mer 06/01 15:00 E - F\n"},
+       {2026, 12, 31},
+       2},
+  };
+  for (const Case& c : cases) {
+    const Season s(c.lines, 2026);
+    const int round = std::stoi(std::string(c.lines[0].substr(0, 1)));
+    ASSERT_TRUE(s.round_days(round)) << c.what;
+    EXPECT_EQ(s.round_days(round)->first, c.first) << c.what;
+    EXPECT_EQ(s.round_days(round)->days, c.days) << c.what;
+  }
 }
 
 TEST(Season, AGivenYearKeepsLinesOffTheirWeekdayAndLeavesNoDateOut) {
@@ -103,7 +186,7 @@ TEST(Season, AGivenYearKeepsLinesOffTheirWeekdayAndLeavesNoDateOut) {
   EXPECT_EQ(*plain.date(0), (Date{2026, 10, 10}));  // a Saturday: still its date
   EXPECT_FALSE(plain.weekday_fits(0));
   EXPECT_FALSE(plain.date(1));  // 2027 has no 29/02
-  EXPECT_FALSE(plain.round_start(2));
+  EXPECT_FALSE(plain.round_days(2));
 }
 
 }  // namespace

@@ -26,15 +26,19 @@ TEST(TeamsOfLine, GamesAndRestLines) {
       {"1 Sab 13/10 15:00 Citt\xE0 di Castello -  Virtus Roma \t\n",
        {"Citt\xE0 di Castello", "Virtus Roma"}},
       {"1 Sab 13/10 15:00 Pro - Sesto - Bari\n", {"Pro", "Sesto - Bari"}},
-      {"1 Sab 13/10 15:00 Roma -  \n", {"Roma"}},
-      {"1 Sab 13/10 15:00  - Lazio\n", {"Lazio"}},
+      {"1 Sab 13/10 15:00 Roma -  \n", {}},  // a game has two teams
+      {"1 Sab 13/10 15:00  - Lazio\n", {}},
+      {"Campionato Regionale Serie C - Girone A - Stagione 2026/27\n", {}},
+      {"4 Dom 31/02 15:00 Varese - Bari\n", {}},  // no month has that day
+      {"4 Dom 07/02 25:00 Varese - Bari\n", {}},
       {"1 Sab 13/10 15:00 Roma-Lazio\n", {}},
       {"1 Sab 13/10 Roma - Lazio\n", {}},  // the fifth cell is "Lazio": no " - " in it
       {"1 Sab 13/10\n", {}},
       {"1 Sab 13/10 15:00 Genova - Genova\n", {"Genova", "Genova"}},
       {"Giornata 3 Riposa Genova\n", {"Genova"}},
-      {"Giornata 3: Riposa  Citt\xE0 di Castello \n", {"Citt\xE0 di Castello"}},
-      {"Gio 3 Riposa Bari - Riposa Lecce\n", {"Bari - Riposa Lecce"}},
+      {"Giornata 3 Riposa  Citt\xE0 di Castello \n", {"Citt\xE0 di Castello"}},
+      {"Giornata 3: Riposa Citt\xE0 di Castello\n", {}},
+      {"Gio 3 Riposa Bari - Riposa Lecce\n", {}},
       {"Giornata 3 Riposa \n", {}},
       {"Giornata 3 riposa Genova\n", {}},
       {"giornata 3 Riposa Genova\n", {}},  // not a rest line, and no fifth cell to split
@@ -57,7 +61,10 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       "Giornata 2 Riposa Roma\n",                // 7
       "3 Sab 27/10 15:00 Bari - Bari\n",         // 8
   };
-  std::vector<Team> teams = find_teams(lines);
+  OtherLines others;
+  std::vector<Team> teams = find_teams(lines, &others);
+  EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all
+  EXPECT_EQ(others.first, 5u);
   struct Want {
     std::string_view name;
     Indices lines;
@@ -70,7 +77,10 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
     EXPECT_EQ(teams[i].name, want[i].name) << i;
     EXPECT_EQ(teams[i].lines, want[i].lines) << want[i].name;
   }
-  EXPECT_TRUE(find_teams({"Campionato 2026\n", "\n"}).empty());
+  others = {};
+  EXPECT_TRUE(find_teams({" \t\r\n", "Campionato 2026\n", "\n", "Girone A\r\n"}, &others).empty());
+  EXPECT_EQ(others.count, 2u);
+  EXPECT_EQ(others.first, 1u);
   EXPECT_TRUE(find_teams({}).empty());
 }
 
