@@ -228,8 +228,8 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
                       TextWriter& err) {
   IcalRun run;
-  const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
-  if (doubt != IcalDoubt::none) {
+  const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
+  if (doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();

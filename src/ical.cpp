@@ -5,8 +5,10 @@
 #include <set>
 #include <tuple>
 
+#include "ascii.hpp"
 #include "charset.hpp"
 #include "contentline.hpp"
+#include "hash.hpp"
 #include "rometime.hpp"
 #include "slug.hpp"
 #include "version.hpp"
@@ -71,13 +73,6 @@ std::string basic_time(const DateTime& t) {
   return std::string(text, sizeof text);
 }
 
-// The value's last width digits, zeros in front.
-std::string padded(int value, int width) {
-  std::string text(static_cast<size_t>(width), '0');
-  put_digits(text.data(), value, width);
-  return text;
-}
-
 // The season, the league and the round every UID of the calendar begins with: 2026-27-g3, or
 // 2026-27-serie-c-g3 for a league named.
 std::string uid_stem(const Season& season, std::string_view league, int round) {
@@ -96,19 +91,17 @@ std::string uid_stem(const Season& season, std::string_view league, int round) {
 // "B C" apart from "A B" and "C".
 std::string names_hash(std::string_view league, std::string_view first,
                        std::string_view second = {}) {
-  constexpr uint32_t kBasis = 2166136261u, kPrime = 16777619u;
-  uint32_t h = kBasis;
-  const auto mix = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * kPrime; };
+  Fnv1a hash;
   if (!league.empty()) {
-    for (char c : league) mix(c);
-    mix('\n');
+    hash.add(league);
+    hash.add('\n');
   }
-  for (char c : first) mix(c);
-  mix('\n');
-  for (char c : second) mix(c);
-  constexpr std::string_view kHex = "0123456789abcdef";
+  hash.add(first);
+  hash.add('\n');
+  hash.add(second);
+  uint32_t h = hash.value();
   std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
   return hex;
 }
 
@@ -341,8 +334,8 @@ void Writer::cancelled() {
 void append_calendar_name(std::string& out, std::string_view team, std::string_view league,
                           int first_year) {
   if (league.empty()) return append_line(out, "X-WR-CALNAME", escaped_text(team));
-  const std::string name = std::string(team) + " \xB7 " + std::string(league) + ' ' +
-                           std::to_string(first_year) + '/' + padded((first_year + 1) % 100, 2);
+  const std::string name =
+      std::string(team) + " \xB7 " + std::string(league) + ' ' + season_name(first_year);
   append_line(out, "X-WR-CALNAME", escaped_text(name));
   append_line(out, "NAME", escaped_text(name));
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "ascii.hpp"
 #include "clock.hpp"
 #include "fileops.hpp"
 #include "messages.hpp"
@@ -20,17 +21,9 @@ int current_season(int64_t now) {
   return today.date.month >= 7 ? today.date.year : today.date.year - 1;
 }
 
-std::string season_name(int first_year) {
-  const int next = (first_year + 1) % 100;
-  return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
-}
-
 // A list line as a message shows it: without its line end, a control byte as '?'.
 std::string shown(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  std::string s;
-  for (char c : line) s += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return s;
+  return controls_shown(without_line_ends(line));
 }
 
 // The first line that does not fit the season of the example, and its number in the list.
@@ -120,45 +113,37 @@ Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
 
 }  // namespace
 
-IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
+SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
-  if (!now) return IcalDoubt::bad_epoch;
+  if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;
   run.this_year = utc_of_epoch(*now).date.year;
   const SettledSeason season = settle_season(lines, given, run.this_year);
   run.first_year = season.first_year;
-  switch (season.doubt) {
-    case SettledSeason::settled:
-      return IcalDoubt::none;
-    case SettledSeason::no_year:
-      run.misfit = first_misfit(lines, current_season(run.now));
-      return IcalDoubt::no_year;
-    case SettledSeason::several_years:
-      break;
-  }
-  return IcalDoubt::several_years;
+  if (season.doubt == SeasonDoubt::no_year)
+    run.misfit = first_misfit(lines, current_season(run.now));
+  return season.doubt;
 }
 
-std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
+std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
                             const std::vector<std::string_view>& lines) {
   const int example = current_season(run.now);
   const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
                           season_name(example) + ").";
   switch (doubt) {
-    case IcalDoubt::bad_epoch:
-      return std::string(kEpochVariable) +
-             " non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila o "
-             "correggila.";
-    case IcalDoubt::no_year:
+    case SeasonDoubt::bad_epoch:
+      return std::string(kEpochVariable) + " non \xE8 un numero di secondi dal 1970 (da 0 a " +
+             std::to_string(kLastSecond) + "): toglila o correggila.";
+    case SeasonDoubt::no_year:
       return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
              "tornano con nessuna stagione dalla " +
-             season_name(run.this_year - 2) + " alla " + season_name(run.this_year + 2) +
-             misfit_text(run, lines) + "; " + add;
-    case IcalDoubt::several_years:
+             season_name(run.this_year - kYearsAround) + " alla " +
+             season_name(run.this_year + kYearsAround) + misfit_text(run, lines) + "; " + add;
+    case SeasonDoubt::several_years:
       return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
              "che indichino l'anno; " +
              add;
-    case IcalDoubt::none:
+    case SeasonDoubt::none:
       break;
   }
   return {};
