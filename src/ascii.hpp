@@ -2,6 +2,7 @@
 // and a line without its line end.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,7 @@ constexpr bool is_ascii_control(char c) {
 /// text with each ASCII control byte as '?', so that what a message shows stays on its line.
 inline std::string controls_shown(std::string_view text) {
   std::string s(text);
-  for (char& c : s)
-    if (is_ascii_control(c)) c = '?';
+  std::replace_if(s.begin(), s.end(), is_ascii_control, '?');
   return s;
 }
 
