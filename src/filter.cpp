@@ -56,7 +56,7 @@ int ListBytes::read(Source& raw) {
     if (!n.ok()) return n.err;
     if (n.value == 0) return 0;
     size_ += static_cast<size_t>(n.value);
-    if (size_ > kMaxList) return kListTooLarge;  // one byte past the most is enough to know
+    if (too_large()) return 0;  // one byte past the most is enough to know
   }
 }
 

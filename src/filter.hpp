@@ -17,9 +17,6 @@ std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
 
-/// What reading a list returns for a list of more than kMaxList bytes.
-constexpr int kListTooLarge = -1;
-
 /// A list's bytes, from the C library's allocator, with room for one byte more than it holds.
 class ListBytes {
  public:
@@ -27,8 +24,11 @@ class ListBytes {
   ListBytes(const ListBytes&) = delete;
   ListBytes& operator=(const ListBytes&) = delete;
   ~ListBytes() { std::free(p_); }
-  /// Reads the whole of raw: 0, the errno of a failed read, or kListTooLarge.
+  /// Reads the whole of raw, or as far as one byte past kMaxList: 0, or the errno of a failed
+  /// read.
   int read(Source& raw);
+  /// Whether what was read holds more than kMaxList bytes: then it is no list.
+  bool too_large() const { return size_ > kMaxList; }
   char* data() { return p_; }
   size_t size() const { return size_; }
 

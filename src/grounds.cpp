@@ -103,9 +103,8 @@ void read_lines(ListBytes& bytes, Grounds& grounds) {
 
 int read_grounds(Source& raw, Grounds& grounds) {
   ListBytes bytes;
-  const int err = bytes.read(raw);
-  if (err == kListTooLarge) return EFBIG;
-  if (err != 0) return err;
+  if (const int err = bytes.read(raw)) return err;
+  if (bytes.too_large()) return EFBIG;
   read_lines(bytes, grounds);
   return 0;
 }

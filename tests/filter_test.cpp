@@ -110,7 +110,8 @@ TEST(ListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
   for (size_t size : {kMaxList, kMaxList + 1}) {
     MemorySource big(std::string(size, 'a'), 1 << 20);
     ListBytes bytes;
-    EXPECT_EQ(bytes.read(big), size > kMaxList ? kListTooLarge : 0) << size;
+    EXPECT_EQ(bytes.read(big), 0) << size;
+    EXPECT_EQ(bytes.too_large(), size > kMaxList) << size;
   }
 }
 

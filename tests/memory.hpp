@@ -60,7 +60,7 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
 inline std::string decoded(const std::string& bytes, long chunk = 4096) {
   MemorySource raw(bytes, chunk);
   ListBytes out;
-  if (out.read(raw) != 0) return "(not read)";
+  if (out.read(raw) != 0 || out.too_large()) return "(not read)";
   if (out.size() == 0) return "";
   return {out.data(), decode_list(out.data(), out.size())};
 }
