@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 
@@ -103,8 +104,9 @@ void append_number(std::string& out, int n) {
 constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
 
 uint32_t fnv(uint32_t h, std::string_view bytes) {
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  return h;
+  return std::accumulate(bytes.begin(), bytes.end(), h, [](uint32_t sum, char c) {
+    return (sum ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  });
 }
 
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
@@ -324,15 +326,15 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   loose_.clear();
   loose_.reserve(selected.size());
-  std::vector<size_t> loose_of;
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
     if (entry.state == Entry::event) compose(e, entry);
-    if (c.kept + entry.text.size() <= c.budget && c.entries.size() < UINT32_MAX - 1) {
-      c.kept += entry.text.size();
+    const size_t bytes = sizeof entry + entry.text.capacity();
+    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+      c.kept += bytes;
       c.entries.push_back(std::move(entry));
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
@@ -498,7 +500,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                           const Publication& publication, IcalCache* cache) {
   report = {};
-  IcalCache own;
+  IcalCache own{};
   IcalCache& shared = cache != nullptr ? *cache : own;
   Writer w(season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
