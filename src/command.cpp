@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,6 +238,12 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   }
   const Season season(list.lines, run.first_year);
   IcalContext ical{season, run.now, {}, {options.league, nullptr}};
+  // The events kept for the teams' calendars take at most a quarter of the list's text, as the
+  // rows kept for the tables do.
+  const size_t text =
+      std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
+  ical.cache.budget = std::max(ical.cache.budget, text / 4);
   return write_calendars(options, list, &ical, out, err);
 }
 

@@ -11,6 +11,8 @@ class Fnv1a {
   void add(std::string_view bytes) {
     for (char c : bytes) add(c);
   }
+  /// Mixes in a whole value in one step, as a byte is.
+  void mix(uint32_t v) { h_ = (h_ ^ v) * kPrime; }
   uint32_t value() const { return h_; }
 
  private:

@@ -54,4 +54,7 @@ TEST(Fnv1a, GivesThePublishedValuesWhateverTheFeeding) {
   Fnv1a high;
   high.add('\xE8');
   EXPECT_EQ(high.value(), 0x6D0B6DD7u) << "a byte over 0x7F taken as unsigned";
+  Fnv1a mixed;
+  mixed.mix(0xE8);
+  EXPECT_EQ(mixed.value(), high.value()) << "a whole value mixed in as a byte is";
 }
