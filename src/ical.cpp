@@ -6,8 +6,10 @@
 #include <set>
 #include <tuple>
 
+#include "ascii.hpp"
 #include "charset.hpp"
 #include "contentline.hpp"
+#include "hash.hpp"
 #include "rometime.hpp"
 #include "slug.hpp"
 #include "version.hpp"
@@ -74,13 +76,6 @@ std::string basic_time(const DateTime& t) {
   return std::string(text, sizeof text);
 }
 
-// The value's last width digits, zeros in front.
-std::string padded(int value, int width) {
-  std::string text(static_cast<size_t>(width), '0');
-  put_digits(text.data(), value, width);
-  return text;
-}
-
 // The season and the league every UID of the calendar begins with, before its round's number:
 // 2026-27-g, or 2026-27-serie-c-g for a league named.
 std::string uid_stem(const Season& season, std::string_view league) {
@@ -100,32 +95,34 @@ void append_number(std::string& out, int n) {
   out.append(digits, static_cast<size_t>(r.ptr - digits));
 }
 
-constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
-
-uint32_t fnv(uint32_t h, std::string_view bytes) {
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  return h;
-}
-
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
 // UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
 // "B C" apart from "A B" and "C".
 std::string names_hash(std::string_view league, std::string_view first,
                        std::string_view second = {}) {
-  uint32_t h = kFnvBasis;
-  if (!league.empty()) h = fnv(fnv(h, league), "\n");
-  h = fnv(fnv(fnv(h, first), "\n"), second);
-  constexpr std::string_view kHex = "0123456789abcdef";
+  Fnv1a hash;
+  if (!league.empty()) {
+    hash.add(league);
+    hash.add('\n');
+  }
+  hash.add(first);
+  hash.add('\n');
+  hash.add(second);
+  uint32_t h = hash.value();
   std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
   return hex;
 }
 
 // What makes two lines one event, hashed: the round, whether it is a rest, and the exact names.
 uint32_t event_key(int round, bool rest, std::string_view first, std::string_view second) {
-  uint32_t h = fnv(fnv(fnv(kFnvBasis, first), "\n"), second);
-  h = (h ^ static_cast<uint32_t>(round)) * kFnvPrime;
-  return (h ^ (rest ? 1u : 0u)) * kFnvPrime;
+  Fnv1a h;
+  h.add(first);
+  h.add('\n');
+  h.add(second);
+  h.mix(static_cast<uint32_t>(round));
+  h.mix(rest ? 1u : 0u);
+  return h.value();
 }
 
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
@@ -324,15 +321,15 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   loose_.clear();
   loose_.reserve(selected.size());
-  std::vector<size_t> loose_of;
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
     if (entry.state == Entry::event) compose(e, entry);
-    if (c.kept + entry.text.size() <= c.budget && c.entries.size() < UINT32_MAX - 1) {
-      c.kept += entry.text.size();
+    const size_t bytes = sizeof entry + entry.text.capacity();
+    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+      c.kept += bytes;
       c.entries.push_back(std::move(entry));
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
@@ -486,8 +483,8 @@ void Writer::cancelled() {
 void append_calendar_name(std::string& out, std::string_view team, std::string_view league,
                           int first_year) {
   if (league.empty()) return append_line(out, "X-WR-CALNAME", escaped_text(team));
-  const std::string name = std::string(team) + " \xB7 " + std::string(league) + ' ' +
-                           std::to_string(first_year) + '/' + padded((first_year + 1) % 100, 2);
+  const std::string name =
+      std::string(team) + " \xB7 " + std::string(league) + ' ' + season_name(first_year);
   append_line(out, "X-WR-CALNAME", escaped_text(name));
   append_line(out, "NAME", escaped_text(name));
 }
@@ -498,7 +495,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                           const Publication& publication, IcalCache* cache) {
   report = {};
-  IcalCache own;
+  IcalCache own{};
   IcalCache& shared = cache != nullptr ? *cache : own;
   Writer w(season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int kYearsAround = 2;
 constexpr int kCircle = 366;  // the days of a leap year, 29/02 among them
 
 // A day's place on the year as a circle, counted from 1 July.
@@ -111,12 +110,17 @@ size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) 
   return misfit(fixtures, year_offsets(fixtures), first_year);
 }
 
+std::string season_name(int first_year) {
+  const int next = (first_year + 1) % 100;
+  return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
+}
+
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
-  if (given != 0) return {SettledSeason::settled, given};
+  if (given != 0) return {SeasonDoubt::none, given};
   const std::vector<int> years = fitting_years(lines, this_year);
-  if (years.empty()) return {SettledSeason::no_year, 0};
-  if (years.size() > 1) return {SettledSeason::several_years, 0};
-  return {SettledSeason::settled, years[0]};
+  if (years.empty()) return {SeasonDoubt::no_year, 0};
+  if (years.size() > 1) return {SeasonDoubt::several_years, 0};
+  return {SeasonDoubt::none, years[0]};
 }
 
 Season::Season(const std::vector<std::string_view>& lines, int first_year)

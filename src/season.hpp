@@ -5,24 +5,35 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "dates.hpp"
 #include "fixture.hpp"
 
-/// The first years, among this_year - 2 to this_year + 2, for which every match line of the
-/// list falls on its own weekday; the season is settled only when there is exactly one.
+/// How many years before and after this year a season found from the list may begin in.
+constexpr int kYearsAround = 2;
+
+/// A season's name: "2026/27" for the one that begins in 2026.
+std::string season_name(int first_year);
+
+/// The first years, among this_year - kYearsAround to this_year + kYearsAround, for which every
+/// match line of the list falls on its own weekday; the season is settled only when there is
+/// exactly one.
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year);
 
 /// The index of the first match line that is not on its weekday in the season that begins in
 /// first_year; lines.size() when every one is.
 size_t first_misfit(const std::vector<std::string_view>& lines, int first_year);
 
+/// Why a run's season is not known: the run's time is not (bad_epoch, for a run that reads it),
+/// no season fits the list's weekdays (no_year), or several do; none once it is known.
+enum class SeasonDoubt : char { none, bad_epoch, no_year, several_years };
+
 /// A run's season: its first year, or why the list's weekdays leave it open.
 struct SettledSeason {
-  enum Doubt : char { settled, no_year, several_years };
-  Doubt doubt = settled;
+  SeasonDoubt doubt = SeasonDoubt::none;
   int first_year = 0;
 };
 

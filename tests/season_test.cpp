@@ -51,18 +51,15 @@ TEST(Season, ARunsSeasonIsTheGivenYearOrTheOneThatFits) {
   struct Case {
     Lines lines;
     int given;
-    SettledSeason::Doubt doubt;
+    SeasonDoubt doubt;
     int first_year;
   };
   const Lines no_year = {"1 Lun 03/10 15:00 A - B\n"};
   const Lines every_year = {"Giornata 1 Riposa A\n"};
   const std::vector<Case> cases = {
-      {kLeague, 0, SettledSeason::settled, 2026},
-      {kLeague, 2031, SettledSeason::settled, 2031},
-      {no_year, 0, SettledSeason::no_year, 0},
-      {no_year, 2026, SettledSeason::settled, 2026},
-      {every_year, 0, SettledSeason::several_years, 0},
-      {every_year, 2027, SettledSeason::settled, 2027},
+      {kLeague, 0, SeasonDoubt::none, 2026},          {kLeague, 2031, SeasonDoubt::none, 2031},
+      {no_year, 0, SeasonDoubt::no_year, 0},          {no_year, 2026, SeasonDoubt::none, 2026},
+      {every_year, 0, SeasonDoubt::several_years, 0}, {every_year, 2027, SeasonDoubt::none, 2027},
   };
   for (const Case& c : cases) {
     const SettledSeason s = settle_season(c.lines, c.given, 2026);
