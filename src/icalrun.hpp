@@ -25,6 +25,8 @@ enum class IcalDoubt : char { none, bad_epoch, no_year, several_years };
 /// The run's time (the clock or SOURCE_DATE_EPOCH) and its season: given when not 0, otherwise
 /// found from the weekdays of every line of the list.
 IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
+/// The same of the list's lines parsed (parse_fixtures).
+IcalDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
 std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
