@@ -133,7 +133,7 @@ uint32_t event_key(int round, bool rest, std::string_view first, std::string_vie
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
 std::string round_text(std::string_view league, int round) {
   std::string text;
-  text.reserve(league.size() + 24);
+  if (!league.empty()) text.reserve(league.size() + 24);
   if (league.empty()) {
     text = "Giornata ";
   } else {
@@ -188,6 +188,7 @@ class Writer {
   Event match(size_t at, Entry& entry) const;
   Event rest(size_t at, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
+  const std::string& slug_of(std::string_view team) const;
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
@@ -225,6 +226,13 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
   append_line(unchanged_, "STATUS", "CONFIRMED");
 }
 
+// A team's slug, made once a run: a team is in many events.
+const std::string& Writer::slug_of(std::string_view team) const {
+  const auto found = cache_.slugs.find(team);
+  if (found != cache_.slugs.end()) return found->second;
+  return cache_.slugs.emplace(team, slug(team)).first->second;
+}
+
 Event Writer::made(size_t at, Entry& entry) const {
   switch (season_.fixture(at).kind) {
     case Fixture::match:
@@ -255,7 +263,7 @@ Event Writer::match(size_t at, Entry& entry) const {
   e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append(1, '-').append(slug(first)).append(1, '-').append(slug(second)).append(1, '-');
+  e.uid.append(1, '-').append(slug_of(first)).append(1, '-').append(slug_of(second)).append(1, '-');
   e.uid.append(names_hash(league_, first, second)).append("@calendario");
   e.start = basic_time(start);
   e.summary.reserve(f.home.size() + f.away.size() + 3);
@@ -295,7 +303,7 @@ Event Writer::rest(size_t at, Entry& entry) const {
   e.all_day = true;
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append("-riposo-").append(slug(f.home)).append(1, '-');
+  e.uid.append("-riposo-").append(slug_of(f.home)).append(1, '-');
   e.uid.append(names_hash(league_, f.home)).append("@calendario");
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
@@ -309,15 +317,19 @@ void compose(const Event& e, Entry& entry) {
   entry.start = e.start;
   std::string& text = entry.text;
   text.reserve(kTypicalBody);
-  append_line(text, "BEGIN", "VEVENT");
+  text.append("BEGIN:VEVENT\r\n");
   append_line(text, "UID", e.uid);
   entry.split = text.size();
-  append_line(text, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
-  append_line(text, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
+  // The times' lines are short ASCII: nothing to fold or convert.
+  const auto time_line = [&text](std::string_view name, std::string_view value) {
+    text.append(name).append(1, ':').append(value).append("\r\n");
+  };
+  time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_text_line(text, "SUMMARY", e.summary);
   append_text_line(text, "DESCRIPTION", e.description);
-  if (e.all_day) append_line(text, "TRANSP", "TRANSPARENT");
-  append_line(text, "END", "VEVENT");
+  if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
+  text.append("END:VEVENT\r\n");
 }
 
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while
