@@ -112,21 +112,22 @@ uint32_t fnv(uint32_t h, std::string_view bytes) {
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
 // UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
 // "B C" apart from "A B" and "C".
-std::string names_hash(std::string_view league, std::string_view first,
-                       std::string_view second = {}) {
+uint32_t names_hash(std::string_view league, std::string_view first, std::string_view second = {}) {
   uint32_t h = kFnvBasis;
   if (!league.empty()) h = fnv(fnv(h, league), "\n");
-  h = fnv(fnv(fnv(h, first), "\n"), second);
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
-  return hex;
+  return fnv(fnv(fnv(h, first), "\n"), second);
 }
 
-// What makes two lines one event, hashed: the round, whether it is a rest, and the exact names.
-uint32_t event_key(int round, bool rest, std::string_view first, std::string_view second) {
-  uint32_t h = fnv(fnv(fnv(kFnvBasis, first), "\n"), second);
-  h = (h ^ static_cast<uint32_t>(round)) * kFnvPrime;
+void append_hex(std::string& out, uint32_t h) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  char hex[8];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
+  out.append(hex, sizeof hex);
+}
+
+// What makes two lines one event, hashed: the round, whether it is a rest, and the names' hash.
+uint32_t event_key(int round, bool rest, uint32_t names) {
+  const uint32_t h = (names ^ static_cast<uint32_t>(round)) * kFnvPrime;
   return (h ^ (rest ? 1u : 0u)) * kFnvPrime;
 }
 
@@ -258,13 +259,15 @@ Event Writer::match(size_t at, Entry& entry) const {
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   entry.odd_hour = game_end(start, e) != WallTime::once;
-  entry.key = event_key(f.round, false, first, second);
+  const uint32_t names = names_hash(league_, first, second);
+  entry.key = event_key(f.round, false, names);
   // Each string put together in one allocation.
   e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
   e.uid = stem_;
   append_number(e.uid, f.round);
   e.uid.append(1, '-').append(slug_of(first)).append(1, '-').append(slug_of(second)).append(1, '-');
-  e.uid.append(names_hash(league_, first, second)).append("@calendario");
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_time(start);
   e.summary.reserve(f.home.size() + f.away.size() + 3);
   e.summary.append(f.home).append(" - ").append(f.away);
@@ -299,12 +302,14 @@ Event Writer::rest(size_t at, Entry& entry) const {
     return e;
   }
   entry.state = Entry::event;
-  entry.key = event_key(f.round, true, f.home, {});
+  const uint32_t names = names_hash(league_, f.home);
+  entry.key = event_key(f.round, true, names);
   e.all_day = true;
   e.uid = stem_;
   append_number(e.uid, f.round);
   e.uid.append("-riposo-").append(slug_of(f.home)).append(1, '-');
-  e.uid.append(names_hash(league_, f.home)).append("@calendario");
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
