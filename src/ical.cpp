@@ -265,7 +265,11 @@ Event Writer::match(size_t at, Entry& entry) const {
   e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append(1, '-').append(slug_of(first)).append(1, '-').append(slug_of(second)).append(1, '-');
+  e.uid += '-';
+  e.uid += slug_of(first);
+  e.uid += '-';
+  e.uid += slug_of(second);
+  e.uid += '-';
   append_hex(e.uid, names);
   e.uid.append("@calendario");
   e.start = basic_time(start);
@@ -307,7 +311,9 @@ Event Writer::rest(size_t at, Entry& entry) const {
   e.all_day = true;
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append("-riposo-").append(slug_of(f.home)).append(1, '-');
+  e.uid += "-riposo-";
+  e.uid += slug_of(f.home);
+  e.uid += '-';
   append_hex(e.uid, names);
   e.uid.append("@calendario");
   e.start = basic_date(days->first);
@@ -327,7 +333,10 @@ void compose(const Event& e, Entry& entry) {
   entry.split = text.size();
   // The times' lines are short ASCII: nothing to fold or convert.
   const auto time_line = [&text](std::string_view name, std::string_view value) {
-    text.append(name).append(1, ':').append(value).append("\r\n");
+    text += name;
+    text += ':';
+    text += value;
+    text += "\r\n";
   };
   time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
   time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
