@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar.hpp"
@@ -230,14 +231,15 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
                       TextWriter& err) {
   IcalRun run;
-  const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
+  std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for both
+  const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
   if (doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();
     return 1;
   }
-  const Season season(list.lines, run.first_year);
+  const Season season(list.lines, std::move(fixtures), run.first_year);
   IcalContext ical{season, run.now, {}, {options.league, nullptr}};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.

@@ -7,6 +7,9 @@
 /// A hash fed a byte or a run of bytes at a time.
 class Fnv1a {
  public:
+  Fnv1a() = default;
+  /// Goes on from a hash already made.
+  explicit Fnv1a(uint32_t from) : h_(from) {}
   void add(char c) { h_ = (h_ ^ static_cast<unsigned char>(c)) * kPrime; }
   void add(std::string_view bytes) {
     for (char c : bytes) add(c);

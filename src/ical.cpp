@@ -98,8 +98,7 @@ void append_number(std::string& out, int n) {
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
 // UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
 // "B C" apart from "A B" and "C".
-std::string names_hash(std::string_view league, std::string_view first,
-                       std::string_view second = {}) {
+uint32_t names_hash(std::string_view league, std::string_view first, std::string_view second = {}) {
   Fnv1a hash;
   if (!league.empty()) {
     hash.add(league);
@@ -108,18 +107,18 @@ std::string names_hash(std::string_view league, std::string_view first,
   hash.add(first);
   hash.add('\n');
   hash.add(second);
-  uint32_t h = hash.value();
-  std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
-  return hex;
+  return hash.value();
 }
 
-// What makes two lines one event, hashed: the round, whether it is a rest, and the exact names.
-uint32_t event_key(int round, bool rest, std::string_view first, std::string_view second) {
-  Fnv1a h;
-  h.add(first);
-  h.add('\n');
-  h.add(second);
+void append_hex(std::string& out, uint32_t h) {
+  char hex[8];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
+  out.append(hex, sizeof hex);
+}
+
+// What makes two lines one event, hashed: the round, whether it is a rest, and the names' hash.
+uint32_t event_key(int round, bool rest, uint32_t names) {
+  Fnv1a h(names);
   h.mix(static_cast<uint32_t>(round));
   h.mix(rest ? 1u : 0u);
   return h.value();
@@ -128,7 +127,7 @@ uint32_t event_key(int round, bool rest, std::string_view first, std::string_vie
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
 std::string round_text(std::string_view league, int round) {
   std::string text;
-  text.reserve(league.size() + 24);
+  if (!league.empty()) text.reserve(league.size() + 24);
   if (league.empty()) {
     text = "Giornata ";
   } else {
@@ -183,6 +182,7 @@ class Writer {
   Event match(size_t at, Entry& entry) const;
   Event rest(size_t at, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
+  const std::string& slug_of(std::string_view team) const;
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
@@ -220,6 +220,13 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
   append_line(unchanged_, "STATUS", "CONFIRMED");
 }
 
+// A team's slug, made once a run: a team is in many events.
+const std::string& Writer::slug_of(std::string_view team) const {
+  const auto found = cache_.slugs.find(team);
+  if (found != cache_.slugs.end()) return found->second;
+  return cache_.slugs.emplace(team, slug(team)).first->second;
+}
+
 Event Writer::made(size_t at, Entry& entry) const {
   switch (season_.fixture(at).kind) {
     case Fixture::match:
@@ -245,13 +252,19 @@ Event Writer::match(size_t at, Entry& entry) const {
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   entry.odd_hour = game_end(start, e) != WallTime::once;
-  entry.key = event_key(f.round, false, first, second);
+  const uint32_t names = names_hash(league_, first, second);
+  entry.key = event_key(f.round, false, names);
   // Each string put together in one allocation.
   e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append(1, '-').append(slug(first)).append(1, '-').append(slug(second)).append(1, '-');
-  e.uid.append(names_hash(league_, first, second)).append("@calendario");
+  e.uid += '-';
+  e.uid += slug_of(first);
+  e.uid += '-';
+  e.uid += slug_of(second);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_time(start);
   e.summary.reserve(f.home.size() + f.away.size() + 3);
   e.summary.append(f.home).append(" - ").append(f.away);
@@ -286,12 +299,16 @@ Event Writer::rest(size_t at, Entry& entry) const {
     return e;
   }
   entry.state = Entry::event;
-  entry.key = event_key(f.round, true, f.home, {});
+  const uint32_t names = names_hash(league_, f.home);
+  entry.key = event_key(f.round, true, names);
   e.all_day = true;
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append("-riposo-").append(slug(f.home)).append(1, '-');
-  e.uid.append(names_hash(league_, f.home)).append("@calendario");
+  e.uid += "-riposo-";
+  e.uid += slug_of(f.home);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
@@ -304,15 +321,22 @@ void compose(const Event& e, Entry& entry) {
   entry.start = e.start;
   std::string& text = entry.text;
   text.reserve(kTypicalBody);
-  append_line(text, "BEGIN", "VEVENT");
+  text.append("BEGIN:VEVENT\r\n");
   append_line(text, "UID", e.uid);
   entry.split = text.size();
-  append_line(text, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
-  append_line(text, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
+  // The times' lines are short ASCII: nothing to fold or convert.
+  const auto time_line = [&text](std::string_view name, std::string_view value) {
+    text += name;
+    text += ':';
+    text += value;
+    text += "\r\n";
+  };
+  time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_text_line(text, "SUMMARY", e.summary);
   append_text_line(text, "DESCRIPTION", e.description);
-  if (e.all_day) append_line(text, "TRANSP", "TRANSPARENT");
-  append_line(text, "END", "VEVENT");
+  if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
+  text.append("END:VEVENT\r\n");
 }
 
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while

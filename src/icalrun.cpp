@@ -114,6 +114,10 @@ Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
 }  // namespace
 
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
+  return settle_ical_run(parse_fixtures(lines), given, run);
+}
+
+SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
   if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;

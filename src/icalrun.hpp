@@ -24,6 +24,8 @@ struct IcalRun {
 /// found from the weekdays of every line of the list; a doubt means the run can write no .ics
 /// file, and so no file at all.
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
+/// The same of the list's lines parsed (parse_fixtures).
+SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
 std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,

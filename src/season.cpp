@@ -1,6 +1,7 @@
 #include "season.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,8 +97,11 @@ size_t misfit(const std::vector<Fixture>& fixtures, const std::vector<int>& offs
 
 }  // namespace
 
-std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year) {
-  const std::vector<Fixture> fixtures = parsed(lines);
+std::vector<Fixture> parse_fixtures(const std::vector<std::string_view>& lines) {
+  return parsed(lines);
+}
+
+std::vector<int> fitting_years(const std::vector<Fixture>& fixtures, int this_year) {
   const std::vector<int> offsets = year_offsets(fixtures);
   std::vector<int> years;
   for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first)
@@ -105,8 +109,11 @@ std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int t
   return years;
 }
 
-size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) {
-  const std::vector<Fixture> fixtures = parsed(lines);
+std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year) {
+  return fitting_years(parsed(lines), this_year);
+}
+
+size_t first_misfit(const std::vector<Fixture>& fixtures, int first_year) {
   return misfit(fixtures, year_offsets(fixtures), first_year);
 }
 
@@ -115,16 +122,29 @@ std::string season_name(int first_year) {
   return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
 }
 
-SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
+size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) {
+  return first_misfit(parsed(lines), first_year);
+}
+
+SettledSeason settle_season(const std::vector<Fixture>& fixtures, int given, int this_year) {
   if (given != 0) return {SeasonDoubt::none, given};
-  const std::vector<int> years = fitting_years(lines, this_year);
+  const std::vector<int> years = fitting_years(fixtures, this_year);
   if (years.empty()) return {SeasonDoubt::no_year, 0};
   if (years.size() > 1) return {SeasonDoubt::several_years, 0};
   return {SeasonDoubt::none, years[0]};
 }
 
+SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
+  if (given != 0) return {SeasonDoubt::none, given};
+  return settle_season(parsed(lines), given, this_year);
+}
+
 Season::Season(const std::vector<std::string_view>& lines, int first_year)
-    : first_year_(first_year), fixtures_(parsed(lines)), years_(year_offsets(fixtures_)) {
+    : Season(lines, parsed(lines), first_year) {}
+
+Season::Season(const std::vector<std::string_view>& lines, std::vector<Fixture> fixtures,
+               int first_year)
+    : first_year_(first_year), fixtures_(std::move(fixtures)), years_(year_offsets(fixtures_)) {
   std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
   for (size_t i = 0; i < fixtures_.size(); ++i) {
     if (fixtures_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);

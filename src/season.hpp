@@ -22,10 +22,17 @@ std::string season_name(int first_year);
 /// match line of the list falls on its own weekday; the season is settled only when there is
 /// exactly one.
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year);
+/// The same of the list's lines parsed.
+std::vector<int> fitting_years(const std::vector<Fixture>& fixtures, int this_year);
+
+/// Each line of the list as the fixture parser reads it.
+std::vector<Fixture> parse_fixtures(const std::vector<std::string_view>& lines);
 
 /// The index of the first match line that is not on its weekday in the season that begins in
 /// first_year; lines.size() when every one is.
 size_t first_misfit(const std::vector<std::string_view>& lines, int first_year);
+/// The same of the list's lines parsed.
+size_t first_misfit(const std::vector<Fixture>& fixtures, int first_year);
 
 /// Why a run's season is not known: the run's time is not (bad_epoch, for a run that reads it),
 /// no season fits the list's weekdays (no_year), or several do; none once it is known.
@@ -39,6 +46,8 @@ struct SettledSeason {
 
 /// The given first year when there is one (not 0), otherwise the one of fitting_years.
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year);
+/// The same of the list's lines parsed.
+SettledSeason settle_season(const std::vector<Fixture>& fixtures, int given, int this_year);
 
 /// Consecutive days: the first and how many.
 struct DayRun {
@@ -50,6 +59,8 @@ struct DayRun {
 class Season {
  public:
   Season(const std::vector<std::string_view>& lines, int first_year);
+  /// The same with the lines already parsed (parse_fixtures).
+  Season(const std::vector<std::string_view>& lines, std::vector<Fixture> fixtures, int first_year);
   int first_year() const { return first_year_; }
   const Fixture& fixture(size_t line) const { return fixtures_[line]; }
   /// The date of a match line; none when the line is no match or its day is not a date in its

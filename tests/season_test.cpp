@@ -133,7 +133,7 @@ TEST(Season, TheFirstLineOffItsWeekday) {
   EXPECT_EQ(first_misfit(kLeague, 2025), 1u);
   const Lines lines = {"testo\n", "1 Dom 04/10 18:00 Como - Bari\n", "2 Lun 20/12 23:00 A - B\n"};
   EXPECT_EQ(first_misfit(lines, 2026), 2u);
-  EXPECT_EQ(first_misfit({}, 2026), 0u);
+  EXPECT_EQ(first_misfit(Lines{}, 2026), 0u);
 }
 
 // A rest is on the days most of its round's games are played: a game moved to a Wednesday does
