@@ -165,12 +165,11 @@ size_t most_of_row(std::string_view line) {
 }  // namespace
 
 // The page's character set changes only its head, so one page row serves both. Each table's index
-// is made at its first row and the rows' bytes grow as rows are kept: a run that writes one team
-// keeps little.
+// is made at its first row kept and the rows' bytes grow as rows are kept: a run that writes one
+// team keeps none.
 std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (starts.size() < lines.size()) starts.resize(lines.size());
-  if (starts[i] != 0) {
+  if (i < starts.size() && starts[i] != 0) {
     const char* at = &bytes_[starts[i] - 1];
     const size_t size =
         size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
@@ -183,6 +182,7 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
     append_row(lines[i], table, made_);
     return made_;
   }
+  if (starts.size() < lines.size()) starts.resize(lines.size());
   if (bytes_.capacity() < bytes_.size() + most)
     bytes_.reserve(std::min(std::max(2 * bytes_.capacity(), size_t{65536}), budget_));
   const size_t start = bytes_.size();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -35,12 +36,25 @@ struct DayRun {
   int days = 1;
 };
 
-/// The list read as a season that begins in first_year (2026 for 2026/27).
+/// A line's fixture in 14 bytes: its numbers, where its names lie in the line, and whether its
+/// day is in the season's second year. Names too far into the line for a byte are read again.
+struct PackedFixture {
+  uint16_t round = 0;
+  uint8_t kind = Fixture::other, weekday = 0, day = 0, month = 0, hour = 0, minute = 0;
+  uint8_t home_at = 0, home_size = 0, away_at = 0, away_size = 0;
+  bool next_year = false;
+  bool parse_again = false;
+};
+
+/// The list read as a season that begins in first_year (2026 for 2026/27); it views lines, which
+/// must outlive it.
 class Season {
  public:
   Season(const std::vector<std::string_view>& lines, int first_year);
+  Season(std::vector<std::string_view>&& lines, int first_year) = delete;
   int first_year() const { return first_year_; }
-  const Fixture& fixture(size_t line) const { return fixtures_[line]; }
+  /// What line says.
+  Fixture fixture(size_t line) const;
   /// The date of a match line; none when the line is no match or its day is not a date in its
   /// year (29/02 out of a leap year).
   std::optional<Date> date(size_t line) const;
@@ -53,9 +67,11 @@ class Season {
   const OtherLines& others() const { return others_; }
 
  private:
+  int year(size_t line) const { return first_year_ + (packed_[line].next_year ? 1 : 0); }
+
+  const std::vector<std::string_view>* lines_;
   int first_year_;
-  std::vector<Fixture> fixtures_;
-  std::vector<int> years_;  // per line: a match line's year, 0 otherwise
+  std::vector<PackedFixture> packed_;
   std::map<int, DayRun> rounds_;
   OtherLines others_;
 };

@@ -19,15 +19,11 @@ LineTeams teams_of_line(std::string_view line) {
 
 namespace {
 
-// The teams met so far, found by name: an open table of indices into teams, sized once for every
-// name the lines can hold, so that a name costs one short hash and no allocation.
+// The teams met so far, found by name: an open table of indices into teams, at most half full,
+// so that a name costs one short hash and, as a rule, no allocation; it doubles as teams come.
 class TeamIndex {
  public:
-  explicit TeamIndex(size_t lines) {
-    size_t size = 16;
-    while (size < 4 * lines) size *= 2;
-    slots_.assign(size, 0);
-  }
+  TeamIndex() : slots_(16, 0) {}
   // The number of the team of this name, added at the end of teams when new.
   uint32_t of(std::string_view name, std::vector<Team>& teams) {
     const size_t mask = slots_.size() - 1;
@@ -35,13 +31,25 @@ class TeamIndex {
       if (slots_[at] == 0) {
         teams.push_back({name, {}});
         slots_[at] = static_cast<uint32_t>(teams.size());
-        return slots_[at] - 1;
+        if (2 * teams.size() > slots_.size()) grow(teams);
+        return static_cast<uint32_t>(teams.size() - 1);
       }
       if (teams[slots_[at] - 1].name == name) return slots_[at] - 1;
     }
   }
 
  private:
+  void grow(const std::vector<Team>& teams) {
+    std::vector<uint32_t> slots(2 * slots_.size(), 0);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t team = 1; team <= teams.size(); ++team) {
+      size_t at = hash(teams[team - 1].name) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = team;
+    }
+    slots_.swap(slots);
+  }
+
   static size_t hash(std::string_view name) {
     // FNV-1a
     return std::accumulate(name.begin(), name.end(), size_t{2166136261u}, [](size_t h, char c) {
@@ -59,7 +67,7 @@ constexpr uint32_t kNobody = UINT32_MAX;
 std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
                                  std::vector<Team>& teams, OtherLines* others) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
-  TeamIndex index(lines.size());
+  TeamIndex index;
   for (size_t i = 0; i < lines.size(); ++i) {
     LineTeams found = teams_of_line(lines[i]);
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
