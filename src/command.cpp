@@ -56,9 +56,10 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.
 std::string file_name(const std::string& stem, const FileFormat& format) {
-  std::string name;
-  name.reserve(stem.size() + 1 + std::strlen(format.extension));
-  name.append(stem).append(1, '.').append(format.extension);
+  const size_t extension = std::strlen(format.extension);
+  std::string name(stem.size() + 1 + extension, '.');
+  stem.copy(name.data(), stem.size());
+  std::memcpy(name.data() + stem.size() + 1, format.extension, extension);
   return name;
 }
 
@@ -68,6 +69,7 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list, Other
   std::vector<Planned> teams;
   if (options.all_teams) {
     std::vector<Team> found = find_teams(list.lines, &others);
+    teams.reserve(found.size());
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -179,7 +181,8 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     }
     tell_written(out, options.folder_shown, name, team.lines.size(),
                  ics ? ical->report.changed : 0);
-    if (ics) tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
+    if (ics)
+      tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
     last = std::move(name);
   }
   return ok;

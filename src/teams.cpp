@@ -19,11 +19,18 @@ LineTeams teams_of_line(std::string_view line) {
 
 namespace {
 
+constexpr size_t kFirstSlots = 4096;
+
 // The teams met so far, found by name: an open table of indices into teams, at most half full,
 // so that a name costs one short hash and, as a rule, no allocation; it doubles as teams come.
 class TeamIndex {
  public:
-  TeamIndex() : slots_(16, 0) {}
+  // Room for a league's teams at once: a long list's table grows with its teams, not its lines.
+  explicit TeamIndex(size_t lines) {
+    size_t size = 16;
+    while (size < 4 * lines && size < kFirstSlots) size *= 2;
+    slots_.assign(size, 0);
+  }
   // The number of the team of this name, added at the end of teams when new.
   uint32_t of(std::string_view name, std::vector<Team>& teams) {
     const size_t mask = slots_.size() - 1;
@@ -67,7 +74,7 @@ constexpr uint32_t kNobody = UINT32_MAX;
 std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
                                  std::vector<Team>& teams, OtherLines* others) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
-  TeamIndex index;
+  TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     LineTeams found = teams_of_line(lines[i]);
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
@@ -105,20 +112,21 @@ std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_vie
 }
 
 // Each base keeps the next number to try: a run of names that share a slug costs one try each
-// instead of trying every number from 2 again.
+// instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
+// never move: the list holds them all from the start.
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
   std::vector<std::string> slugs;
   slugs.reserve(teams.size());
-  std::unordered_set<std::string> taken(2 * teams.size());  // buckets enough never to rehash
+  std::unordered_set<std::string_view> taken(2 * teams.size());  // buckets enough never to rehash
   std::unordered_map<std::string, int> next;
   for (std::string_view team : teams) {
-    std::string base = slug(team), candidate = base;
-    if (!taken.insert(candidate).second) {
-      int& n = next.try_emplace(base, 2).first->second;
-      do candidate = base + "-" + std::to_string(n++);
-      while (!taken.insert(candidate).second);
-    }
-    slugs.push_back(std::move(candidate));
+    slugs.push_back(slug(team));
+    std::string& candidate = slugs.back();
+    if (taken.insert(candidate).second) continue;
+    const std::string base = candidate;
+    int& n = next.try_emplace(base, 2).first->second;
+    do candidate = base + "-" + std::to_string(n++);
+    while (!taken.insert(candidate).second);
   }
   return slugs;
 }
