@@ -203,7 +203,7 @@ int write_all(const Options& options, const FixtureList& list, IcalContext* ical
               TextWriter& err) {
   OtherLines others;
   std::vector<Planned> teams = plan(options, list, others);
-  if (teams.size() == 1) list.rows = RowCache(RowCache::kNoRows);  // no row is made twice
+  if (teams.size() == 1) list.rows.keep_no_rows();  // no row is made twice
   if (ical != nullptr) others = ical->season.others();
   if (options.all_teams || ical != nullptr)
     tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
