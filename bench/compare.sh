@@ -120,6 +120,11 @@ ics=$(instructions /dev/null "$prog" --tutte -f i -d i)
 printf '%-28s %14s\n' "calendario --tutte -f h" "$page" "calendario --tutte -f i" "$ics"
 awk -v a="$ics" -v b="$page" -v l="$(wc -l <originale.txt)" \
   'BEGIN { printf "%-28s %14.2f   (target: at most 2; %d lines)\n", "ratio, .ics to page", a / b, l }'
+# The league's website on the same season against its teams' web pages.
+site=$(instructions /dev/null "$prog" --sito sito)
+printf '%-28s %14s\n' "calendario --sito" "$site"
+awk -v a="$site" -v b="$page" \
+  'BEGIN { printf "%-28s %14.2f   (target: at most 4)\n", "ratio, site to pages", a / b }'
 
 # Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
 # 00500) in rounds of 250 games. One team's page, and every team in every format.

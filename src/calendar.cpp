@@ -121,7 +121,8 @@ void write_page(const TeamCalendar& c, TextWriter& out) {
 // Finished bytes already: UTF-8 with CR LF.
 void write_ics(const TeamCalendar& c, TextWriter& out) {
   IcalContext& ical = *c.ical;
-  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report, ical.publication));
+  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report, ical.publication,
+                        &ical.cache));
 }
 
 }  // namespace

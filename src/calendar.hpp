@@ -65,6 +65,7 @@ struct IcalContext {
   int64_t now;
   CalendarReport report;
   Publication publication = {};
+  IcalCache cache = {};  ///< each line's event, made once for the run's calendars
 };
 
 /// One team's calendar, as every format of the command line writes it.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "icalrun.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "site.hpp"
 #include "teams.hpp"
 #include "usage.hpp"
 
@@ -240,6 +242,12 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   }
   const Season season(list.lines, run.first_year);
   IcalContext ical{season, run.now, {}, {options.league, nullptr}};
+  // The events kept for the teams' calendars take at most a quarter of the list's text, as the
+  // rows kept for the tables do.
+  const size_t text =
+      std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
+  ical.cache.budget = std::max(ical.cache.budget, text / 4);
   return write_all(options, list, &ical, out, err);
 }
 
@@ -284,6 +292,8 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
     out.write(help_text());
   } else if (options.version) {
     out.write(version_line());
+  } else if (!options.site.empty()) {
+    status = run_site(options, in, out, err);
   } else {
     status = calendars_within_memory(options, in, out, err);
   }

@@ -104,3 +104,11 @@ void append_line(std::string& out, std::string_view name, std::string_view value
   append_folded(out, value, octets);
   out += "\r\n";
 }
+
+void append_text_line(std::string& out, std::string_view name, std::string_view value) {
+  // Most names need no escape: no copy made for them.
+  if (std::all_of(value.begin(), value.end(),
+                  [](char c) { return kPlain[static_cast<unsigned char>(c)]; }))
+    return append_line(out, name, value);
+  append_line(out, name, escaped_text(value));
+}

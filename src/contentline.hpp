@@ -16,3 +16,6 @@ std::string escaped_text(std::string_view value);
 /// Appends `name:value` (name with its parameters, both Windows-1252) as UTF-8, folded before any
 /// character that would take a line past kLineOctets, and CR LF.
 void append_line(std::string& out, std::string_view name, std::string_view value);
+
+/// Appends `name:value` as append_line does, value a TEXT value escaped as escaped_text does.
+void append_text_line(std::string& out, std::string_view name, std::string_view value);

@@ -80,3 +80,11 @@ int flush_folder(const char* folder);
 /// Whether files can go into folder: 0 for a folder, else ENOENT, ENOTDIR or why it cannot be
 /// looked at.
 int check_folder(const char* folder);
+
+/// Makes folder unless there is one: 0, or why it cannot be made (ENOENT for a missing parent,
+/// ENOTDIR for a file in its place).
+int make_folder(const char* folder);
+
+/// Calls found(name, context) for each plain file of folder (no subfolder, no link): 0, or why
+/// the folder cannot be listed.
+int each_file(const char* folder, void (*found)(const char* name, void* context), void* context);

@@ -1,4 +1,5 @@
 // The file calls on POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -140,4 +141,24 @@ int flush_folder(const char* folder) {
   ::close(fd);
   // Some file systems cannot flush a folder and say so; theirs are flushed by other means.
   return err == EINVAL || err == ENOTSUP || err == EBADF ? 0 : err;
+}
+
+int make_folder(const char* folder) {
+  if (::mkdir(folder, 0777) == 0) return 0;
+  const int err = errno;
+  return err == EEXIST ? check_folder(folder) : err;
+}
+
+// lstat, not d_type: a link is never one of the site's files, whatever it points at.
+int each_file(const char* folder, void (*found)(const char* name, void* context), void* context) {
+  DIR* dir = ::opendir(folder);
+  if (dir == nullptr) return errno;
+  const int at = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      found(entry->d_name, context);
+  }
+  ::closedir(dir);
+  return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "fileops.hpp"
 
@@ -166,5 +167,29 @@ int move_into_place(const char* from, const char* to) {
 
 // MOVEFILE_WRITE_THROUGH has the move on the disk before MoveFileEx returns.
 int flush_folder(const char* /*folder*/) {
+  return 0;
+}
+
+int make_folder(const char* folder) {
+  if (CreateDirectoryA(folder, nullptr)) return 0;
+  const int err = last_error_code();
+  return err == EEXIST ? check_folder(folder) : err;
+}
+
+// A reparse point (a link) is never one of the site's files.
+int each_file(const char* folder, void (*found)(const char* name, void* context), void* context) {
+  char pattern[MAX_PATH];
+  const size_t len = std::strlen(folder);
+  if (len + 3 > sizeof pattern) return ENAMETOOLONG;
+  std::memcpy(pattern, folder, len);
+  std::memcpy(pattern + len, "\\*", 3);
+  WIN32_FIND_DATAA entry;
+  HANDLE h = FindFirstFileA(pattern, &entry);
+  if (h == INVALID_HANDLE_VALUE) return last_error_code();
+  constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  do {
+    if ((entry.dwFileAttributes & kNotPlain) == 0) found(entry.cFileName, context);
+  } while (FindNextFileA(h, &entry));
+  FindClose(h);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "ical.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <tuple>
@@ -22,7 +23,9 @@ constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
 constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
 constexpr int kGameHours = 2;
 constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
-constexpr size_t kTypicalHead = 640, kTypicalEvent = 288;  // bytes: one allocation for most files
+// Bytes, for one allocation of most files and events: an event as written, and without the lines
+// that depend on the earlier file.
+constexpr size_t kTypicalHead = 640, kTypicalEvent = 336, kTypicalBody = 264;
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
 // of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
@@ -78,9 +81,9 @@ std::string padded(int value, int width) {
   return text;
 }
 
-// The season, the league and the round every UID of the calendar begins with: 2026-27-g3, or
-// 2026-27-serie-c-g3 for a league named.
-std::string uid_stem(const Season& season, std::string_view league, int round) {
+// The season and the league every UID of the calendar begins with, before its round's number:
+// 2026-27-g, or 2026-27-serie-c-g for a league named.
+std::string uid_stem(const Season& season, std::string_view league) {
   char years[8];
   put_digits(years, season.first_year(), 4);
   years[4] = '-';
@@ -88,7 +91,20 @@ std::string uid_stem(const Season& season, std::string_view league, int round) {
   years[7] = '-';
   std::string stem(years, sizeof years);
   if (!league.empty()) stem += slug(league) + '-';
-  return stem + 'g' + std::to_string(round);
+  return stem + 'g';
+}
+
+void append_number(std::string& out, int n) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, static_cast<size_t>(r.ptr - digits));
+}
+
+constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
+
+uint32_t fnv(uint32_t h, std::string_view bytes) {
+  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  return h;
 }
 
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
@@ -96,26 +112,33 @@ std::string uid_stem(const Season& season, std::string_view league, int round) {
 // "B C" apart from "A B" and "C".
 std::string names_hash(std::string_view league, std::string_view first,
                        std::string_view second = {}) {
-  constexpr uint32_t kBasis = 2166136261u, kPrime = 16777619u;
-  uint32_t h = kBasis;
-  const auto mix = [&h](char c) { h = (h ^ static_cast<unsigned char>(c)) * kPrime; };
-  if (!league.empty()) {
-    for (char c : league) mix(c);
-    mix('\n');
-  }
-  for (char c : first) mix(c);
-  mix('\n');
-  for (char c : second) mix(c);
+  uint32_t h = kFnvBasis;
+  if (!league.empty()) h = fnv(fnv(h, league), "\n");
+  h = fnv(fnv(fnv(h, first), "\n"), second);
   constexpr std::string_view kHex = "0123456789abcdef";
   std::string hex(8, '0');
   for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
   return hex;
 }
 
+// What makes two lines one event, hashed: the round, whether it is a rest, and the exact names.
+uint32_t event_key(int round, bool rest, std::string_view first, std::string_view second) {
+  uint32_t h = fnv(fnv(fnv(kFnvBasis, first), "\n"), second);
+  h = (h ^ static_cast<uint32_t>(round)) * kFnvPrime;
+  return (h ^ (rest ? 1u : 0u)) * kFnvPrime;
+}
+
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
 std::string round_text(std::string_view league, int round) {
-  const std::string number = std::to_string(round);
-  return league.empty() ? "Giornata " + number : std::string(league) + ", giornata " + number;
+  std::string text;
+  text.reserve(league.size() + 24);
+  if (league.empty()) {
+    text = "Giornata ";
+  } else {
+    text.append(league).append(", giornata ");
+  }
+  append_number(text, round);
+  return text;
 }
 
 // One event: its properties in the order they are written, its times already in their form.
@@ -125,17 +148,14 @@ struct Event {
   bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
 };
 
-// What makes two lines one event: the round, whether it is a rest, and the exact names, a game's
-// in byte order, so that a home and away swapped is the same game.
-using EventKey = std::tuple<int, bool, std::string_view, std::string_view>;
-
-// The first line of an event, its start, and whether another line of its pair has been seen at
-// another date or time.
-struct Listed {
-  size_t at;
-  std::string start;
-  bool clashed = false;
-};
+// Whether two lines are one event: the same round, both rests of one team or games of one pair,
+// a game's names in byte order, so that a home and away swapped is the same game.
+bool same_event(const Fixture& a, const Fixture& b) {
+  if (a.round != b.round || a.kind != b.kind) return false;
+  if (a.kind == Fixture::rest) return a.home == b.home;
+  return std::min(a.home, a.away) == std::min(b.home, b.away) &&
+         std::max(a.home, a.away) == std::max(b.home, b.away);
+}
 
 // Where an event stands against the earlier file: its sequence and when it last changed.
 struct Revision {
@@ -143,26 +163,36 @@ struct Revision {
   std::string last_modified;
 };
 
+using Entry = IcalCache::Entry;
+
+// What a calendar does with each of its lines: a pair's line after its first in the round is
+// left out (repeat), and the first of those at another date or time is counted (clash).
+struct Place {
+  const Entry* entry = nullptr;
+  bool repeat = false, clash = false;
+  size_t first = 0;  // a repeat's first line
+};
+
 // Writes the calendar's events, one per UID, and counts what it leaves out.
 class Writer {
  public:
-  Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p)
-      : season_(season),
-        stamp_(basic_time(utc_of_epoch(now)) + 'Z'),
-        report_(report),
-        league_(p.league),
-        previous_(p.previous) {}
-  void line(size_t at);
+  Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
+         IcalCache& cache);
+  void lines(const std::vector<size_t>& selected);
   void cancelled();
   std::string out;
 
  private:
-  void match(size_t at);
-  void rest(size_t at);
+  Event match(size_t at, Entry& entry) const;
+  Event rest(size_t at, Entry& entry) const;
+  Event made(size_t at, Entry& entry) const;
   static WallTime game_end(const DateTime& start, Event& e);
+  std::vector<Place> places(const std::vector<size_t>& selected);
+  void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
+  void place(size_t at, const Place& p);
   void left_out(size_t at);
-  bool event(const EventKey& key, size_t at, const Event& e);
-  bool listed_before(const EventKey& key, size_t at, const Event& e);
+  void event(size_t at, const Entry& entry);
+  void revised(size_t at);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
 
@@ -171,38 +201,65 @@ class Writer {
   CalendarReport& report_;
   const std::string_view league_;
   const IcalFile* const previous_;
-  std::map<EventKey, Listed> written_;
-  std::set<std::string> uids_;
+  const std::string stem_;  // every UID's beginning
+  IcalCache& cache_;
+  std::string unchanged_;       // DTSTAMP to STATUS of an event new to the calendar
+  std::vector<Entry> loose_;    // this calendar's events the cache had no room for
+  std::set<std::string> uids_;  // the events written, when there is an earlier file
 };
 
-void Writer::line(size_t at) {
-  switch (season_.fixture(at).kind) {
-    case Fixture::match:
-      return match(at);
-    case Fixture::rest:
-      return rest(at);
-    case Fixture::other:
-      return;  // told once for the whole run, not in every calendar
-  }
+Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
+               IcalCache& cache)
+    : season_(season),
+      stamp_(basic_time(utc_of_epoch(now)) + 'Z'),
+      report_(report),
+      league_(p.league),
+      previous_(p.previous),
+      stem_(uid_stem(season, p.league)),
+      cache_(cache) {
+  append_line(unchanged_, "DTSTAMP", stamp_);
+  append_line(unchanged_, "SEQUENCE", "0");
+  append_line(unchanged_, "LAST-MODIFIED", stamp_);
+  append_line(unchanged_, "STATUS", "CONFIRMED");
 }
 
-void Writer::match(size_t at) {
+Event Writer::made(size_t at, Entry& entry) const {
+  switch (season_.fixture(at).kind) {
+    case Fixture::match:
+      return match(at, entry);
+    case Fixture::rest:
+      return rest(at, entry);
+    case Fixture::other:
+      break;  // told once for the whole run, not in every calendar
+  }
+  return {};
+}
+
+Event Writer::match(size_t at, Entry& entry) const {
   const Fixture& f = season_.fixture(at);
   const std::optional<Date> date = season_.date(at);
-  if (!date) return left_out(at);
-  if (!season_.weekday_fits(at) && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
+  Event e;
+  if (!date) {
+    entry.state = Entry::left_out;
+    return e;
+  }
+  entry.state = Entry::event;
+  entry.wrong_weekday = !season_.weekday_fits(at);
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
-  Event e;
-  const WallTime kind = game_end(start, e);
-  e.uid = uid_stem(season_, league_, f.round) + '-' + slug(first) + '-' + slug(second) + '-' +
-          names_hash(league_, first, second) + "@calendario";
+  entry.odd_hour = game_end(start, e) != WallTime::once;
+  entry.key = event_key(f.round, false, first, second);
+  // Each string put together in one allocation.
+  e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
+  e.uid = stem_;
+  append_number(e.uid, f.round);
+  e.uid.append(1, '-').append(slug(first)).append(1, '-').append(slug(second)).append(1, '-');
+  e.uid.append(names_hash(league_, first, second)).append("@calendario");
   e.start = basic_time(start);
-  e.summary = std::string(f.home) + " - " + std::string(f.away);
+  e.summary.reserve(f.home.size() + f.away.size() + 3);
+  e.summary.append(f.home).append(" - ").append(f.away);
   e.description = round_text(league_, f.round);
-  if (event({f.round, false, first, second}, at, e) && kind != WallTime::once &&
-      report_.odd_hour++ == 0)
-    report_.first_odd_hour = at;
+  return e;
 }
 
 // Two real hours after the instant the listed time is read as; an end the wall clock shows twice
@@ -223,45 +280,154 @@ WallTime Writer::game_end(const DateTime& start, Event& e) {
 }
 
 // A rest round is whole days: those most of its games are played on, free in a busy view.
-void Writer::rest(size_t at) {
+Event Writer::rest(size_t at, Entry& entry) const {
   const Fixture& f = season_.fixture(at);
   const std::optional<DayRun> days = season_.round_days(f.round);
-  if (!days) return left_out(at);
   Event e;
+  if (!days) {
+    entry.state = Entry::left_out;
+    return e;
+  }
+  entry.state = Entry::event;
+  entry.key = event_key(f.round, true, f.home, {});
   e.all_day = true;
-  e.uid = uid_stem(season_, league_, f.round) + "-riposo-" + slug(f.home) + '-' +
-          names_hash(league_, f.home) + "@calendario";
+  e.uid = stem_;
+  append_number(e.uid, f.round);
+  e.uid.append("-riposo-").append(slug(f.home)).append(1, '-');
+  e.uid.append(names_hash(league_, f.home)).append("@calendario");
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
   e.description = round_text(league_, f.round) + ", riposa " + std::string(f.home);
-  event({f.round, true, f.home, {}}, at, e);
+  return e;
+}
+
+// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file.
+void compose(const Event& e, Entry& entry) {
+  entry.start = e.start;
+  std::string& text = entry.text;
+  text.reserve(kTypicalBody);
+  append_line(text, "BEGIN", "VEVENT");
+  append_line(text, "UID", e.uid);
+  entry.split = text.size();
+  append_line(text, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  append_line(text, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
+  append_text_line(text, "SUMMARY", e.summary);
+  append_text_line(text, "DESCRIPTION", e.description);
+  if (e.all_day) append_line(text, "TRANSP", "TRANSPARENT");
+  append_line(text, "END", "VEVENT");
+}
+
+// Each selected line's event: the run's, made the first time a calendar needs it and kept while
+// the cache has room, or this calendar's own.
+std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
+  IcalCache& c = cache_;
+  loose_.clear();
+  loose_.reserve(selected.size());
+  std::vector<size_t> loose_of;
+  for (size_t at : selected) {
+    if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
+    if (c.slots[at] != 0) continue;
+    Entry entry;
+    const Event e = made(at, entry);
+    if (entry.state == Entry::event) compose(e, entry);
+    if (c.kept + entry.text.size() <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+      c.kept += entry.text.size();
+      c.entries.push_back(std::move(entry));
+      c.slots[at] = static_cast<uint32_t>(c.entries.size());
+    } else {
+      loose_.push_back(std::move(entry));
+    }
+  }
+  std::vector<Place> places(selected.size());
+  size_t next_loose = 0;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    const uint32_t slot = c.slots[selected[i]];
+    places[i].entry = slot != 0 ? &c.entries[slot - 1] : &loose_[next_loose++];
+  }
+  return places;
+}
+
+// A pair met twice in one round is one event, the first listed: a UID names one event in a
+// calendar. Listed again at another date or time, the pair is counted once.
+void Writer::find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const {
+  std::vector<std::pair<uint32_t, uint32_t>> keyed;  // key, place: those of one key in list order
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].entry->state == Entry::event)
+      keyed.emplace_back(places[i].entry->key, static_cast<uint32_t>(i));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<bool> clashed(places.size(), false);
+  for (size_t b = 0, e = 0; b < keyed.size(); b = e) {
+    for (e = b + 1; e < keyed.size() && keyed[e].first == keyed[b].first;) ++e;
+    for (size_t j = b + 1; j < e; ++j) {
+      Place& later = places[keyed[j].second];
+      for (size_t k = b; k < j && !later.repeat; ++k) {
+        const uint32_t first = keyed[k].second;
+        if (places[first].repeat || !same_event(season_.fixture(selected[first]),
+                                                season_.fixture(selected[keyed[j].second])))
+          continue;
+        later.repeat = true;
+        later.first = selected[first];
+        later.clash = later.entry->start != places[first].entry->start && !clashed[first];
+        if (later.clash) clashed[first] = true;
+      }
+    }
+  }
+}
+
+void Writer::lines(const std::vector<size_t>& selected) {
+  std::vector<Place> all = places(selected);
+  find_repeats(selected, all);
+  for (size_t i = 0; i < selected.size(); ++i) place(selected[i], all[i]);
+}
+
+void Writer::place(size_t at, const Place& p) {
+  const Entry& entry = *p.entry;
+  if (entry.state == Entry::other) return;
+  if (entry.state == Entry::left_out) return left_out(at);
+  if (entry.wrong_weekday && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
+  if (p.repeat) {
+    if (p.clash && report_.same_pair++ == 0) {
+      report_.first_pair_line = p.first;
+      report_.second_pair_line = at;
+    }
+    return;
+  }
+  if (entry.odd_hour && report_.odd_hour++ == 0) report_.first_odd_hour = at;
+  event(at, entry);
 }
 
 void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
-// A pair met twice in one round is one event, the first listed: a UID names one event in a
-// calendar. Listed again at another date or time, the pair is counted.
-bool Writer::listed_before(const EventKey& key, size_t at, const Event& e) {
-  const auto [it, fresh] = written_.emplace(key, Listed{at, e.start});
-  if (fresh) return false;
-  Listed& first = it->second;
-  if (first.start != e.start && !first.clashed) {
-    first.clashed = true;
-    if (report_.same_pair++ == 0) {
-      report_.first_pair_line = first.at;
-      report_.second_pair_line = at;
-    }
+void Writer::event(size_t at, const Entry& entry) {
+  ++report_.events;
+  out.append(entry.text, 0, entry.split);
+  if (previous_ == nullptr) {
+    out += unchanged_;
+  } else {
+    revised(at);
   }
-  return true;
+  out.append(entry.text, entry.split, std::string::npos);
+}
+
+// DTSTAMP to STATUS of an event as the earlier file had it.
+void Writer::revised(size_t at) {
+  Entry scratch;
+  const Event e = made(at, scratch);
+  uids_.insert(e.uid);
+  const Revision r = revision(e);
+  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "SEQUENCE", std::to_string(r.sequence));
+  append_line(out, "LAST-MODIFIED", r.last_modified);
+  append_line(out, "STATUS", "CONFIRMED");
 }
 
 // The earlier file's sequence and time of change, kept for an event that is as it was, raised for
 // one that changed (a cancelled one come back among them); a new event starts at 0.
 Revision Writer::revision(const Event& e) {
-  if (previous_ == nullptr) return {0, stamp_};
   const auto found = previous_->events.find(e.uid);
   if (found == previous_->events.end()) return {0, stamp_};
   const IcalEvent& old = found->second;
@@ -276,27 +442,6 @@ Revision Writer::revision(const Event& e) {
   if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
   ++report_.changed;
   return {old.sequence + 1, stamp_};
-}
-
-// Writes the event unless its pair was listed before in its round; tells whether it did.
-bool Writer::event(const EventKey& key, size_t at, const Event& e) {
-  if (listed_before(key, at, e)) return false;
-  ++report_.events;
-  uids_.insert(e.uid);
-  const Revision r = revision(e);
-  append_line(out, "BEGIN", "VEVENT");
-  append_line(out, "UID", e.uid);
-  append_line(out, "DTSTAMP", stamp_);
-  append_line(out, "SEQUENCE", std::to_string(r.sequence));
-  append_line(out, "LAST-MODIFIED", r.last_modified);
-  append_line(out, "STATUS", "CONFIRMED");
-  append_line(out, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
-  append_line(out, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
-  append_line(out, "SUMMARY", escaped_text(e.summary));
-  append_line(out, "DESCRIPTION", escaped_text(e.description));
-  if (e.all_day) append_line(out, "TRANSP", "TRANSPARENT");
-  append_line(out, "END", "VEVENT");
-  return true;
 }
 
 // A DTSTART or DTEND of the earlier file as it was written.
@@ -351,17 +496,22 @@ void append_calendar_name(std::string& out, std::string_view team, std::string_v
 
 std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
-                          const Publication& publication) {
+                          const Publication& publication, IcalCache* cache) {
   report = {};
-  Writer w(season, now, report, publication);
+  IcalCache own;
+  IcalCache& shared = cache != nullptr ? *cache : own;
+  Writer w(season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
   append_line(w.out, "BEGIN", "VCALENDAR");
   append_line(w.out, "VERSION", "2.0");
   append_line(w.out, "PRODID", product_id());
   append_line(w.out, "CALSCALE", "GREGORIAN");
   append_calendar_name(w.out, team, publication.league, season.first_year());
-  for (const auto& property : kTimeZone) append_line(w.out, property[0], property[1]);
-  for (size_t at : selected) w.line(at);
+  if (shared.zone.empty()) {
+    for (const auto& property : kTimeZone) append_line(shared.zone, property[0], property[1]);
+  }
+  w.out += shared.zone;
+  w.lines(selected);
   w.cancelled();
   append_line(w.out, "END", "VCALENDAR");
   return std::move(w.out);

@@ -33,10 +33,32 @@ struct Publication {
   const IcalFile* previous = nullptr;  ///< the earlier file of this calendar, when it is ours
 };
 
+/// What the calendars of one run share, each line's event made once, as a game is in two teams'
+/// calendars: its bytes but for the lines that depend on the calendar's earlier file, and what a
+/// calendar counts of it. Events are kept up to `budget` bytes, the others made again when needed.
+struct IcalCache {
+  /// A line's event, or why the line gives none.
+  struct Entry {
+    enum State : char { other, left_out, event };
+    State state = other;
+    bool wrong_weekday = false;  ///< a match line off its date's weekday
+    bool odd_hour = false;       ///< a game at an hour the clock skips or repeats
+    uint32_t key = 0;            ///< a hash of what makes two lines one event
+    size_t split = 0;            ///< where the UID's line ends in text
+    std::string start;           ///< DTSTART's value
+    std::string text;            ///< BEGIN and UID, then DTSTART to END
+  };
+  size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
+  size_t kept = 0;                  ///< bytes of events kept
+  std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
+  std::vector<Entry> entries;
+  std::string zone;  ///< the VTIMEZONE's lines
+};
+
 /// The calendar named after the team (and the league), of the selected lines of the season's list
 /// (indices in list order), stamped at `now` (seconds since 1970 in UTC), as the bytes of its
 /// file; each event revised against the publication's earlier file, if any, and the events that
 /// file held and the list no longer does kept as cancelled.
 std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
-                          const Publication& publication = {});
+                          const Publication& publication = {}, IcalCache* cache = nullptr);

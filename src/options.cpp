@@ -21,7 +21,7 @@ constexpr OptionDef kOptionTable[] = {
     {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
     {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
     {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
-    {0, "campionato", true},
+    {0, "campionato", true}, {0, "sito", true},       {0, "indirizzo", true},
 };
 
 template <typename Match>
@@ -67,6 +67,9 @@ class Parser {
   void set_encoding(std::string_view value);
   void set_season(std::string_view value);
   void set_league(std::string_view value);
+  void set_site(std::string_view value);
+  void set_address(std::string_view value);
+  std::string finish_site() const;
   std::string finish();
 
   const std::vector<std::string>& args_;
@@ -75,6 +78,8 @@ class Parser {
   size_t next_ = 0;
   bool only_arguments_ = false;  // after "--"
   bool formats_given_ = false;
+  bool folder_given_ = false;
+  bool encoding_given_ = false;
   bool letters_[kLetters.size()] = {};
   std::string error_;
 };
@@ -141,10 +146,15 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
   if (def.name == "lista") set_path(value, "lista", o_.list, o_.list_shown);
-  if (def.name == "cartella") set_path(value, "cartella", o_.folder, o_.folder_shown);
+  if (def.name == "cartella") {
+    set_path(value, "cartella", o_.folder, o_.folder_shown);
+    folder_given_ = true;
+  }
   if (def.name == "codifica") set_encoding(value);
   if (def.name == "stagione") set_season(value);
   if (def.name == "campionato") set_league(value);
+  if (def.name == "sito") set_site(value);
+  if (def.name == "indirizzo") set_address(value);
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -185,6 +195,7 @@ void Parser::set_path(std::string_view value, std::string_view what, std::string
 }
 
 void Parser::set_encoding(std::string_view value) {
+  encoding_given_ = true;
   if (same_ignoring_case(value, "windows-1252")) {
     o_.encoding = OutputEncoding::cp1252;
   } else if (same_ignoring_case(value, "utf-8")) {
@@ -215,7 +226,38 @@ void Parser::set_league(std::string_view value) {
   o_.league = std::move(name);
 }
 
+void Parser::set_site(std::string_view value) {
+  if (value.empty()) return fail("la cartella del sito \xE8 vuota.");
+  o_.site = std::string(value);
+}
+
+// The address goes into the pages' links as it is: printable ASCII a URL may hold unquoted.
+void Parser::set_address(std::string_view value) {
+  constexpr std::string_view kNotInUrl = " \"<>\\^`{|}";
+  const bool web = value.substr(0, 8) == "https://" || value.substr(0, 7) == "http://";
+  const bool plain = std::all_of(value.begin(), value.end(), [&](char c) {
+    return c > 0x20 && c < 0x7F && kNotInUrl.find(c) == std::string_view::npos;
+  });
+  const size_t host = value.find("//") + 2;
+  if (!web || !plain || value.size() <= host || value[host] == '/') {
+    return fail("l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " +
+                quoted(value) + ".");
+  }
+  o_.address = std::string(value);
+  if (o_.address.back() != '/') o_.address += '/';
+}
+
+// The site has files of its own: the options that pick teams, formats, a folder or a character
+// set make no sense with it.
+std::string Parser::finish_site() const {
+  if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_)
+    return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
+  return {};
+}
+
 std::string Parser::finish() {
+  if (!o_.site.empty()) return finish_site();
+  if (!o_.address.empty()) return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
   if (!formats_given_) return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
   if (!o_.all_teams && o_.teams.empty())
     return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";

@@ -24,8 +24,10 @@ struct Options {
   std::string list_shown = "originale.txt";  // the two as messages show them
   std::string folder_shown;
   OutputEncoding encoding = OutputEncoding::cp1252;
-  int season = 0;      // 0: none given
-  std::string league;  // trimmed, Windows-1252; empty: none given
+  int season = 0;       // 0: none given
+  std::string league;   // trimmed, Windows-1252; empty: none given
+  std::string site;     // the site's folder; empty: no site asked for
+  std::string address;  // where the site will be served, ending in '/'; empty: none given
   bool help = false;
   bool version = false;
 };

@@ -27,8 +27,8 @@ void temporary_name(const char* target, uint64_t n, std::string_view tail, PathN
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
-// two files a pass, each with its temporary and its keepsake.
-std::atomic<const char*> unfinished[4];
+// each with its temporary and its keepsake; a site holds two files a team until all are moved.
+std::atomic<const char*> unfinished[2048];
 
 void enlist(const char* name) {
   for (auto& slot : unfinished) {

@@ -81,10 +81,15 @@ const Files& earlier_pass() {
 
 namespace {
 
-// Fills root with the folder work/ holding `before`, beside the scripted standard input.
+// Fills root with the folder work/ holding `before`, beside the scripted standard input; a name
+// "folder/name" goes into that folder, and "<folder>" is a folder, as listings give them.
 void fill(const ScratchFolder& root, const Files& before, std::string_view input) {
   fs::create_directory(root / "work");
-  for (const auto& [name, bytes] : before) spill(root / "work" / name, bytes);
+  for (const auto& [name, bytes] : before) {
+    const fs::path p = root / "work" / name;
+    fs::create_directories(bytes == "<folder>" ? p : p.parent_path());
+    if (bytes != "<folder>") spill(p, bytes);
+  }
   spill(root / "stdin", input);
 }
 

@@ -308,6 +308,14 @@ TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
   }
 }
 
+// The lines as the program under test shows them: Windows joins the folder "out" with a backslash.
+std::string windows_paths(std::string lines) {
+  if (!emulated()) return lines;
+  for (size_t at = 0; (at = lines.find("out/", at)) != std::string::npos; at += 4)
+    lines[at + 3] = '\\';
+  return lines;
+}
+
 // Lines the fixture parser does not read as a game or a rest: told once a run, under -t and with
 // .ics files, whatever the files; empty ones without a word. A rest of a round without a game is
 // the calendar's own to tell. -s still selects by text.
@@ -358,8 +366,8 @@ TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
   for (const Case& c : cases) {
     const Outcome r = run_ical({{"originale.txt", list}}, c.args, kDecember18, "mkdir out");
     EXPECT_EQ(r.status, 0) << c.args[1];
-    EXPECT_EQ(r.out, c.out) << c.args[1];
-    EXPECT_EQ(r.err, c.err) << c.args[1];
+    EXPECT_EQ(r.out, windows_paths(c.out)) << c.args[1];
+    EXPECT_EQ(r.err, windows_paths(c.err)) << c.args[1];
     for (const auto& [name, bytes] : c.some) EXPECT_EQ(r.files.at(name), bytes) << name;
   }
   const Outcome all = run_ical({{"originale.txt", list}}, {"-f", "i", "-t"});

@@ -26,8 +26,10 @@ set(wine_properties
 # in LibreOffice and Chromium, and the clients tests the .ics in khal and python3-icalendar, while
 # the suites that do run here already compare every file of the Windows program byte for byte; the
 # terminal tests are for the POSIX console; the package tests run the zip's program under wine
-# themselves.
-set(wine_skip consumer_tests ical_clients_tests console_tests terminal_tests package_tests)
+# themselves; the site's pages and calendars in the browser, the checker and the calendar readers
+# are those the site suite compares byte for byte.
+set(wine_skip consumer_tests ical_clients_tests console_tests terminal_tests package_tests
+              site_browser_tests)
 
 # Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
 function(calendario_wine_twins)

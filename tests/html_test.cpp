@@ -1,0 +1,61 @@
+#include "html.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Html, EscapesWhatMarkupWouldReadAndTurnsTheNameIntoUtf8) {
+  struct Case {
+    std::string text, html;
+  };
+  const Case cases[] = {
+      {"Bari & \"Figli\" <1920>", "Bari &amp; &quot;Figli&quot; &lt;1920&gt;"},
+      {"Sant'Elia", "Sant&#39;Elia"},
+      {"Cant\xF9", "Cant\xC3\xB9"},
+      {"Sant\x92"
+       "Elia \x80",
+       "Sant\xE2\x80\x99"
+       "Elia \xE2\x82\xAC"},
+      {"a\tb\rc\x7F", "abc"},  // control characters would break a line or an attribute
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";
+    append_escaped(out, c.text);
+    EXPECT_EQ(out, "x" + c.html) << c.text;
+  }
+}
+
+TEST(Html, WritesDaysAsAReaderDoes) {
+  EXPECT_EQ(day_text({2026, 10, 3}), "sab 03/10/2026");
+  EXPECT_EQ(day_text({2027, 1, 10}), "dom 10/01/2027");
+  EXPECT_EQ(time_text(9, 5), "09:05");
+  EXPECT_EQ(days_text({2026, 10, 24}, {2026, 10, 25}),
+            "sab 24/10\xE2\x80\x93"
+            "dom 25/10/2026");
+  EXPECT_EQ(days_text({2026, 12, 31}, {2027, 1, 1}),
+            "gio 31/12/2026\xE2\x80\x93"
+            "ven 01/01/2027");
+  EXPECT_EQ(days_text({2026, 10, 24}, {2026, 10, 24}), "sab 24/10/2026");
+  EXPECT_EQ(season_label(2026), "2026/27");
+  EXPECT_EQ(season_label(2099), "2099/00");
+}
+
+TEST(Html, OpensEveryPageWithItsLanguageCharsetViewportAndMark) {
+  std::string out;
+  open_page(out, {"Cant\xF9 <A>", "p{}\r\n"});
+  close_page(out);
+  EXPECT_EQ(
+      out.rfind("<!DOCTYPE html>\r\n<html lang=\"it\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n",
+                0),
+      0u);
+  EXPECT_NE(out.find("<meta name=\"generator\" content=\"calendario " CALENDARIO_VERSION "\">"),
+            std::string::npos);
+  EXPECT_NE(out.find("<title>Cant\xC3\xB9 &lt;A&gt;</title>"), std::string::npos);
+  EXPECT_NE(out.find("p{}\r\n</style>\r\n</head>\r\n<body>\r\n</body>\r\n</html>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(out.find("<script"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// A folder of the program's site checked in real tools: the Nu Html Checker on every page (no
+// error, no warning); in Chromium, through puppeteer-core, axe-core (WCAG 2.1 A and AA) and the
+// width of every page at a phone's and a laptop's viewport, every link, and the printed pages of
+// one page counted by pdfinfo.
+// Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE]
+// Prints one line per problem and ends with status 1 when there is any; status 0 and "ok" when
+// there is none. Run by the site tests, which build the folder.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const kViewports = [
+  { width: 390, height: 844 },
+  { width: 1280, height: 800 },
+];
+const kRules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+
+function parseArgs(argv) {
+  const args = { folder: path.resolve(argv[0]), address: '', pdf: '' };
+  for (let i = 1; i < argv.length; i += 2) {
+    if (argv[i] === '--address') args.address = argv[i + 1];
+    else if (argv[i] === '--pdf') args.pdf = argv[i + 1];
+    else throw new Error('unknown argument ' + argv[i]);
+  }
+  return args;
+}
+
+// The checker's verdict on every page at once: with --Werror a warning fails as an error does.
+function validate(pages, problems) {
+  const jar = require('vnu-jar');
+  try {
+    execFileSync('java', ['-jar', String(jar), '--Werror', '--format', 'text', ...pages], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+  } catch (e) {
+    const text = (e.stdout || '').toString() + (e.stderr || '').toString();
+    for (const line of text.split('\n'))
+      if (line.trim() && !line.startsWith('Document checking completed')) problems.push('vnu: ' + line);
+    if (!text.trim()) problems.push('vnu failed: ' + e.message);
+  }
+}
+
+// A link must lead to a file of the folder: a relative one directly, a subscription (webcal://
+// or Google Calendar's cid) through the site's address.
+function checkLink(href, folder, address, page, problems) {
+  let target = '';
+  if (href.startsWith('file://')) {
+    target = decodeURIComponent(new URL(href).pathname);
+  } else {
+    let url = href;
+    const google = 'https://calendar.google.com/calendar/render?cid=';
+    if (url.startsWith(google)) url = decodeURIComponent(url.slice(google.length));
+    const web = address.replace(/^https?:/, 'webcal:');
+    if (!address || !url.startsWith(web)) {
+      problems.push(page + ': a link out of the site: ' + href);
+      return;
+    }
+    target = path.join(folder, url.slice(web.length));
+  }
+  const inside = path.relative(folder, target);
+  if (inside.startsWith('..') || !fs.existsSync(target) || !fs.statSync(target).isFile())
+    problems.push(page + ': a link to no file of the site: ' + href);
+}
+
+async function checkPage(browser, folder, name, args, problems) {
+  const page = await browser.newPage();
+  const file = path.join(folder, name);
+  for (const viewport of kViewports) {
+    await page.setViewport(viewport);
+    await page.goto('file://' + file, { waitUntil: 'load' });
+    const sizes = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+    if (sizes[0] > sizes[1])
+      problems.push(`${name} at ${viewport.width}x${viewport.height}: ${sizes[0]} px wide`);
+    await page.addScriptTag({ path: require.resolve('axe-core') });
+    const result = await page.evaluate(
+      (rules) => axe.run(document, { runOnly: { type: 'tag', values: rules } }),
+      kRules
+    );
+    for (const v of result.violations)
+      problems.push(`${name} at ${viewport.width}px: axe ${v.id}: ${v.nodes[0].html}`);
+  }
+  const links = await page.evaluate(() => Array.from(document.links, (a) => a.href));
+  for (const href of links) checkLink(href, folder, args.address, name, problems);
+  if (name === args.pdf) {
+    const pdf = path.join(folder, '..', 'printed.pdf');
+    await page.emulateMediaType('print');
+    await page.pdf({ path: pdf, format: 'A4' });
+    const info = execFileSync('pdfinfo', [pdf]).toString();
+    const pages = /^Pages:\s+(\d+)/m.exec(info);
+    if (!pages || pages[1] !== '1')
+      problems.push(`${name} printed on A4: ${pages ? pages[1] : '?'} pages`);
+  }
+  await page.close();
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const pages = fs
+    .readdirSync(args.folder)
+    .filter((n) => n.endsWith('.html'))
+    .sort();
+  const problems = [];
+  validate(
+    pages.map((n) => path.join(args.folder, n)),
+    problems
+  );
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+  try {
+    for (const name of pages) await checkPage(browser, args.folder, name, args, problems);
+  } finally {
+    await browser.close();
+  }
+  for (const p of problems) console.log(p);
+  if (problems.length > 0) process.exit(1);
+  console.log('ok: ' + pages.length + ' pages');
+}
+
+main().catch((e) => {
+  console.log('failed: ' + (e.stack || e));
+  process.exit(1);
+});

@@ -1,0 +1,72 @@
+#include "publication.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A league calendar as the program writes it: each game an event of its UID, round and start.
+struct Game {
+  std::string uid, summary, start, status;
+  int round;
+};
+
+IcalFile calendar(const std::vector<Game>& games) {
+  std::string bytes =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//calendario//calendario 1.0.0//IT\r\n";
+  for (const Game& g : games) {
+    bytes += "BEGIN:VEVENT\r\nUID:" + g.uid + "\r\nDTSTAMP:20261218T000000Z\r\n";
+    if (!g.status.empty()) bytes += "STATUS:" + g.status + "\r\n";
+    bytes += (g.start.size() == 8 ? "DTSTART;VALUE=DATE:" : "DTSTART;TZID=Europe/Rome:") + g.start +
+             "\r\nSUMMARY:" + g.summary + "\r\nDESCRIPTION:Serie C\\, giornata " +
+             std::to_string(g.round) + "\r\nEND:VEVENT\r\n";
+  }
+  IcalFile file;
+  EXPECT_TRUE(read_ical(bytes + "END:VCALENDAR\r\n", file));
+  return file;
+}
+
+TEST(Publication, FindsTheGamesMovedSwappedAddedAndRemovedByRound) {
+  const IcalFile before = calendar({
+      {"a", "Cant\xC3\xB9 - Varese", "20261003T150000", "", 1},
+      {"b", "Como - Bari", "20261004T180000", "", 1},
+      {"c", "Varese - Como", "20261024T150000", "", 2},
+      {"d", "Lecco - Bari", "20261025T150000", "", 2},
+      {"e", "Lecco - Como", "20261025T180000", "CANCELLED", 2},  // gone before already
+      {"r", "Riposo", "20261024", "", 2},
+  });
+  const IcalFile now = calendar({
+      {"a", "Cant\xC3\xB9 - Varese", "20261004T203000", "", 1},
+      {"b", "Como - Bari", "20261004T180000", "", 1},
+      {"c", "Como - Varese", "20261024T150000", "", 2},
+      {"d", "Lecco - Bari", "20261025T150000", "CANCELLED", 2},
+      {"f", "Lecco - Varese", "20261011T150000", "", 1},
+      {"r", "Riposo", "20261025", "", 2},  // a rest is no game
+  });
+  const std::vector<GameChange> changes = compare_publications(before, now);
+  ASSERT_EQ(changes.size(), 4u);
+  EXPECT_EQ(changes[0].kind, GameChange::changed);
+  EXPECT_TRUE(changes[0].moved);
+  EXPECT_FALSE(changes[0].swapped);
+  EXPECT_EQ(changes[0].home, "Cant\xF9");
+  EXPECT_EQ(changes[0].before, (DateTime{{2026, 10, 3}, 15, 0, 0}));
+  EXPECT_EQ(changes[0].after, (DateTime{{2026, 10, 4}, 20, 30, 0}));
+  EXPECT_EQ(changes[1].kind, GameChange::added);
+  EXPECT_EQ(changes[1].home + " - " + changes[1].away, "Lecco - Varese");
+  EXPECT_EQ(changes[2].kind, GameChange::changed);
+  EXPECT_TRUE(changes[2].swapped);
+  EXPECT_FALSE(changes[2].moved);
+  EXPECT_EQ(changes[2].round, 2);
+  EXPECT_EQ(changes[3].kind, GameChange::removed);
+  EXPECT_EQ(changes[3].home + " - " + changes[3].away, "Lecco - Bari");
+  EXPECT_EQ(changes[3].before, (DateTime{{2026, 10, 25}, 15, 0, 0}));
+}
+
+TEST(Publication, SeesNoChangeInTheSameGames) {
+  const IcalFile one = calendar({{"a", "A - B", "20261003T150000", "", 1}});
+  EXPECT_TRUE(compare_publications(one, one).empty());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The site of a seventeen-team season in real tools: every page through the Nu Html Checker and,
+// in Chromium, axe-core's WCAG 2.1 A and AA rules, the widths of a phone and a laptop, every link
+// and a team's page printed on A4 (js/site-check.js does those); its calendars in KCalendarCore
+// and ical.js, first published and then republished over. Label "site".
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "consumers.hpp"
+#include "e2e.hpp"
+#include "site_support.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tool that is not installed skips its test and says what brings it; where every tool must be
+// there (CI sets CALENDARIO_REQUIRE_CONSUMERS) it fails instead.
+#define USE_TOOL(what, present)                                 \
+  if (!(present)) {                                             \
+    if (std::getenv("CALENDARIO_REQUIRE_CONSUMERS") != nullptr) \
+      FAIL() << "not installed: " << what;                      \
+    GTEST_SKIP() << "not installed; " << what;                  \
+  }
+
+const fs::path kModules = fs::path(CALENDARIO_SITE_CHECK).parent_path() / "node_modules";
+constexpr const char* kNpm = "npm ci --prefix tests/js --ignore-scripts";
+const std::string kAddress = "https://lega.example.org/serie-c/";
+
+bool npm_has(const char* package) {
+  return fs::exists(kModules / package / "package.json");
+}
+
+// The season with its third round's first game moved to the evening and a game of the fifth
+// played the other way round.
+std::string revised(std::string list) {
+  const size_t moved = list.find("\n3 ") + 1;
+  list.replace(list.find("18:30", moved), 5, "20:45");
+  const size_t line = list.find("\n5 ") + 1, end = list.find('\r', line);
+  const size_t names = list.find(':', line) + 4, dash = list.find(" - ", names);
+  const std::string home = list.substr(names, dash - names),
+                    away = list.substr(dash + 3, end - dash - 3);
+  list.replace(names, end - names, away + " - " + home);
+  return list;
+}
+
+// The site as the program writes it from list over the earlier one, stamped at epoch.
+Files publish(const std::string& list, const char* epoch, const Files& earlier = {}) {
+  Files before = earlier;
+  before["originale.txt"] = list;
+  Wiring wiring;
+  wiring.limits = std::string("export SOURCE_DATE_EPOCH=") + epoch + " LC_ALL=C;";
+  wiring.args = {"--sito", "sito", "--campionato", "Serie C Girone A", "--indirizzo", kAddress};
+  wiring.into_folders = true;
+  const Outcome r = run_wired(before, "", wiring);
+  if (r.status != 0 || !r.err.empty()) throw std::runtime_error("the program failed: " + r.err);
+  Files site;
+  for (const auto& [name, bytes] : r.files)
+    if (name.rfind("sito/", 0) == 0) site[name] = bytes;
+  return site;
+}
+
+// The files into dir/sito; the folder.
+fs::path lay_out(const fs::path& dir, const Files& site) {
+  fs::create_directories(dir / "sito");
+  for (const auto& [name, bytes] : site) spill(dir / name, bytes);
+  return dir / "sito";
+}
+
+std::string run_checked(const std::vector<std::string>& argv, const fs::path& dir) {
+  const int status = run_tool(argv, dir / "out", dir / "err");
+  const std::string out = slurp(dir / "out") + slurp(dir / "err");
+  if (status != 0) ADD_FAILURE() << argv[0] << " " << argv[1] << " failed:\n" << out;
+  return slurp(dir / "out");
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
+  USE_TOOL("apt-get install default-jre-headless", !on_path({"java"}).empty());
+  USE_TOOL("apt-get install chromium", missing_package(Consumer::chromium).empty());
+  USE_TOOL("apt-get install poppler-utils", !on_path({"pdfinfo"}).empty());
+  USE_TOOL(std::string("apt-get install nodejs, then ") + kNpm,
+           !on_path({"node"}).empty() && npm_has("vnu-jar") && npm_has("axe-core") &&
+               npm_has("puppeteer-core"));
+  const ScratchFolder s("site");
+  const std::string list = season_list(kSeventeen);
+  const Files first = publish(list, "1797552000");
+  const Files second = publish(revised(list), "1797638400", first);
+  ASSERT_EQ(second.count("sito/variazioni.html"), 1u);
+  for (const auto& [name, site] : {std::pair{"first", &first}, std::pair{"second", &second}}) {
+    const fs::path folder = lay_out(s / name, *site);
+    const std::string report =
+        run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
+                     "citta-di-castello.html"},
+                    s.path());
+    EXPECT_EQ(report, std::string("ok: ") + (site == &first ? "19" : "20") + " pages\n") << name;
+  }
+}
+
+// KDE's calendar library imports a team's calendar and then its republication: the moved game
+// at its new time, as a subscribed phone shows it.
+TEST(SiteCalendars, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
+  USE_TOOL("apt-get install libkf5calendarcore-dev", std::string(CALENDARIO_KCAL_LOADER) != "");
+  const ScratchFolder s("site");
+  const std::string list = season_list(kSeventeen);
+  const Files first = publish(list, "1797552000");
+  const Files second = publish(revised(list), "1797638400", first);
+  // The moved game is round 3's first at 18:30, on the Saturday: Empoli - Ancona.
+  spill(s / "first.ics", first.at("sito/empoli.ics"));
+  spill(s / "second.ics", second.at("sito/empoli.ics"));
+  const std::vector<std::string> shown = lines_of(run_checked(
+      {CALENDARIO_KCAL_LOADER, (s / "first.ics").string(), (s / "second.ics").string()}, s.path()));
+  ASSERT_EQ(shown.size(), 34u);
+  bool found = false;
+  for (const std::string& event : shown) {
+    if (event.find("| Serie C Girone A, giornata 3 |") == std::string::npos) continue;
+    found = true;
+    EXPECT_EQ(event.substr(0, 33), "2026-09-19 20:45 2026-09-19 22:45") << event;
+    EXPECT_EQ(event.substr(event.size() - 11), "CONFIRMED 1") << event;
+  }
+  EXPECT_TRUE(found);
+}
+
+// Mozilla's parser reads every calendar of both publications strictly and expands each event.
+TEST(SiteCalendars, IcalJsParsesEveryCalendarOfTheSite) {
+  USE_TOOL(std::string("apt-get install nodejs, then ") + kNpm,
+           !on_path({"node"}).empty() && npm_has("ical.js"));
+  const ScratchFolder s("site");
+  const std::string list = season_list(kSeventeen);
+  const Files first = publish(list, "1797552000");
+  const Files second = publish(revised(list), "1797638400", first);
+  std::vector<std::string> argv = {"node", CALENDARIO_ICALJS_READER};
+  for (const auto* site : {&first, &second}) {
+    for (const auto& [name, bytes] : *site) {
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ics") != 0) continue;
+      const fs::path file = s / (std::to_string(argv.size()) + "-" + name.substr(5));
+      spill(file, bytes);
+      argv.push_back(file.string());
+    }
+  }
+  ASSERT_EQ(argv.size(), 2u + 2 * 18);
+  const std::vector<std::string> read = lines_of(run_checked(argv, s.path()));
+  // Every event of both publications: the league's 306, each team's 34.
+  size_t events = 0;
+  for (const std::string& l : read)
+    if (l.find("| Serie C Girone A, giornata") != std::string::npos) ++events;
+  EXPECT_EQ(events, 2u * (306 + 17 * 34));
+}
+
+}  // namespace
