@@ -58,9 +58,8 @@ namespace {
 
 // A fault names the list as shown.
 Fault read_bytes(Source& raw, const char* shown, ListBytes& bytes) {
-  int err = bytes.read(raw);
-  if (err == kListTooLarge) return {Fault::read, shown, 0, Fault::too_large};
-  if (err != 0) return {Fault::read, shown, err};
+  if (int err = bytes.read(raw)) return {Fault::read, shown, err};
+  if (bytes.too_large()) return {Fault::read, shown, 0, Fault::too_large};
   return {};
 }
 

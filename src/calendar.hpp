@@ -1,5 +1,6 @@
-// One pass over the fixture list: the team's lines selected into the format's first file, the
-// table made out of them when the format has one, and every file put in place.
+// The calendars made out of the fixture list: the list read whole into memory; the dialogue's
+// pass (the team's lines selected into the format's first file, the table made out of them when
+// the format has one); the command line's file of each format; every file put in place.
 #pragma once
 
 #include <string>

@@ -4,14 +4,6 @@
 #include <ctime>
 #include <string>
 
-namespace {
-
-// 9996-12-31 23:59:59 UTC: a later year's seasons around it could end after 9999, which has no
-// four-digit year to be written with.
-constexpr int64_t kLastSecond = 253307692799;
-
-}  // namespace
-
 std::optional<int64_t> epoch_of(std::string_view text) {
   if (text.empty()) return std::nullopt;
   int64_t seconds = 0;

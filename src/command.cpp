@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar.hpp"
@@ -201,8 +202,8 @@ void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureLi
 }
 
 // The calendars of every team, the folder flushed once at the end; the exit status.
-int write_all(const Options& options, const FixtureList& list, IcalContext* ical, TextWriter& out,
-              TextWriter& err) {
+int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
+                    TextWriter& out, TextWriter& err) {
   OtherLines others;
   std::vector<Planned> teams = plan(options, list, others);
   if (teams.size() == 1) list.rows.keep_no_rows();  // no row is made twice
@@ -233,14 +234,15 @@ int write_all(const Options& options, const FixtureList& list, IcalContext* ical
 int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
                       TextWriter& err) {
   IcalRun run;
-  const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
-  if (doubt != IcalDoubt::none) {
+  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for both
+  const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
+  if (doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();
     return 1;
   }
-  const Season season(list.lines, run.first_year);
+  const Season season(list.lines, std::move(fixtures), run.first_year);
   IcalContext ical{season, run.now, {}, {options.league, nullptr}};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.
@@ -248,7 +250,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
   ical.cache.budget = std::max(ical.cache.budget, text / 4);
-  return write_all(options, list, &ical, out, err);
+  return write_calendars(options, list, &ical, out, err);
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
@@ -265,7 +267,7 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     return 1;
   }
   if (options.formats.find('i') == std::string::npos)
-    return write_all(options, list, nullptr, out, err);
+    return write_calendars(options, list, nullptr, out, err);
   return write_with_season(options, list, out, err);
 }
 

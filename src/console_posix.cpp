@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "ascii.hpp"
 #include "console.hpp"
 #include "encoding.hpp"
 #include "replace.hpp"
@@ -32,8 +33,7 @@ const char* ctype_setting() {
 
 bool same_letters(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
+    if (ascii_lower(a[i]) != b[i]) return false;
   }
   return true;
 }

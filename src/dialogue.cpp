@@ -15,8 +15,8 @@ constexpr std::string_view kFormatQuestion =
 constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
 constexpr std::string_view kNameQuestion =
     "Inserisci il nome della tua squadra e poi premi invio\n";
-constexpr std::string_view kNameTooLong =
-    "Hai inserito un nome troppo lungo! (massimo 19 caratteri)\n";
+constexpr std::string_view kNameTooLongHead = "Hai inserito un nome troppo lungo! (massimo ";
+constexpr std::string_view kNameTooLongTail = " caratteri)\n";
 constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
 constexpr std::string_view kSummaryTail = " righe\n";
 constexpr std::string_view kSignature =
@@ -52,7 +52,7 @@ int read_answer(TextReader& in) {
 }
 
 // Asks until a valid letter comes; nullptr when the input ends or the console fails.
-const Format* ask_format(Console& con) {
+const Format* ask_format(ConsoleText& con) {
   for (;;) {
     con.out.write(kFormatQuestion);
     if (!con.out.flush()) return nullptr;
@@ -81,7 +81,7 @@ NameRead read_name(TextReader& in, Name& name) {
 // Asks until a line of at most NAME - 1 bytes holds a name once the spaces and tabs at either end
 // are dropped; the name, in name's bytes, or nothing when there is none to be had. Enter alone, or
 // blanks alone, asks again: an empty name would select nothing.
-std::string_view ask_name(Console& con, Name& name) {
+std::string_view ask_name(ConsoleText& con, Name& name) {
   for (;;) {
     con.out.write(kNameQuestion);
     if (!con.out.flush()) return {};
@@ -91,15 +91,18 @@ std::string_view ask_name(Console& con, Name& name) {
     if (!nome.empty()) return nome;
     if (got == NameRead::too_long) {
       drop_line(con.in);
-      con.out.write(kNameTooLong);
+      con.out.write(kNameTooLongHead);
+      con.out.number(NAME - 1);  // the line end takes the last byte
+      con.out.write(kNameTooLongTail);
     }
   }
 }
 
 // One pass from the selection to the last word before the offer; false when a file step failed
 // or nothing was selected, so nothing was written.
-bool run_pass(Console& con, const Format& format, std::string_view nome) {
-  PassResult result = make_calendar({nome, format, kListFile, "."});
+bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format,
+              std::string_view nome) {
+  PassResult result = make_calendar({nome, format, files.list, files.folder});
   if (result.fault) {
     report(con.err, result.fault);
     return false;
@@ -120,7 +123,7 @@ bool run_pass(Console& con, const Format& format, std::string_view nome) {
 
 }  // namespace
 
-int run_dialogue(Console& con) {
+int run_dialogue(ConsoleText& con, const DialogueFiles& files) {
   bool ok = true;
   for (int ciclo = 'y'; ciclo == 'y' || ciclo == 'Y';) {
     const Format* format = ask_format(con);
@@ -131,7 +134,7 @@ int run_dialogue(Console& con) {
       ok = false;
       break;
     }
-    ok = run_pass(con, *format, nome) && ok;
+    ok = run_pass(con, files, *format, nome) && ok;
     con.out.write(kAgain);
     if (!con.out.flush()) break;
     ciclo = read_answer(con.in);

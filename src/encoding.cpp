@@ -108,21 +108,21 @@ bool Utf8Source::undecided() const {
 }
 
 // Reads one byte at a time, and only while the character is not yet whole.
-long Utf8Source::fill(char* buf, long) {
+Result<long> Utf8Source::fill(char* buf, long) {
   while (!ended_ && (held_ == 0 || undecided())) {
-    long n = raw_.fill(reinterpret_cast<char*>(bytes_ + held_), 1);
-    if (n < 0) return n;
-    if (n == 0) ended_ = true;
-    held_ += static_cast<int>(n);
+    const Result<long> n = raw_.fill(reinterpret_cast<char*>(bytes_ + held_), 1);
+    if (!n.ok()) return n;
+    if (n.value == 0) ended_ = true;
+    held_ += static_cast<int>(n.value);
   }
-  if (held_ == 0) return 0;
+  if (held_ == 0) return {0, 0};
   char32_t c = 0;
   int len = utf8_sequence(bytes_, static_cast<size_t>(held_), c);
   buf[0] = len > 0 ? to_cp1252(c) : static_cast<char>(bytes_[0]);
   if (len <= 0) len = 1;
   held_ -= len;
   std::memmove(bytes_, bytes_ + len, static_cast<size_t>(held_));
-  return 1;
+  return {1, 0};
 }
 
 int Utf8Sink::write(const char* p, long n) {

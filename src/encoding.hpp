@@ -24,7 +24,7 @@ size_t decode_list(char* p, size_t n);
 class Utf8Source final : public Source {
  public:
   explicit Utf8Source(Source& raw) noexcept : raw_(raw) {}
-  long fill(char* buf, long cap) override;
+  Result<long> fill(char* buf, long cap) override;
 
  private:
   bool undecided() const;
@@ -35,7 +35,7 @@ class Utf8Source final : public Source {
   unsigned char bytes_[4] = {};
 };
 
-/// Windows-1252 bytes written to a UTF-8 terminal.
+/// Windows-1252 bytes written as UTF-8: to a UTF-8 terminal, or into a file asked for in UTF-8.
 class Utf8Sink final : public Sink {
  public:
   explicit Utf8Sink(Sink& raw) noexcept : raw_(raw) {}

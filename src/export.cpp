@@ -197,7 +197,7 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
 
 void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
   const Layout& layout = layout_of(table, charset);
-  char riga[ROW];
+  char riga[kLineBuffer];
   out.raw(layout.head);
   for (int m = 0; m < righe; ++m) {
     std::string_view line = read_line(in, riga);

@@ -1,12 +1,13 @@
 // The platform's file calls under the streams: files read through plain descriptors, a file made
 // only if its name is free, the flush to the disk, the move into place and the flush of the
 // folder. A failure is told by the value returned, never by -1 with errno: the calls that hand
-// out a descriptor or a count return minus the errno, the others 0 or the errno; run_seed cannot
-// fail.
+// out a descriptor or a count return a Result, the others 0 or the errno; run_seed cannot fail.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "fault.hpp"
 
 /// What a path shows between a folder and a name: the platform's separator, though '/' works
 /// on both.
@@ -16,17 +17,20 @@ constexpr std::string_view kFolderSeparator = "\\";
 constexpr std::string_view kFolderSeparator = "/";
 #endif
 
-/// What open_to_read returns, negated, for a name that is neither a file nor a folder (a FIFO, a
-/// device): no errno says that.
-constexpr int kNotAFile = 0x10000;
+/// What open_to_read hands back: the descriptor of a file, or the errno (EISDIR for a folder); or
+/// for a name that holds neither a file nor a folder (a FIFO, a device), which no errno says,
+/// no descriptor, errno 0 and not_a_file.
+struct OpenedFile {
+  Result<int> fd{-1, 0};
+  bool not_a_file = false;
+};
 
 /// Opens name for reading as a plain descriptor (a C stream would only add its buffer), without
-/// waiting for a writer: the descriptor, -EISDIR for a folder, -kNotAFile for what is no file,
-/// or minus the errno.
-int open_to_read(const char* name);
+/// waiting for a writer.
+OpenedFile open_to_read(const char* name);
 
-/// Reads up to cap bytes into buf: how many, 0 at the end, or minus the errno value.
-long read_some(int fd, char* buf, long cap);
+/// Reads up to cap bytes into buf: how many, 0 at the end.
+Result<long> read_some(int fd, char* buf, long cap);
 
 /// Waits until fd, which has nothing to read yet, has something (or its end).
 void wait_for_input(int fd);
@@ -35,8 +39,8 @@ void wait_for_input(int fd);
 uint64_t run_seed();
 
 /// Creates name for writing, as a plain descriptor, only if no file or folder has that name yet:
-/// the descriptor, or minus the errno (-EEXIST when the name is taken).
-int create_new(const char* name);
+/// the descriptor, or the errno (EEXIST when the name is taken).
+Result<int> create_new(const char* name);
 
 /// Gives the file being written at fd the permission bits and, where the system lets this
 /// process, the owner of the file target, when there is one; the file's name is temp.

@@ -15,16 +15,18 @@
 
 // O_NONBLOCK keeps a FIFO with no writer from holding the open forever; a file is then read as
 // usual, with the flag cleared.
-int open_to_read(const char* name) {
+OpenedFile open_to_read(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -errno;
+  if (fd < 0) return {failure<int>(errno)};
   struct stat st {};
   int err = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (err == 0 && !S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : kNotAFile;
-  if (err == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
-  if (err == 0) return fd;
+  const bool other = err == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
+  if (err == 0 && !other && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    err = errno;
+  if (err == 0 && !other) return {{fd, 0}};
   ::close(fd);
-  return -err;
+  return {{-1, err}, other};
 }
 
 void wait_for_input(int fd) {
@@ -32,9 +34,10 @@ void wait_for_input(int fd) {
   ::poll(&p, 1, -1);
 }
 
-long read_some(int fd, char* buf, long cap) {
+Result<long> read_some(int fd, char* buf, long cap) {
   ssize_t n = ::read(fd, buf, static_cast<size_t>(cap));
-  return n >= 0 ? static_cast<long>(n) : -errno;
+  if (n < 0) return failure<long>(errno);
+  return {static_cast<long>(n), 0};
 }
 
 uint64_t run_seed() {
@@ -45,9 +48,10 @@ uint64_t run_seed() {
          static_cast<uint64_t>(now.tv_nsec) ^ reinterpret_cast<uintptr_t>(&local);
 }
 
-int create_new(const char* name) {
+Result<int> create_new(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return fd >= 0 ? fd : -errno;
+  if (fd < 0) return failure<int>(errno);
+  return {fd, 0};
 }
 
 // The owner first: a change of owner clears the set-user-ID and set-group-ID bits. Only root or

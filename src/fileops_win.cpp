@@ -40,36 +40,41 @@ int last_error_code() {
 
 // A descriptor over CreateFile's handle. FILE_SHARE_DELETE lets the console handler remove a
 // temporary that is still open, as the C runtime's own _open would not.
-int open_shared(const char* name, DWORD access, DWORD creation, int flags) {
+Result<int> open_shared(const char* name, DWORD access, DWORD creation, int flags) {
   HANDLE h = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return -last_error_code();
+  if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
-  if (fd < 0) CloseHandle(h);
-  return fd >= 0 ? fd : -EMFILE;
+  if (fd < 0) {
+    CloseHandle(h);
+    return failure<int>(EMFILE);
+  }
+  return {fd, 0};
 }
 
 }  // namespace
 
 // A folder opens with access denied; only a disk file is read.
-int open_to_read(const char* name) {
+OpenedFile open_to_read(const char* name) {
   DWORD attributes = GetFileAttributesA(name);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return -EISDIR;
-  int fd = open_shared(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
-  if (fd >= 0 && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != FILE_TYPE_DISK) {
-    _close(fd);
-    return -kNotAFile;
+    return {failure<int>(EISDIR)};
+  Result<int> fd = open_shared(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
+  if (fd.ok() &&
+      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd.value))) != FILE_TYPE_DISK) {
+    _close(fd.value);
+    return {{-1, 0}, true};
   }
-  return fd;
+  return {fd};
 }
 
 // Console reads wait of themselves.
 void wait_for_input(int /*fd*/) {}
 
-long read_some(int fd, char* buf, long cap) {
+Result<long> read_some(int fd, char* buf, long cap) {
   int n = _read(fd, buf, static_cast<unsigned>(cap));
-  return n >= 0 ? n : -errno;
+  if (n < 0) return failure<long>(errno);
+  return {n, 0};
 }
 
 uint64_t run_seed() {
@@ -84,7 +89,7 @@ uint64_t run_seed() {
 }
 
 // CREATE_NEW is the exclusive creation; the handle is not inherited.
-int create_new(const char* name) {
+Result<int> create_new(const char* name) {
   return open_shared(name, GENERIC_WRITE, CREATE_NEW, _O_WRONLY);
 }
 

@@ -52,11 +52,11 @@ int ListBytes::read(Source& raw) {
       cap_ = cap;
     }
     size_t room = std::min(cap_ - size_ - 1, kMaxList + 1 - size_);
-    long n = raw.fill(p_ + size_, static_cast<long>(room));
-    if (n < 0) return static_cast<int>(-n);
-    if (n == 0) return 0;
-    size_ += static_cast<size_t>(n);
-    if (size_ > kMaxList) return kListTooLarge;  // one byte past the most is enough to know
+    const Result<long> n = raw.fill(p_ + size_, static_cast<long>(room));
+    if (!n.ok()) return n.err;
+    if (n.value == 0) return 0;
+    size_ += static_cast<size_t>(n.value);
+    if (too_large()) return 0;  // one byte past the most is enough to know
   }
 }
 
@@ -74,7 +74,7 @@ void LineCutter::cut_line() {
   piece_ = w_;
   w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
   // The last line, cut short by the end of the list, gets a line end: in the byte of room.
-  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % ROW != 0) p_[w_++] = '\n';
+  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % kLineBuffer != 0) p_[w_++] = '\n';
   at_ = after;
 }
 
@@ -83,7 +83,7 @@ std::string_view LineCutter::next() {
     if (at_ >= n_) return {};
     cut_line();
   }
-  const size_t take = std::min<size_t>(ROW, w_ - piece_);
+  const size_t take = std::min<size_t>(kLineBuffer, w_ - piece_);
   std::string_view line(p_ + piece_, take);
   piece_ += take;
   return line;
@@ -97,9 +97,9 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
     lines.push_back(line);
 }
 
-std::string_view read_line(TextReader& in, char (&riga)[ROW]) {
-  std::string_view line = in.line(ROW);
-  if (line.empty() || line.size() == ROW || line.back() == '\n') return line;
+std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]) {
+  std::string_view line = in.line(kLineBuffer);
+  if (line.empty() || line.size() == kLineBuffer || line.back() == '\n') return line;
   std::memcpy(riga, line.data(), line.size());  // the last line, cut short by the end of the file
   riga[line.size()] = '\n';
   return {riga, line.size() + 1};

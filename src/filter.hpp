@@ -10,15 +10,12 @@
 #include "streams.hpp"
 #include "text.hpp"
 
-/// Reads one line: up to ROW bytes, through its line end; empty at the end of the file. A last
-/// line cut short by the end of the file gets a line end, the line then copied into riga.
-std::string_view read_line(TextReader& in, char (&riga)[ROW]);
+/// Reads one line: up to kLineBuffer bytes, through its line end; empty at the end of the file. A
+/// last line cut short by the end of the file gets a line end, the line then copied into riga.
+std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
 
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
-
-/// What reading a list returns for a list of more than kMaxList bytes.
-constexpr int kListTooLarge = -1;
 
 /// A list's bytes, from the C library's allocator, with room for one byte more than it holds.
 class ListBytes {
@@ -27,8 +24,11 @@ class ListBytes {
   ListBytes(const ListBytes&) = delete;
   ListBytes& operator=(const ListBytes&) = delete;
   ~ListBytes() { std::free(p_); }
-  /// Reads the whole of raw: 0, the errno of a failed read, or kListTooLarge.
+  /// Reads the whole of raw, or as far as one byte past kMaxList: 0, or the errno of a failed
+  /// read.
   int read(Source& raw);
+  /// Whether what was read holds more than kMaxList bytes: then it is no list.
+  bool too_large() const { return size_ > kMaxList; }
   char* data() { return p_; }
   size_t size() const { return size_; }
 
@@ -40,8 +40,9 @@ class ListBytes {
 
 /// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
 /// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
-/// is one space, and none at the line's start or end; then a line of ROW bytes or more is cut in
-/// pieces of ROW, and a last line without a line end gets one. The lines view the bytes.
+/// is one space, and none at the line's start or end; then a line of kLineBuffer bytes or more is
+/// cut in pieces of kLineBuffer, and a last line without a line end gets one. The lines view the
+/// bytes.
 class LineCutter {
  public:
   explicit LineCutter(ListBytes& bytes);

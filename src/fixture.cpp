@@ -1,5 +1,6 @@
 #include "fixture.hpp"
 
+#include "ascii.hpp"
 #include "dates.hpp"
 #include "filter.hpp"
 
@@ -9,12 +10,6 @@ constexpr std::string_view kWeekdays[7] = {"Lun", "Mar", "Mer", "Gio", "Ven", "S
 constexpr size_t kRoundDigits = 4;  // no league has 10,000 rounds; keeps the number an int
 constexpr std::string_view kRestWord = "Giornata ";
 constexpr std::string_view kRests = " Riposa ";
-
-std::string_view without_line_end(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';

@@ -1,5 +1,7 @@
-// The table of the four output formats: which files a format's letter makes, and how.
+// The table of the dialogue's output formats: which files a format's letter makes, and how.
 #pragma once
+
+#include "ascii.hpp"
 
 /// Where the selection goes first when a table is made out of it.
 constexpr const char* kStageFile = "temp.txt";
@@ -25,8 +27,9 @@ constexpr Format kFormats[] = {
 
 /// The format of a letter in either case, or nullptr when no format has it.
 constexpr const Format* find_format(int letter) {
-  if (letter >= 'A' && letter <= 'Z') letter += 'a' - 'A';
+  if (letter < 0 || letter > 0xFF) return nullptr;
+  const char lower = ascii_lower(static_cast<char>(letter));
   for (const Format& f : kFormats)
-    if (f.letter == letter) return &f;
+    if (f.letter == lower) return &f;
   return nullptr;
 }

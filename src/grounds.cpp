@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "ascii.hpp"
 #include "calendar.hpp"
 #include "charset.hpp"
 #include "encoding.hpp"
@@ -62,17 +63,14 @@ std::string cell_text(std::string_view cell) {
 
 // A ground is shown, searched and put in calendars: a control byte in it is only harm.
 void append_cell(std::string& place, std::string text) {
-  text.erase(
-      std::remove_if(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
-      text.end());
+  text.erase(std::remove_if(text.begin(), text.end(), is_ascii_control), text.end());
   if (text.empty()) return;
   if (!place.empty()) place += ", ";
   place += text;
 }
 
 void add_line(std::string_view line, Grounds& grounds) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  line = without_line_ends(line);
   const std::string_view text = trim_name(line);
   if (text.empty() || text.front() == '#') return;
   size_t tab = line.find('\t');
@@ -105,9 +103,8 @@ void read_lines(ListBytes& bytes, Grounds& grounds) {
 
 int read_grounds(Source& raw, Grounds& grounds) {
   ListBytes bytes;
-  const int err = bytes.read(raw);
-  if (err == kListTooLarge) return EFBIG;
-  if (err != 0) return err;
+  if (const int err = bytes.read(raw)) return err;
+  if (bytes.too_large()) return EFBIG;
   read_lines(bytes, grounds);
   return 0;
 }

@@ -6,8 +6,10 @@
 #include <set>
 #include <tuple>
 
+#include "ascii.hpp"
 #include "charset.hpp"
 #include "contentline.hpp"
+#include "hash.hpp"
 #include "rometime.hpp"
 #include "slug.hpp"
 #include "version.hpp"
@@ -74,13 +76,6 @@ std::string basic_time(const DateTime& t) {
   return std::string(text, sizeof text);
 }
 
-// The value's last width digits, zeros in front.
-std::string padded(int value, int width) {
-  std::string text(static_cast<size_t>(width), '0');
-  put_digits(text.data(), value, width);
-  return text;
-}
-
 // The season and the league every UID of the calendar begins with, before its round's number:
 // 2026-27-g, or 2026-27-serie-c-g for a league named.
 std::string uid_stem(const Season& season, std::string_view league) {
@@ -100,38 +95,39 @@ void append_number(std::string& out, int n) {
   out.append(digits, static_cast<size_t>(r.ptr - digits));
 }
 
-constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
-
-uint32_t fnv(uint32_t h, std::string_view bytes) {
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  return h;
-}
-
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
 // UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
 // "B C" apart from "A B" and "C".
-std::string names_hash(std::string_view league, std::string_view first,
-                       std::string_view second = {}) {
-  uint32_t h = kFnvBasis;
-  if (!league.empty()) h = fnv(fnv(h, league), "\n");
-  h = fnv(fnv(fnv(h, first), "\n"), second);
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string hex(8, '0');
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHex[h & 0xF];
-  return hex;
+uint32_t names_hash(std::string_view league, std::string_view first, std::string_view second = {}) {
+  Fnv1a hash;
+  if (!league.empty()) {
+    hash.add(league);
+    hash.add('\n');
+  }
+  hash.add(first);
+  hash.add('\n');
+  hash.add(second);
+  return hash.value();
 }
 
-// What makes two lines one event, hashed: the round, whether it is a rest, and the exact names.
-uint32_t event_key(int round, bool rest, std::string_view first, std::string_view second) {
-  uint32_t h = fnv(fnv(fnv(kFnvBasis, first), "\n"), second);
-  h = (h ^ static_cast<uint32_t>(round)) * kFnvPrime;
-  return (h ^ (rest ? 1u : 0u)) * kFnvPrime;
+void append_hex(std::string& out, uint32_t h) {
+  char hex[8];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
+  out.append(hex, sizeof hex);
+}
+
+// What makes two lines one event, hashed: the round, whether it is a rest, and the names' hash.
+uint32_t event_key(int round, bool rest, uint32_t names) {
+  Fnv1a h(names);
+  h.mix(static_cast<uint32_t>(round));
+  h.mix(rest ? 1u : 0u);
+  return h.value();
 }
 
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
 std::string round_text(std::string_view league, int round) {
   std::string text;
-  text.reserve(league.size() + 24);
+  if (!league.empty()) text.reserve(league.size() + 24);
   if (league.empty()) {
     text = "Giornata ";
   } else {
@@ -186,6 +182,7 @@ class Writer {
   Event match(size_t at, Entry& entry) const;
   Event rest(size_t at, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
+  const std::string& slug_of(std::string_view team) const;
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
@@ -223,6 +220,13 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
   append_line(unchanged_, "STATUS", "CONFIRMED");
 }
 
+// A team's slug, made once a run: a team is in many events.
+const std::string& Writer::slug_of(std::string_view team) const {
+  const auto found = cache_.slugs.find(team);
+  if (found != cache_.slugs.end()) return found->second;
+  return cache_.slugs.emplace(team, slug(team)).first->second;
+}
+
 Event Writer::made(size_t at, Entry& entry) const {
   switch (season_.fixture(at).kind) {
     case Fixture::match:
@@ -248,13 +252,19 @@ Event Writer::match(size_t at, Entry& entry) const {
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   entry.odd_hour = game_end(start, e) != WallTime::once;
-  entry.key = event_key(f.round, false, first, second);
+  const uint32_t names = names_hash(league_, first, second);
+  entry.key = event_key(f.round, false, names);
   // Each string put together in one allocation.
   e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append(1, '-').append(slug(first)).append(1, '-').append(slug(second)).append(1, '-');
-  e.uid.append(names_hash(league_, first, second)).append("@calendario");
+  e.uid += '-';
+  e.uid += slug_of(first);
+  e.uid += '-';
+  e.uid += slug_of(second);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_time(start);
   e.summary.reserve(f.home.size() + f.away.size() + 3);
   e.summary.append(f.home).append(" - ").append(f.away);
@@ -289,12 +299,16 @@ Event Writer::rest(size_t at, Entry& entry) const {
     return e;
   }
   entry.state = Entry::event;
-  entry.key = event_key(f.round, true, f.home, {});
+  const uint32_t names = names_hash(league_, f.home);
+  entry.key = event_key(f.round, true, names);
   e.all_day = true;
   e.uid = stem_;
   append_number(e.uid, f.round);
-  e.uid.append("-riposo-").append(slug(f.home)).append(1, '-');
-  e.uid.append(names_hash(league_, f.home)).append("@calendario");
+  e.uid += "-riposo-";
+  e.uid += slug_of(f.home);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   e.summary = "Riposo";
@@ -307,15 +321,22 @@ void compose(const Event& e, Entry& entry) {
   entry.start = e.start;
   std::string& text = entry.text;
   text.reserve(kTypicalBody);
-  append_line(text, "BEGIN", "VEVENT");
+  text.append("BEGIN:VEVENT\r\n");
   append_line(text, "UID", e.uid);
   entry.split = text.size();
-  append_line(text, e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
-  append_line(text, e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
+  // The times' lines are short ASCII: nothing to fold or convert.
+  const auto time_line = [&text](std::string_view name, std::string_view value) {
+    text += name;
+    text += ':';
+    text += value;
+    text += "\r\n";
+  };
+  time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_text_line(text, "SUMMARY", e.summary);
   append_text_line(text, "DESCRIPTION", e.description);
-  if (e.all_day) append_line(text, "TRANSP", "TRANSPARENT");
-  append_line(text, "END", "VEVENT");
+  if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
+  text.append("END:VEVENT\r\n");
 }
 
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while
@@ -324,15 +345,15 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   loose_.clear();
   loose_.reserve(selected.size());
-  std::vector<size_t> loose_of;
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
     if (entry.state == Entry::event) compose(e, entry);
-    if (c.kept + entry.text.size() <= c.budget && c.entries.size() < UINT32_MAX - 1) {
-      c.kept += entry.text.size();
+    const size_t bytes = sizeof entry + entry.text.capacity();
+    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+      c.kept += bytes;
       c.entries.push_back(std::move(entry));
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
@@ -486,8 +507,8 @@ void Writer::cancelled() {
 void append_calendar_name(std::string& out, std::string_view team, std::string_view league,
                           int first_year) {
   if (league.empty()) return append_line(out, "X-WR-CALNAME", escaped_text(team));
-  const std::string name = std::string(team) + " \xB7 " + std::string(league) + ' ' +
-                           std::to_string(first_year) + '/' + padded((first_year + 1) % 100, 2);
+  const std::string name =
+      std::string(team) + " \xB7 " + std::string(league) + ' ' + season_name(first_year);
   append_line(out, "X-WR-CALNAME", escaped_text(name));
   append_line(out, "NAME", escaped_text(name));
 }
@@ -498,7 +519,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                           const Publication& publication, IcalCache* cache) {
   report = {};
-  IcalCache own;
+  IcalCache own{};
   IcalCache& shared = cache != nullptr ? *cache : own;
   Writer w(season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());

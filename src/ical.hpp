@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,8 @@ struct IcalCache {
   size_t kept = 0;                  ///< bytes of events kept
   std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
   std::vector<Entry> entries;
-  std::string zone;  ///< the VTIMEZONE's lines
+  std::string zone;                                            ///< the VTIMEZONE's lines
+  std::map<std::string_view, std::string, std::less<>> slugs;  ///< each team's, as UIDs have it
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list

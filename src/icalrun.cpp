@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "ascii.hpp"
 #include "clock.hpp"
 #include "fileops.hpp"
 #include "messages.hpp"
@@ -20,17 +21,9 @@ int current_season(int64_t now) {
   return today.date.month >= 7 ? today.date.year : today.date.year - 1;
 }
 
-std::string season_name(int first_year) {
-  const int next = (first_year + 1) % 100;
-  return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
-}
-
 // A list line as a message shows it: without its line end, a control byte as '?'.
 std::string shown(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  std::string s;
-  for (char c : line) s += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  return s;
+  return controls_shown(without_line_ends(line));
 }
 
 // The first line that does not fit the season of the example, and its number in the list.
@@ -99,59 +92,62 @@ std::string same_pair_note(std::string_view path, size_t count, std::string_view
          lines;
 }
 
-// The whole file, or the errno; a file larger than a list may be is not the program's.
-int slurp_file(const std::string& path, std::string& bytes) {
-  const int fd = open_to_read(path.c_str());
-  if (fd < 0) return -fd;
+// The whole file; a file larger than a list may be is not the program's. Nothing to read (a
+// missing file, a folder, what is no file) is for the write to complain about.
+enum class Slurped : char { read, nothing, failed };
+
+Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
+  const OpenedFile opened = open_to_read(path.c_str());
+  err = opened.fd.err;
+  if (opened.not_a_file || err == ENOENT || err == EISDIR) return Slurped::nothing;
+  if (err != 0) return Slurped::failed;
+  const int fd = opened.fd.value;
   char block[16384];
-  long n = 0;
-  while ((n = read_some(fd, block, sizeof block)) > 0 && bytes.size() <= kEarlierIcsMax)
-    bytes.append(block, static_cast<size_t>(n));
+  Result<long> n;
+  while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= kEarlierIcsMax)
+    bytes.append(block, static_cast<size_t>(n.value));
   close_descriptor(fd);
-  return n < 0 ? static_cast<int>(-n) : 0;
+  err = n.err;
+  return err == 0 ? Slurped::read : Slurped::failed;
 }
 
 }  // namespace
 
-IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
+SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
+  return settle_ical_run(parse_fixtures(lines), given, run);
+}
+
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
-  if (!now) return IcalDoubt::bad_epoch;
+  if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;
   run.this_year = utc_of_epoch(*now).date.year;
   const SettledSeason season = settle_season(lines, given, run.this_year);
   run.first_year = season.first_year;
-  switch (season.doubt) {
-    case SettledSeason::settled:
-      return IcalDoubt::none;
-    case SettledSeason::no_year:
-      run.misfit = first_misfit(lines, current_season(run.now));
-      return IcalDoubt::no_year;
-    case SettledSeason::several_years:
-      break;
-  }
-  return IcalDoubt::several_years;
+  if (season.doubt == SeasonDoubt::no_year)
+    run.misfit = first_misfit(lines, current_season(run.now));
+  return season.doubt;
 }
 
-std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
+std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
                             const std::vector<std::string_view>& lines) {
   const int example = current_season(run.now);
   const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
                           season_name(example) + ").";
   switch (doubt) {
-    case IcalDoubt::bad_epoch:
-      return std::string(kEpochVariable) +
-             " non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila o "
-             "correggila.";
-    case IcalDoubt::no_year:
+    case SeasonDoubt::bad_epoch:
+      return std::string(kEpochVariable) + " non \xE8 un numero di secondi dal 1970 (da 0 a " +
+             std::to_string(kLastSecond) + "): toglila o correggila.";
+    case SeasonDoubt::no_year:
       return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
              "tornano con nessuna stagione dalla " +
-             season_name(run.this_year - 2) + " alla " + season_name(run.this_year + 2) +
-             misfit_text(run, lines) + "; " + add;
-    case IcalDoubt::several_years:
+             season_name(run.this_year - kYearsAround) + " alla " +
+             season_name(run.this_year + kYearsAround) + misfit_text(run, lines) + "; " + add;
+    case SeasonDoubt::several_years:
       return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
              "che indichino l'anno; " +
              add;
-    case IcalDoubt::none:
+    case SeasonDoubt::none:
       break;
   }
   return {};
@@ -191,9 +187,10 @@ std::string other_lines_note(const OtherLines& others, const std::vector<std::st
 EarlierIcs read_earlier_ics(const std::string& path) {
   EarlierIcs earlier;
   std::string bytes;
-  if (const int err = slurp_file(path, bytes)) {
-    // Nothing there, or something the write will complain about itself.
-    if (err == ENOENT || err == EISDIR || err == kNotAFile) return earlier;
+  int err = 0;
+  const Slurped slurped = slurp_file(path, bytes, err);
+  if (slurped == Slurped::nothing) return earlier;
+  if (slurped == Slurped::failed) {
     earlier.state = EarlierIcs::unreadable;
     earlier.code = err;
     return earlier;

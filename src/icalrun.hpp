@@ -10,6 +10,7 @@
 
 #include "ical.hpp"
 #include "icalread.hpp"
+#include "season.hpp"
 
 /// The time and the season every .ics file of a run shares.
 struct IcalRun {
@@ -19,15 +20,15 @@ struct IcalRun {
   size_t misfit = 0;   ///< when no season fits: the first line off its weekday in today's
 };
 
-/// Why a run can write no .ics file, and so no file at all.
-enum class IcalDoubt : char { none, bad_epoch, no_year, several_years };
-
 /// The run's time (the clock or SOURCE_DATE_EPOCH) and its season: given when not 0, otherwise
-/// found from the weekdays of every line of the list.
-IcalDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
+/// found from the weekdays of every line of the list; a doubt means the run can write no .ics
+/// file, and so no file at all.
+SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
+/// The same of the list's lines parsed (parse_fixtures).
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
-std::string ical_doubt_text(IcalDoubt doubt, const IcalRun& run,
+std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
                             const std::vector<std::string_view>& lines);
 
 /// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:

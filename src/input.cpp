@@ -10,12 +10,12 @@ InputFile::~InputFile() {
 
 Fault InputFile::open(const char* name, const char* shown) {
   name_ = shown != nullptr ? shown : name;
-  int fd = open_to_read(name);
+  const OpenedFile opened = open_to_read(name);
   // What is there cannot be read as a file: a folder, a FIFO, a device.
-  if (fd == -kNotAFile) return {Fault::read, name_, 0, Fault::not_a_file};
-  if (fd == -EISDIR) return {Fault::read, name_, EISDIR};
-  if (fd < 0) return {Fault::open, name_, -fd};
-  fd_ = fd;
+  if (opened.not_a_file) return {Fault::read, name_, 0, Fault::not_a_file};
+  if (opened.fd.err == EISDIR) return {Fault::read, name_, EISDIR};
+  if (!opened.fd.ok()) return {Fault::open, name_, opened.fd.err};
+  fd_ = opened.fd.value;
   src_.attach(fd_);
   return {};
 }

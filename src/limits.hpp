@@ -2,7 +2,7 @@
 #pragma once
 
 /// Bytes held for one line, its line end included.
-constexpr int ROW = 200;
+constexpr int kLineBuffer = 200;
 /// Bytes read at most for the team's name, its line end included.
 constexpr int NAME = 20;
 /// Spaces turned into cell breaks per table row; also the empty cells before a rest notice.

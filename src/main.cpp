@@ -1,6 +1,7 @@
 // The program's entry: the console as the platform gives it, then the command line when there
 // are arguments, the dialogue when there are none.
 #include "args.hpp"
+#include "calendar.hpp"
 #include "command.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
     status = run_command(arguments, console.in, out, err);
   } else {
     TextReader in(console.in);
-    Console con{in, out, err};
-    status = run_dialogue(con);
+    ConsoleText con{in, out, err};
+    status = run_dialogue(con, {kListFile, "."});
   }
   close_console();
   return status;

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "ascii.hpp"
+
 const char* reason(int code) {
   struct Reason {
     int code;
@@ -111,7 +113,7 @@ struct Wording {
 void append_names(std::string& note, const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) note += ", ";
-    for (char c : names[i]) note += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    note += controls_shown(names[i]);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "fault.hpp"
 #include "grounds.hpp"
-#include "replace.hpp"
 #include "text.hpp"
 
 /// Why a file step or the console failed, in Italian; the C library's text for an error a user

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
+#include "ascii.hpp"
 #include "charset.hpp"
 #include "filter.hpp"
 
@@ -40,9 +42,8 @@ const OptionDef* long_option_named(std::string_view name) {
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y;
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return ascii_lower(x) == y; });
 }
 
 class Parser {
@@ -165,7 +166,7 @@ void Parser::add_formats(std::string_view letters) {
   if (letters.empty()) fail("il formato \xE8 vuoto: le lettere sono t, w, x, h, i.");
   const std::string typed = utf8_ ? cp1252_of_utf8(letters) : std::string(letters);
   for (char c : typed) {
-    char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    char lower = ascii_lower(c);
     size_t at = kLetters.find(lower);
     if (at == std::string_view::npos) {
       fail("'" + shown_typed(std::string_view(&c, 1), false) +
@@ -180,7 +181,8 @@ void Parser::add_team(std::string_view value) {
   std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
   std::string name(trim_name(decoded));
   if (name.empty()) return fail("il nome della squadra \xE8 vuoto.");
-  if (name.size() > kTeamMax) return fail("il nome della squadra supera i 199 caratteri.");
+  if (name.size() > kTeamMax)
+    return fail("il nome della squadra supera i " + std::to_string(kTeamMax) + " caratteri.");
   if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
     o_.teams.push_back(std::move(name));
 }
@@ -222,7 +224,8 @@ void Parser::set_league(std::string_view value) {
   std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
   std::string name(trim_name(decoded));
   if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
-  if (name.size() > kLeagueMax) return fail("il nome del campionato supera i 199 caratteri.");
+  if (name.size() > kLeagueMax)
+    return fail("il nome del campionato supera i " + std::to_string(kLeagueMax) + " caratteri.");
   o_.league = std::move(name);
 }
 
@@ -273,7 +276,7 @@ std::string shown_typed(std::string_view typed, bool utf8) {
   std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
   for (char& c : shown) {
     const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) c = '?';
+    if (is_ascii_control(c) || (ch >= 0x80 && ch < 0xA0)) c = '?';
   }
   return shown;
 }

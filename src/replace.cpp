@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ascii.hpp"
 #include "fileops.hpp"
 
 namespace {
@@ -18,16 +19,16 @@ uint64_t next_random(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-// TARGET.XXXXXXXXXXXX.tmp (or .old, for a keepsake), twelve hex digits of n; the system says
+// TARGET.XXXXXXXXXXXX.tmp (or .old, for an old copy), twelve hex digits of n; the system says
 // whether a name of that length may be made.
 void temporary_name(const char* target, uint64_t n, std::string_view tail, PathName& name) {
   char digits[13] = {'.'};
-  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = "0123456789abcdef"[n & 0xF];
+  for (int i = 12; i >= 1; --i, n >>= 4) digits[i] = kHexDigits[n & 0xF];
   name.assign({target, {digits, sizeof digits}, tail});
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
-// each with its temporary and its keepsake; a site holds two files a team until all are moved.
+// each with its temporary and its old copy; a site holds two files a team until all are moved.
 std::atomic<const char*> unfinished[2048];
 
 void enlist(const char* name) {
@@ -37,7 +38,7 @@ void enlist(const char* name) {
   }
 }
 
-void strike(const char* name) {
+void unlist(const char* name) {
   for (auto& slot : unfinished) {
     const char* was = name;
     if (slot.compare_exchange_strong(was, nullptr)) return;
@@ -45,12 +46,12 @@ void strike(const char* name) {
 }
 
 // Makes name a file of the run's own, registered for the signal handlers in the same step, or
-// says why it cannot: create makes it, minus the errno when it fails.
+// says why it cannot: create makes it and returns a Result, whose errno says why it did not.
 template <typename Create>
-int make_registered(const PathName& name, Create create) {
+auto make_registered(const PathName& name, Create create) {
   hold_endings();
-  const int made = create(name.c_str());
-  if (made >= 0) enlist(name.c_str());
+  const auto made = create(name.c_str());
+  if (made.ok()) enlist(name.c_str());
   release_endings();
   return made;
 }
@@ -80,20 +81,20 @@ Fault Replacement::open(const char* folder, const char* name) {
     target_ = path_.c_str();
   }
   uint64_t state = run_seed();
-  int fd = -EEXIST;
-  for (int i = 0; i < 1000 && fd == -EEXIST; ++i) {
+  Result<int> fd = failure<int>(EEXIST);
+  for (int i = 0; i < 1000 && fd.err == EEXIST; ++i) {
     temporary_name(target_, next_random(state), ".tmp", temp_);
     fd = make_registered(temp_, create_new);
   }
-  if (fd < 0) {
+  if (!fd.ok()) {
     temp_.clear();
-    const int err = -fd;
+    const int err = fd.err;
     // temp.txt itself may well be writable: the folder is what says no.
     if (err == EACCES || err == EPERM || err == EROFS)
       return {Fault::write, name, err, Fault::folder};
     return {Fault::open, name, err};
   }
-  fd_ = fd;
+  fd_ = fd.value;
   sink_.attach(fd_);
   return {};
 }
@@ -111,11 +112,11 @@ Fault Replacement::finish() {
   return {Fault::write, name_, err};
 }
 
-// A file is struck off the handlers' list only once it is gone from its name, so that a signal
+// A file is taken off the handlers' list only once it is gone from its name, so that a signal
 // in between finds nothing, not a file left behind.
 Fault Replacement::move() {
   if (int err = move_into_place(temp_.c_str(), target_)) return {Fault::write, name_, err};
-  strike(temp_.c_str());
+  unlist(temp_.c_str());
   temp_.clear();
   return {};
 }
@@ -123,30 +124,30 @@ Fault Replacement::move() {
 void Replacement::keep_old() {
   uint64_t state = run_seed();
   int err = EEXIST;
-  auto link = [this](const char* keep) { return -keep_as(target_, keep); };
+  auto link = [this](const char* keep) { return Result<bool>{true, keep_as(target_, keep)}; };
   for (int i = 0; i < 1000 && err == EEXIST; ++i) {
     temporary_name(target_, next_random(state), ".old", keep_);
-    err = -make_registered(keep_, link);
+    err = make_registered(keep_, link).err;
   }
   fresh_ = err == ENOENT;
-  if (err != 0) keep_.clear();  // no keepsake: a failed later move leaves this file new
+  if (err != 0) keep_.clear();  // no old copy: a failed later move leaves this file new
 }
 
-// A keepsake that cannot be moved back is left as it is: it holds the only old bytes.
+// An old copy that cannot be moved back is left as it is: it holds the only old bytes.
 void Replacement::restore() {
   if (fresh_) remove_file(target_);
   fresh_ = false;
   if (keep_.empty()) return;
   move_into_place(keep_.c_str(), target_);
-  strike(keep_.c_str());
+  unlist(keep_.c_str());
   keep_.clear();
 }
 
-void Replacement::settle() {
+void Replacement::drop_old() {
   fresh_ = false;
   if (keep_.empty()) return;
   remove_file(keep_.c_str());
-  strike(keep_.c_str());
+  unlist(keep_.c_str());
   keep_.clear();
 }
 
@@ -155,7 +156,7 @@ void Replacement::discard() {
   fd_ = -1;
   if (temp_.empty()) return;
   remove_file(temp_.c_str());
-  strike(temp_.c_str());
+  unlist(temp_.c_str());
   temp_.clear();
 }
 
@@ -181,7 +182,7 @@ Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files
       return f;
     }
   }
-  for (Replacement* file : files) file->settle();
+  for (Replacement* file : files) file->drop_old();
   if (int err = flush_folder(folder)) return {Fault::write, (*(files.end() - 1))->name(), err};
   return {};
 }

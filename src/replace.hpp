@@ -25,7 +25,7 @@ class PathName {
   }
 
  private:
-  char short_[256];  // only its name is ever read
+  char short_[256];   // only its name is ever read
   std::string long_;  // empty while the name fits in short_
 };
 
@@ -39,7 +39,7 @@ class Replacement {
   Replacement& operator=(const Replacement&) = delete;
   ~Replacement() {
     discard();
-    settle();
+    drop_old();
   }
   /// Makes the temporary of name in folder; in ".", the name alone, as the user sees it.
   Fault open(const char* folder, const char* name);
@@ -59,13 +59,13 @@ class Replacement {
   const char* target() const { return target_; }
   /// The name the file has until it is moved, to read it back.
   const char* temporary() const { return temp_.c_str(); }
-  /// Keeps the target's present bytes under a name of the run's own until settle or
-  /// restore; no keepsake when the target is missing or the file system cannot keep one.
+  /// Keeps the target's present bytes, an old copy under a name of the run's own, until
+  /// drop_old or restore; none when the target is missing or the file system cannot keep one.
   void keep_old();
   /// Puts the kept bytes back at the target, after a later move failed.
   void restore();
-  /// Removes the keepsake, once every file of the pass is in place.
-  void settle();
+  /// Removes the old copy, once every file of the pass is in place.
+  void drop_old();
 
  private:
   void discard();
@@ -77,7 +77,7 @@ class Replacement {
   // The handlers of the signals read these two while they are registered: they change only
   // while they are not.
   PathName temp_;       // empty once there is no temporary to remove
-  PathName keep_;       // empty while there is no keepsake
+  PathName keep_;       // empty while there is no old copy
   bool fresh_ = false;  // the target was missing when the old bytes were to be kept
   // The writer's sink: the descriptor itself unless the bytes are routed through another.
   struct Edge final : Sink {
@@ -103,6 +103,6 @@ Fault flush_moves(const char* folder, const char* shown);
 /// When a later move fails, the files moved before it get their old bytes back.
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files);
 
-/// Removes every temporary and keepsake of the run that is not yet in place; async-signal-safe,
+/// Removes every temporary and old copy of the run that is not yet in place; async-signal-safe,
 /// for the handlers of the signals that end a run.
 void remove_unfinished();

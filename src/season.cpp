@@ -1,10 +1,10 @@
 #include "season.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-constexpr int kYearsAround = 2;
 constexpr int kCircle = 366;  // the days of a leap year, 29/02 among them
 
 // A day's place on the year as a circle, counted from 1 July.
@@ -116,28 +116,53 @@ size_t misfit(const std::vector<PackedFixture>& fixtures, int first) {
 
 }  // namespace
 
-std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year) {
-  const std::vector<PackedFixture> fixtures = parsed(lines);
+std::vector<PackedFixture> parse_fixtures(const std::vector<std::string_view>& lines) {
+  return parsed(lines);
+}
+
+std::vector<int> fitting_years(const std::vector<PackedFixture>& fixtures, int this_year) {
   std::vector<int> years;
   for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first)
     if (misfit(fixtures, first) == fixtures.size()) years.push_back(first);
   return years;
 }
 
+std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year) {
+  return fitting_years(parsed(lines), this_year);
+}
+
+size_t first_misfit(const std::vector<PackedFixture>& fixtures, int first_year) {
+  return misfit(fixtures, first_year);
+}
+
+std::string season_name(int first_year) {
+  const int next = (first_year + 1) % 100;
+  return std::to_string(first_year) + '/' + (next < 10 ? "0" : "") + std::to_string(next);
+}
+
 size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) {
-  return misfit(parsed(lines), first_year);
+  return first_misfit(parsed(lines), first_year);
+}
+
+SettledSeason settle_season(const std::vector<PackedFixture>& fixtures, int given, int this_year) {
+  if (given != 0) return {SeasonDoubt::none, given};
+  const std::vector<int> years = fitting_years(fixtures, this_year);
+  if (years.empty()) return {SeasonDoubt::no_year, 0};
+  if (years.size() > 1) return {SeasonDoubt::several_years, 0};
+  return {SeasonDoubt::none, years[0]};
 }
 
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year) {
-  if (given != 0) return {SettledSeason::settled, given};
-  const std::vector<int> years = fitting_years(lines, this_year);
-  if (years.empty()) return {SettledSeason::no_year, 0};
-  if (years.size() > 1) return {SettledSeason::several_years, 0};
-  return {SettledSeason::settled, years[0]};
+  if (given != 0) return {SeasonDoubt::none, given};
+  return settle_season(parsed(lines), given, this_year);
 }
 
 Season::Season(const std::vector<std::string_view>& lines, int first_year)
-    : lines_(&lines), first_year_(first_year), packed_(parsed(lines)) {
+    : Season(lines, parsed(lines), first_year) {}
+
+Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFixture> fixtures,
+               int first_year)
+    : lines_(&lines), first_year_(first_year), packed_(std::move(fixtures)) {
   std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
   for (size_t i = 0; i < packed_.size(); ++i) {
     if (packed_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);

@@ -116,13 +116,15 @@ std::vector<LineText> line_texts(const Site& site) {
 // The bytes of a file of the folder, up to cap of them; empty when there is none to read.
 std::string head_of(const std::string& path, long cap) {
   std::string bytes;
-  const int fd = open_to_read(path.c_str());
-  if (fd < 0) return bytes;
+  const Result<int> opened = open_to_read(path.c_str()).fd;
+  if (!opened.ok()) return bytes;
   char buf[4096];
-  for (long n; static_cast<long>(bytes.size()) < cap &&
-               (n = read_some(fd, buf, static_cast<long>(sizeof buf))) > 0;)
-    bytes.append(buf, static_cast<size_t>(n));
-  close_descriptor(fd);
+  while (static_cast<long>(bytes.size()) < cap) {
+    const Result<long> n = read_some(opened.value, buf, static_cast<long>(sizeof buf));
+    if (!n.ok() || n.value <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n.value));
+  }
+  close_descriptor(opened.value);
   return bytes;
 }
 
@@ -231,7 +233,7 @@ Fault move_all(Replacements& files) {
       return f;
     }
   }
-  for (const auto& file : files) file->settle();
+  for (const auto& file : files) file->drop_old();
   return {};
 }
 
@@ -251,9 +253,9 @@ bool ours(const std::string& path) {
 }
 
 bool present(const std::string& path) {
-  const int fd = open_to_read(path.c_str());
-  if (fd >= 0) close_descriptor(fd);
-  return fd >= 0;
+  const Result<int> opened = open_to_read(path.c_str()).fd;
+  if (opened.ok()) close_descriptor(opened.value);
+  return opened.ok();
 }
 
 // The first file of the site whose name a file of someone else's holds: a club's own
@@ -374,8 +376,8 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     return 1;
   }
   IcalRun run;
-  if (const IcalDoubt doubt = settle_ical_run(list.lines, options.season, run);
-      doubt != IcalDoubt::none) {
+  if (const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
+      doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));
     err.put('\n');
     err.flush();

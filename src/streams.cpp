@@ -6,15 +6,15 @@
 
 // One byte whatever the room: the Windows console hands over what is typed as it is typed. The C
 // library need not set errno on a failed stream; EIO stands for what it left unsaid.
-long StreamSource::fill(char* buf, long /*cap*/) {
+Result<long> StreamSource::fill(char* buf, long /*cap*/) {
   errno = 0;
   int c = std::getc(f_);
   if (c != EOF) {
     buf[0] = static_cast<char>(c);
-    return 1;
+    return {1, 0};
   }
-  if (std::ferror(f_) == 0) return 0;
-  return errno != 0 ? -errno : -EIO;
+  if (std::ferror(f_) == 0) return {0, 0};
+  return failure<long>(errno != 0 ? errno : EIO);
 }
 
 int StreamSink::write(const char* p, long n) {
@@ -30,12 +30,12 @@ int FdSink::write(const char* p, long n) {
 }
 
 // A console left non-blocking by whoever started the program has nothing yet, which is no end.
-long FdSource::fill(char* buf, long cap) {
+Result<long> FdSource::fill(char* buf, long cap) {
   for (;;) {
-    long n = read_some(fd_, buf, cap);
-    if (n == -EAGAIN || n == -EWOULDBLOCK) {
+    const Result<long> n = read_some(fd_, buf, cap);
+    if (n.err == EAGAIN || n.err == EWOULDBLOCK) {
       wait_for_input(fd_);
-    } else if (n != -EINTR) {
+    } else if (n.err != EINTR) {
       return n;
     }
   }

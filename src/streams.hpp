@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "fault.hpp"
+
 /// Where bytes come from: a file, the console, or memory in the tests.
 class Source {
  public:
-  /// Stores up to cap bytes in buf and returns how many: 0 at the end, minus the errno on error.
-  virtual long fill(char* buf, long cap) = 0;
+  /// Stores up to cap bytes in buf and returns how many: 0 at the end.
+  virtual Result<long> fill(char* buf, long cap) = 0;
 
  protected:
   ~Source() = default;
@@ -29,7 +31,7 @@ class Sink {
 class StreamSource final : public Source {
  public:
   explicit StreamSource(FILE* f) noexcept : f_(f) {}
-  long fill(char* buf, long cap) override;
+  Result<long> fill(char* buf, long cap) override;
 
  private:
   FILE* f_;
@@ -41,7 +43,7 @@ class FdSource final : public Source {
  public:
   explicit FdSource(int fd) noexcept : fd_(fd) {}
   void attach(int fd) { fd_ = fd; }
-  long fill(char* buf, long cap) override;
+  Result<long> fill(char* buf, long cap) override;
 
  private:
   int fd_;

@@ -1,12 +1,12 @@
 #include "teams.hpp"
 
 #include <cstdint>
-#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "filter.hpp"
 #include "fixture.hpp"
+#include "hash.hpp"
 #include "slug.hpp"
 
 LineTeams teams_of_line(std::string_view line) {
@@ -58,10 +58,9 @@ class TeamIndex {
   }
 
   static size_t hash(std::string_view name) {
-    // FNV-1a
-    return std::accumulate(name.begin(), name.end(), size_t{2166136261u}, [](size_t h, char c) {
-      return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    });
+    Fnv1a h;
+    h.add(name);
+    return h.value();
   }
 
   std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1

@@ -43,9 +43,11 @@ bool TextReader::fill_once() {
     buf_[len_++] = '\r';
     held_cr_ = false;
   }
-  long n = ended_ ? 0 : src_.fill(buf_ + len_, static_cast<long>(sizeof buf_) - len_);
-  if (n <= 0) {
-    if (n < 0) err_ = static_cast<int>(-n);
+  const Result<long> got =
+      ended_ ? Result<long>{} : src_.fill(buf_ + len_, static_cast<long>(sizeof buf_) - len_);
+  const long n = got.value;
+  if (!got.ok() || n == 0) {
+    if (!got.ok()) err_ = got.err;
     ended_ = true;
     return len_ > start;
   }

@@ -1,16 +1,15 @@
 #include "calendar.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
+
+#include "support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,21 +19,14 @@ namespace {
 class PassInFolder : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("calendario-pass-" + std::to_string(getpid()) + "-" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(dir_);
     list_ = (dir_ / "originale.txt").string();
     std::ofstream(list_, std::ios::binary) << "1 Sab 13/10 15:00 Bari - Como\r\n"
                                               "1 Sab 13/10 15:00 Lecce - Roma\r\n";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string file(const char* name) const { return slurp(dir_ / name); }
 
-  std::string file(const char* name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path dir_;
+  ScratchFolder scratch_{"pass"};
+  const fs::path& dir_ = scratch_.path();
   std::string list_;
 };
 

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "e2e.hpp"
 
@@ -45,10 +43,7 @@ const Rows kRows = {
 };
 
 std::string league() {
-  std::ifstream f(CALENDARIO_FIXTURES "/consumers/originale.txt", std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return slurp(CALENDARIO_FIXTURES "/consumers/originale.txt");
 }
 
 // One successful pass of the program on the fixture list, or on that list saved otherwise; the

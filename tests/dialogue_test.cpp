@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "memory.hpp"
-#include "scratch.hpp"
+#include "support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,30 +27,31 @@ struct Session {
   std::string out, err;
 };
 
-Session talk(std::string input, size_t console_room = std::string::npos) {
-  MemorySource src(std::move(input), 1);
-  TextReader in(src);
-  MemorySink out_sink(console_room), err_sink;
-  TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
-  Console con{in, out, err};
-  int status = run_dialogue(con);
-  return {status, out_sink.bytes, err_sink.bytes};
-}
-
-// Runs each test in a folder of its own that holds a one-line league.
+// Each test's dialogue reads a one-line league in a folder of the test's own and writes there.
 class InFolder : public testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    fs::current_path(dir_.path());
-    std::FILE* f = std::fopen("originale.txt", "wb");
+    std::FILE* f = std::fopen(list_.c_str(), "wb");
     std::fputs("1 Sab 13/10 15:00 Bari - Como\r\n", f);
     std::fclose(f);
   }
-  // Back home before the folder goes: Windows removes no folder that is a current one.
-  void TearDown() override { fs::current_path(home_); }
-  fs::path home_;
+  Session talk(std::string input, size_t console_room = std::string::npos) const {
+    MemorySource src(std::move(input), 1);
+    TextReader in(src);
+    MemorySink out_sink(console_room), err_sink;
+    TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
+    ConsoleText con{in, out, err};
+    int status = run_dialogue(con, {list_.c_str(), folder_.c_str()});
+    return {status, out_sink.bytes, err_sink.bytes};
+  }
+  bool made(const char* name) const { return fs::exists(dir_ / name); }
+  long entries() const {
+    return static_cast<long>(std::distance(fs::directory_iterator(dir_.path()), {}));
+  }
+
   ScratchFolder dir_{"dialogue"};
+  const std::string list_ = (dir_ / "originale.txt").string();
+  const std::string folder_ = dir_.path().string();
 };
 
 }  // namespace
@@ -59,21 +60,21 @@ TEST_F(InFolder, ConsoleThatCannotBeWrittenEndsTheRunWithStatusOne) {
   Session none = talk("t\nBari\nn\n", 0);
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "Impossibile scrivere sulla console: spazio su disco esaurito\n");
-  EXPECT_FALSE(fs::exists("calendario.txt")) << "the run ends before asking anything";
+  EXPECT_FALSE(made("calendario.txt")) << "the run ends before asking anything";
 
   // Room for the two questions: the pass is done, its report cannot be shown.
   Session late = talk("t\nBari\ny\nt\nBari\n", 200);
   EXPECT_EQ(late.status, 1);
   EXPECT_EQ(late.err, none.err);
-  EXPECT_TRUE(fs::exists("calendario.txt"));
+  EXPECT_TRUE(made("calendario.txt"));
 }
 
 TEST_F(InFolder, InputEndingBeforeANameAbandonsTheRun) {
   Session s = talk("x\n");
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.err, "");
-  EXPECT_FALSE(fs::exists("temp.txt"));
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  EXPECT_FALSE(made("temp.txt"));
+  EXPECT_EQ(entries(), 1);
 }
 
 // Neither the calendar nor temp.txt is made, and no temporary is left on this system's files.
@@ -83,18 +84,18 @@ TEST_F(InFolder, PassThatSelectsNothingWritesNothingAndGivesStatusOne) {
     EXPECT_EQ(s.status, 1) << script;
     EXPECT_EQ(s.err, "") << script;
   }
-  EXPECT_FALSE(fs::exists("calendario.txt"));
-  EXPECT_FALSE(fs::exists("calendario.html"));
-  EXPECT_TRUE(fs::exists("calendario.xls")) << "the good pass after it is done";
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  EXPECT_FALSE(made("calendario.txt"));
+  EXPECT_FALSE(made("calendario.html"));
+  EXPECT_TRUE(made("calendario.xls")) << "the good pass after it is done";
+  EXPECT_EQ(entries(), 3);
 }
 
 TEST_F(InFolder, EveryPassGoodGivesStatusZero) {
   Session s = talk("x\nBari\ny\nh\nComo\nn\n");
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.err, "");
-  EXPECT_TRUE(fs::exists("calendario.xls"));
-  EXPECT_TRUE(fs::exists("calendario.html"));
+  EXPECT_TRUE(made("calendario.xls"));
+  EXPECT_TRUE(made("calendario.html"));
 }
 
 TEST(Reasons, ConsoleFaultIsToldInItalianOrInTheLibrarysWords) {
@@ -131,8 +132,8 @@ TEST(Reasons, ConsoleFaultIsToldInItalianOrInTheLibrarysWords) {
     FailingSink out_sink(r.code);
     MemorySink err_sink;
     TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
-    Console con{in, out, err};
-    EXPECT_EQ(run_dialogue(con), 1) << r.code;
+    ConsoleText con{in, out, err};
+    EXPECT_EQ(run_dialogue(con, {"originale.txt", "."}), 1) << r.code;
     EXPECT_EQ(err_sink.bytes, "Impossibile scrivere sulla console: " + r.reason + "\n") << r.code;
   }
 }

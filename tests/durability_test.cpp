@@ -29,7 +29,7 @@ const std::string kTargets[] = {"temp.txt", "calendario.txt", "calendario.doc", 
                                 "calendario.html"};
 
 // Whether name is a temporary as a run makes them for target, TARGET.XXXXXXXXXXXX.tmp, or (when
-// old) the keepsake of target's old bytes, TARGET.XXXXXXXXXXXX.old.
+// old) the old copy of target's old bytes, TARGET.XXXXXXXXXXXX.old.
 bool temporary_of(const std::string& name, const std::string& target, bool old = false) {
   const size_t digits = target.size() + 1;
   return name.size() == digits + 12 + 4 && name.compare(0, digits, target + ".") == 0 &&
@@ -190,7 +190,7 @@ std::string states_when_killed_at(const std::vector<long>& moves, long k) {
 
 class KillAtEveryCall : public testing::TestWithParam<Kills> {};
 
-// A killed run may leave its own temporary, or the keepsake of temp.txt's old bytes, behind
+// A killed run may leave its own temporary, or the old copy of temp.txt's old bytes, behind
 // (nothing of it runs after SIGKILL to remove it); it is never in the way of a later run, which
 // leaves it alone too.
 TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -48,22 +47,6 @@ Files listing(const fs::path& dir, bool into_folders, const std::string& prefix 
 }
 
 }  // namespace
-
-std::string crlf(std::string_view text) {
-  std::string s;
-  for (char c : text) {
-    if (c == '\n') s += '\r';
-    s += c;
-  }
-  return s;
-}
-
-std::string lf(std::string_view text) {
-  std::string s;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) s += text[i];
-  return s;
-}
 
 std::string sample_league() {
   return slurp(CALENDARIO_SAMPLE);
@@ -130,13 +113,6 @@ Outcome run_wired(const Files& before, std::string_view input, const Wiring& wir
   std::string status = slurp(root / "status");
   int code = status.empty() ? -1 : std::atoi(status.c_str());
   return collect(root, code == 124 || code > 128 ? -1 : code, wiring.into_folders);
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 void spill(const fs::path& p, std::string_view bytes) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scratch.hpp"
+#include "support.hpp"
 
 /// File name to bytes.
 using Files = std::map<std::string, std::string>;
@@ -39,12 +39,6 @@ Outcome run_wired(const Files& before, std::string_view input, const Wiring& wir
 /// run_wired with no wiring but `setup`, a shell fragment (may be empty) run in the folder first.
 Outcome run_program(const Files& before, std::string_view input, std::string_view setup = "");
 
-/// The text with every LF turned into CR LF, as the program stores line ends in files.
-std::string crlf(std::string_view text);
-
-/// The console text with CR LF read as LF, for platforms whose console writes CR LF.
-std::string lf(std::string_view text);
-
 /// The bundled sample league.
 std::string sample_league();
 
@@ -59,9 +53,6 @@ std::string emulator();
 
 /// Whether the program runs under an emulator, as the Windows build under wine.
 bool emulated();
-
-/// The bytes of a file; empty when it cannot be read.
-std::string slurp(const std::filesystem::path& p);
 
 /// Writes bytes to a file, throwing when they cannot be written.
 void spill(const std::filesystem::path& p, std::string_view bytes);

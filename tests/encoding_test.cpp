@@ -120,10 +120,10 @@ TEST(DecodeList, EveryByteComesBackFromUtf8AndUtf16) {
 class Typed final : public Source {
  public:
   explicit Typed(std::string bytes) : bytes_(std::move(bytes)) {}
-  long fill(char* buf, long) override {
-    if (served == bytes_.size()) return 0;
+  Result<long> fill(char* buf, long) override {
+    if (served == bytes_.size()) return {0, 0};
     buf[0] = bytes_[served++];
-    return 1;
+    return {1, 0};
   }
   size_t served = 0;
 
@@ -147,7 +147,7 @@ TEST(Utf8Source, ReadsTypedCharactersAsWindows1252WithoutReadingAhead) {
     std::string read;
     std::vector<size_t> served;
     char buf[4096];
-    for (long n; (n = src.fill(buf, sizeof buf)) > 0;) {
+    for (long n; (n = src.fill(buf, sizeof buf).value) > 0;) {
       read.append(buf, static_cast<size_t>(n));
       served.push_back(raw.served);
     }
@@ -169,7 +169,7 @@ TEST(Utf8Sink, WritesEveryByteAsUtf8AndKeepsErrors) {
   Utf8Source src(back);
   std::string read;
   char buf[1];
-  while (src.fill(buf, 1) > 0) read += buf[0];
+  while (src.fill(buf, 1).value > 0) read += buf[0];
   EXPECT_EQ(read, text) << "every byte comes back";
 
   MemorySink full(3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "memory.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -44,12 +45,6 @@ std::string cached_table(Table t, const std::vector<std::string_view>& lines,
   write_table(t, lines, rows, cache, out, PageCharset::windows1252);
   out.flush();
   return sink.bytes;
-}
-
-std::string crlf(const std::string& lf) {
-  std::string s;
-  for (char c : lf) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return s;
 }
 
 const std::string kHead =
@@ -96,7 +91,7 @@ TEST(SplitRow, PageCellsEscapeMarkupOfTheLineOnly) {
 }
 
 TEST(WriteTable, SheetNumbersRowsAndEndsEachRowWithALineEnd) {
-  const std::string piece = std::string(ROW - 4, 'x') + "Bari";
+  const std::string piece = std::string(kLineBuffer - 4, 'x') + "Bari";
   const std::string stage =
       "1 Sab 13/10 15:00 Squadra03 - Squadra15\n"
       "Giornata 3 Riposa Squadra03\n"
@@ -130,7 +125,7 @@ TEST(WriteTable, PageHoldsOneTableRowPerLine) {
 // Whichever table meets a line first and at whatever row, and whether the row was kept or, past
 // the cache's budget, made again, a row copied is the row made from the line read from a file.
 TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
-  const std::string piece = std::string(ROW - 4, '&') + "Bari";  // a piece with no line end
+  const std::string piece = std::string(kLineBuffer - 4, '&') + "Bari";  // a piece with no line end
   const std::vector<std::string_view> lines = {
       "1 Sab 13/10 15:00 Roma - Lazio\n",
       "Giornata 1 Riposa Bari & Co\n",

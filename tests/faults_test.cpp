@@ -770,7 +770,7 @@ TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
   }
 }
 
-// The signal arrives as the call that makes a temporary or a keepsake returns, before the program
+// The signal arrives as the call that makes a temporary or an old copy returns, before the program
 // has seen the call's result: the new file goes all the same.
 TEST(Interrupted, AtTheMakingOfAFileLeavesNoTemporary) {
   if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";

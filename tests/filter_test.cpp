@@ -12,7 +12,7 @@ std::vector<std::string> lines_of(std::string bytes) {
   MemorySource src(std::move(bytes), 7);  // small chunks: lines cross refills
   TextReader in(src);
   std::vector<std::string> lines;
-  char riga[ROW];
+  char riga[kLineBuffer];
   for (std::string_view l; !(l = read_line(in, riga)).empty();) lines.emplace_back(l);
   return lines;
 }
@@ -47,7 +47,7 @@ Selected select(std::string list, std::string_view nome, bool empty_line) {
 }  // namespace
 
 TEST(ReadLine, SplitsLinesAndLongLinesIntoPieces) {
-  const std::string long_line = std::string(ROW, 'a') + std::string(5, 'b') + "\r\n";
+  const std::string long_line = std::string(kLineBuffer, 'a') + std::string(5, 'b') + "\r\n";
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -56,10 +56,10 @@ TEST(ReadLine, SplitsLinesAndLongLinesIntoPieces) {
       {"uno\r\ndue\n\r\n", {"uno\n", "due\n", "\n"}},
       {"ultima", {"ultima\n"}},
       {"a\rb\r\n", {"a\rb\n"}},
-      {long_line, {std::string(ROW, 'a'), "bbbbb\n"}},
-      {std::string(ROW - 1, 'c'), {std::string(ROW - 1, 'c') + "\n"}},
-      {std::string(ROW, 'c'), {std::string(ROW, 'c')}},
-      {std::string(ROW, 'c') + "\n", {std::string(ROW, 'c'), "\n"}},
+      {long_line, {std::string(kLineBuffer, 'a'), "bbbbb\n"}},
+      {std::string(kLineBuffer - 1, 'c'), {std::string(kLineBuffer - 1, 'c') + "\n"}},
+      {std::string(kLineBuffer, 'c'), {std::string(kLineBuffer, 'c')}},
+      {std::string(kLineBuffer, 'c') + "\n", {std::string(kLineBuffer, 'c'), "\n"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lines_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
@@ -81,8 +81,9 @@ TEST(ListLines, ReadsASheetSavedAsTextAsTheListsOwnSpaces) {
       {" \t \r\n\t\nx", {"\n", "\n", "x\n"}},
       {"\t", {"\n"}},
       {"a\t\rb\n", {"a \rb\n"}},
-      {"\t" + std::string(ROW, 'a') + "\t\tb\n", {std::string(ROW, 'a'), " b\n"}},
-      {std::string(ROW - 2, 'a') + "\t\tb\n", {std::string(ROW - 2, 'a') + " b", "\n"}},
+      {"\t" + std::string(kLineBuffer, 'a') + "\t\tb\n", {std::string(kLineBuffer, 'a'), " b\n"}},
+      {std::string(kLineBuffer - 2, 'a') + "\t\tb\n",
+       {std::string(kLineBuffer - 2, 'a') + " b", "\n"}},
   };
   for (const Case& c : cases) EXPECT_EQ(list_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
 }
@@ -109,7 +110,8 @@ TEST(ListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
   for (size_t size : {kMaxList, kMaxList + 1}) {
     MemorySource big(std::string(size, 'a'), 1 << 20);
     ListBytes bytes;
-    EXPECT_EQ(bytes.read(big), size > kMaxList ? kListTooLarge : 0) << size;
+    EXPECT_EQ(bytes.read(big), 0) << size;
+    EXPECT_EQ(bytes.too_large(), size > kMaxList) << size;
   }
 }
 
@@ -168,12 +170,12 @@ TEST(SelectLines, ShortListEndsWithoutRepeatsAndEndsItsLastLine) {
 
 TEST(SelectLines, LongLinesCountAsPiecesAndNamesDoNotSpanThem) {
   // "Bari" sits across the 200th byte of the first line, then whole in its second piece.
-  std::string first = std::string(ROW - 2, 'x') + "Bari Bari\n";
+  std::string first = std::string(kLineBuffer - 2, 'x') + "Bari Bari\n";
   Selected s = select(first + "Bari\n", "Bari", true);
   EXPECT_EQ(s.righe, 2);
   EXPECT_EQ(s.written, "ri Bari\n\nBari\n\n");
 
-  std::string piece = std::string(ROW - 4, 'x') + "Bari";
+  std::string piece = std::string(kLineBuffer - 4, 'x') + "Bari";
   Selected t = select(piece + "rest\n", "Bari", true);
   EXPECT_EQ(t.righe, 1);
   EXPECT_EQ(t.written, piece + "\n") << "a piece has no line end of its own";
@@ -247,7 +249,7 @@ TEST(SelectLines, WritesTheLinesAsTheyAreWhateverTheApostrophe) {
 }
 
 TEST(SelectLines, CountsEveryPieceThatHoldsTheName) {
-  const std::string piece(ROW, 'p');
+  const std::string piece(kLineBuffer, 'p');
   struct Case {
     std::string list;
     int righe;

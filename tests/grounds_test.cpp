@@ -9,7 +9,7 @@
 
 #include "memory.hpp"
 #include "messages.hpp"
-#include "scratch.hpp"
+#include "support.hpp"
 
 namespace {
 

@@ -36,6 +36,14 @@ std::string off_weekday() {
   return list;
 }
 
+// Messages' paths into the folder out as the program shows them: with `\` on Windows.
+std::string shown_in_out(std::string text) {
+  if (!emulated()) return text;
+  for (size_t at = 0; (at = text.find("out/", at)) != std::string::npos; at += 4)
+    text[at + 3] = '\\';
+  return text;
+}
+
 const std::string kHead = expected_ical_head("Varese");
 
 // Varese's calendar, stamped 2026-12-18: a game, the rest day (round 2's first day), and the
@@ -308,14 +316,6 @@ TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
   }
 }
 
-// The lines as the program under test shows them: Windows joins the folder "out" with a backslash.
-std::string windows_paths(std::string lines) {
-  if (!emulated()) return lines;
-  for (size_t at = 0; (at = lines.find("out/", at)) != std::string::npos; at += 4)
-    lines[at + 3] = '\\';
-  return lines;
-}
-
 // Lines the fixture parser does not read as a game or a rest: told once a run, under -t and with
 // .ics files, whatever the files; empty ones without a word. A rest of a round without a game is
 // the calendar's own to tell. -s still selects by text.
@@ -366,8 +366,8 @@ TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
   for (const Case& c : cases) {
     const Outcome r = run_ical({{"originale.txt", list}}, c.args, kDecember18, "mkdir out");
     EXPECT_EQ(r.status, 0) << c.args[1];
-    EXPECT_EQ(r.out, windows_paths(c.out)) << c.args[1];
-    EXPECT_EQ(r.err, windows_paths(c.err)) << c.args[1];
+    EXPECT_EQ(r.out, shown_in_out(c.out)) << c.args[1];
+    EXPECT_EQ(r.err, shown_in_out(c.err)) << c.args[1];
     for (const auto& [name, bytes] : c.some) EXPECT_EQ(r.files.at(name), bytes) << name;
   }
   const Outcome all = run_ical({{"originale.txt", list}}, {"-f", "i", "-t"});
@@ -540,11 +540,11 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
                                {"-t", "-f", "i", "-d", "out"}, "1797638400",
                                "mkdir out && mv earlier.ics out/calendario-varese.ics");
   EXPECT_EQ(all.status, 0);
-  const std::string out = emulated() ? "out\\" : "out/";
-  EXPECT_NE(all.out.find(out + "calendario-varese.ics: 2 righe, 2 eventi cambiati\n"),
+  EXPECT_NE(all.out.find(shown_in_out("out/calendario-varese.ics: 2 righe, 2 eventi cambiati\n")),
             std::string::npos)
       << all.out;
-  EXPECT_NE(all.out.find(out + "calendario-como.ics: 3 righe\n"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find(shown_in_out("out/calendario-como.ics: 3 righe\n")), std::string::npos)
+      << all.out;
   EXPECT_EQ(all.files.at("out/calendario-varese.ics"), again);
   // One game changed.
   std::string one = moved_league();

@@ -10,6 +10,7 @@
 #include "contentline.hpp"
 #include "ical_support.hpp"
 #include "icalread.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -29,15 +30,6 @@ const Lines kLeague = {
     "3 Dom 10/01 15:00 Cant\xF9 - Como\n",    // 8: listed twice
 };
 const std::vector<size_t> kCantu = {0, 3, 4, 5, 6, 7, 8};
-
-std::string crlf(std::string_view lf) {
-  std::string s;
-  for (char c : lf) {
-    if (c == '\n') s += '\r';
-    s += c;
-  }
-  return s;
-}
 
 std::string calendar(const Season& season, const std::vector<size_t>& selected,
                      int64_t now = kDecember18) {
@@ -282,6 +274,29 @@ TEST(Ical, OneEventPerRoundAndPair) {
   const Lines home = {"1 Dom 04/10 15:00 A - B\n"}, away = {"1 Dom 04/10 15:00 B - A\n"};
   EXPECT_EQ(values_of(ical_calendar("A", Season(home, 2026), {0}, 0, report), "UID"),
             values_of(ical_calendar("A", Season(away, 2026), {0}, 0, report), "UID"));
+}
+
+// The calendars of one run share each line's event: kept while the cache has room, made again
+// past it, the same bytes and counts as a calendar made alone.
+TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
+  const Season season(kLeague, 2026);
+  const std::vector<std::vector<size_t>> teams = {kCantu, {1, 5, 8}, {1, 3}, {0}, {2}, kCantu};
+  const auto counts = [](const CalendarReport& r) {
+    return std::vector<size_t>{r.events,    r.left_out, r.first_left_out,  r.wrong_weekday,
+                               r.same_pair, r.odd_hour, r.first_pair_line, r.second_pair_line};
+  };
+  for (const size_t budget : {size_t{1} << 20, size_t{300}, size_t{0}}) {
+    IcalCache cache;
+    cache.budget = budget;
+    for (const std::vector<size_t>& lines : teams) {
+      CalendarReport alone, shared;
+      const std::string expected = ical_calendar("A", season, lines, kDecember18, alone);
+      EXPECT_EQ(ical_calendar("A", season, lines, kDecember18, shared, {}, &cache), expected)
+          << budget;
+      EXPECT_EQ(counts(shared), counts(alone)) << budget;
+    }
+    EXPECT_LE(cache.kept, budget);
+  }
 }
 
 // Each event of a publication as "SUMMARY SEQUENCE LAST-MODIFIED STATUS", in the file's order.

@@ -17,12 +17,12 @@ class MemorySource final : public Source {
  public:
   explicit MemorySource(std::string bytes, long chunk = 4096, int fail_with = 0)
       : bytes_(std::move(bytes)), chunk_(chunk), fail_with_(fail_with) {}
-  long fill(char* buf, long cap) override {
+  Result<long> fill(char* buf, long cap) override {
     long n = std::min({cap, chunk_, static_cast<long>(bytes_.size() - pos_)});
-    if (n == 0 && fail_with_ != 0) return -fail_with_;
+    if (n == 0 && fail_with_ != 0) return failure<long>(fail_with_);
     std::memcpy(buf, bytes_.data() + pos_, static_cast<size_t>(n));
     pos_ += static_cast<size_t>(n);
-    return n;
+    return {n, 0};
   }
 
  private:
@@ -60,7 +60,7 @@ inline std::string read_all(std::string bytes, long chunk = 4096) {
 inline std::string decoded(const std::string& bytes, long chunk = 4096) {
   MemorySource raw(bytes, chunk);
   ListBytes out;
-  if (out.read(raw) != 0) return "(not read)";
+  if (out.read(raw) != 0 || out.too_large()) return "(not read)";
   if (out.size() == 0) return "";
   return {out.data(), decode_list(out.data(), out.size())};
 }

@@ -51,18 +51,15 @@ TEST(Season, ARunsSeasonIsTheGivenYearOrTheOneThatFits) {
   struct Case {
     Lines lines;
     int given;
-    SettledSeason::Doubt doubt;
+    SeasonDoubt doubt;
     int first_year;
   };
   const Lines no_year = {"1 Lun 03/10 15:00 A - B\n"};
   const Lines every_year = {"Giornata 1 Riposa A\n"};
   const std::vector<Case> cases = {
-      {kLeague, 0, SettledSeason::settled, 2026},
-      {kLeague, 2031, SettledSeason::settled, 2031},
-      {no_year, 0, SettledSeason::no_year, 0},
-      {no_year, 2026, SettledSeason::settled, 2026},
-      {every_year, 0, SettledSeason::several_years, 0},
-      {every_year, 2027, SettledSeason::settled, 2027},
+      {kLeague, 0, SeasonDoubt::none, 2026},          {kLeague, 2031, SeasonDoubt::none, 2031},
+      {no_year, 0, SeasonDoubt::no_year, 0},          {no_year, 2026, SeasonDoubt::none, 2026},
+      {every_year, 0, SeasonDoubt::several_years, 0}, {every_year, 2027, SeasonDoubt::none, 2027},
   };
   for (const Case& c : cases) {
     const SettledSeason s = settle_season(c.lines, c.given, 2026);
@@ -136,7 +133,7 @@ TEST(Season, TheFirstLineOffItsWeekday) {
   EXPECT_EQ(first_misfit(kLeague, 2025), 1u);
   const Lines lines = {"testo\n", "1 Dom 04/10 18:00 Como - Bari\n", "2 Lun 20/12 23:00 A - B\n"};
   EXPECT_EQ(first_misfit(lines, 2026), 2u);
-  EXPECT_EQ(first_misfit({}, 2026), 0u);
+  EXPECT_EQ(first_misfit(Lines{}, 2026), 0u);
 }
 
 // A rest is on the days most of its round's games are played: a game moved to a Wednesday does
