@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "encoding.hpp"
+#include "codec/encoding.hpp"
 #include "memory.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "calendar.hpp"
-#include "dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 #include "memory.hpp"
+#include "run/calendar.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "clock.hpp"
-#include "contentline.hpp"
-#include "encoding.hpp"
-#include "ical.hpp"
+#include "codec/encoding.hpp"
+#include "formats/contentline.hpp"
+#include "formats/ical.hpp"
 #include "ical_support.hpp"
-#include "limits.hpp"
+#include "league/limits.hpp"
+#include "sys/clock.hpp"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "filter.hpp"
-#include "options.hpp"
-#include "teams.hpp"
+#include "league/filter.hpp"
+#include "league/teams.hpp"
+#include "options/options.hpp"
 
 namespace {
 

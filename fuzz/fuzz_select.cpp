@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "encoding.hpp"
-#include "filter.hpp"
+#include "codec/encoding.hpp"
+#include "league/filter.hpp"
 #include "memory.hpp"
 
 namespace {

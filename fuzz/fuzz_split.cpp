@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "export.hpp"
+#include "formats/export.hpp"
 #include "memory.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 // The program's entry: the console as the platform gives it, then the command line when there
 // are arguments, the dialogue when there are none.
-#include "args.hpp"
-#include "calendar.hpp"
-#include "command.hpp"
-#include "console.hpp"
-#include "dialogue.hpp"
+#include "cli/command.hpp"
+#include "console/args.hpp"
+#include "console/console.hpp"
+#include "dialogue/dialogue.hpp"
+#include "run/calendar.hpp"
 
 int main(int argc, char** argv) {
   Arguments arguments = program_arguments(argc, argv);

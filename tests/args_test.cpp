@@ -1,4 +1,4 @@
-#include "args.hpp"
+#include "console/args.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The byte helpers the modules share, at the edges where a wrong one would change what a file or
 // a message holds.
-#include "ascii.hpp"
+#include "io/ascii.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "hash.hpp"
+#include "io/hash.hpp"
 
 TEST(Ascii, LowerCaseTouchesOnlyAsciiCapitals) {
   EXPECT_EQ(ascii_lower('T'), 't');

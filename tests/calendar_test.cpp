@@ -1,4 +1,4 @@
-#include "calendar.hpp"
+#include "run/calendar.hpp"
 
 #include <gtest/gtest.h>
 

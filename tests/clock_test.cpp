@@ -1,4 +1,4 @@
-#include "clock.hpp"
+#include "sys/clock.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "e2e.hpp"
-#include "options.hpp"
-#include "usage.hpp"
+#include "options/options.hpp"
+#include "options/usage.hpp"
 
 namespace {
 

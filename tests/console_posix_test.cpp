@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console.hpp"
+#include "console/console.hpp"
+#include "console/locale.hpp"
 
 TEST(PosixConsole, TellsAUtf8LocaleByItsCodeset) {
   const struct {

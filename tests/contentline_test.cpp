@@ -1,4 +1,4 @@
-#include "contentline.hpp"
+#include "formats/contentline.hpp"
 
 #include <gtest/gtest.h>
 

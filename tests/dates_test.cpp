@@ -1,4 +1,4 @@
-#include "dates.hpp"
+#include "league/dates.hpp"
 
 #include <gtest/gtest.h>
 

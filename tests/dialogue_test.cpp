@@ -1,4 +1,4 @@
-#include "dialogue.hpp"
+#include "dialogue/dialogue.hpp"
 
 #include <gtest/gtest.h>
 

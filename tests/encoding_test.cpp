@@ -1,4 +1,4 @@
-#include "encoding.hpp"
+#include "codec/encoding.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "export.hpp"
+#include "formats/export.hpp"
 
 #include <gtest/gtest.h>
 

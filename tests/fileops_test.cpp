@@ -1,6 +1,6 @@
 // The platform's file calls that the safe replacement rests on: a name that is taken is never
 // written through, and only a file is read as one.
-#include "fileops.hpp"
+#include "sys/fileops.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filter.hpp"
+#include "league/filter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fixture.hpp"
+#include "league/fixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "grounds.hpp"
+#include "league/grounds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "memory.hpp"
-#include "messages.hpp"
+#include "run/messages.hpp"
 #include "support.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "html.hpp"
+#include "formats/html.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ical.hpp"
+#include "formats/ical.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "contentline.hpp"
+#include "formats/contentline.hpp"
+#include "formats/icalread.hpp"
 #include "ical_support.hpp"
-#include "icalread.hpp"
 #include "support.hpp"
 
 namespace {

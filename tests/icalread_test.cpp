@@ -1,4 +1,4 @@
-#include "icalread.hpp"
+#include "formats/icalread.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "encoding.hpp"
-#include "filter.hpp"
-#include "text.hpp"
+#include "codec/encoding.hpp"
+#include "io/text.hpp"
+#include "league/filter.hpp"
 
 /// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
 class MemorySource final : public Source {

@@ -1,8 +1,8 @@
-#include "options.hpp"
+#include "options/options.hpp"
 
 #include <gtest/gtest.h>
 
-#include "usage.hpp"
+#include "options/usage.hpp"
 
 namespace {
 

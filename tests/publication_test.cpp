@@ -1,4 +1,4 @@
-#include "publication.hpp"
+#include "formats/publication.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A file's name as the safe replacement holds it: whole at any length, short or long.
-#include "replace.hpp"
+#include "io/replace.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rometime.hpp"
+#include "league/rometime.hpp"
 
 #include <gtest/gtest.h>
 

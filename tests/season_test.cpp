@@ -1,4 +1,4 @@
-#include "season.hpp"
+#include "league/season.hpp"
 
 #include <gtest/gtest.h>
 

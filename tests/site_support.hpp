@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dates.hpp"
+#include "league/dates.hpp"
 
 /// A season of the teams (Windows-1252 names), both legs by the circle method: with an odd
 /// count one team rests each round. Round r is played on the Saturday and Sunday r weeks after

@@ -1,4 +1,4 @@
-#include "slug.hpp"
+#include "league/slug.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "teams.hpp"
+#include "league/teams.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,140 @@
+#include "codec/encoding.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// How many bytes at p, up to n, are ASCII; eight at a time, as lists are mostly ASCII.
+size_t ascii_run(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+// Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII.
+bool is_utf8(const unsigned char* p, size_t n) {
+  bool high = false;
+  for (size_t i = ascii_run(p, n); i < n; i += ascii_run(p + i, n - i)) {
+    high = true;
+    char32_t c = 0;
+    int len = utf8_sequence(p + i, n - i, c);
+    if (len <= 0) return false;
+    i += static_cast<size_t>(len);
+  }
+  return high;
+}
+
+// One byte out per character, written over the bytes already read; a byte that starts no
+// well-formed sequence, one cut by the end of the list included, is kept as it is.
+size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
+  size_t out = 0;
+  for (size_t at = from; at < n;) {
+    size_t run = ascii_run(p + at, n - at);
+    std::memmove(p + out, p + at, run);
+    out += run;
+    at += run;
+    if (at == n) break;
+    char32_t c = 0;
+    int len = utf8_sequence(p + at, n - at, c);
+    p[out++] = static_cast<unsigned char>(len > 0 ? to_cp1252(c) : static_cast<char>(p[at]));
+    at += len > 0 ? static_cast<size_t>(len) : 1;
+  }
+  return out;
+}
+
+// Every unit, or pair of surrogates, is one byte out; an unpaired surrogate and an odd last byte
+// are '?'.
+size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le) {
+  auto unit = [&](size_t at) -> char32_t {
+    return le ? p[at] | (p[at + 1] << 8) : (p[at] << 8) | p[at + 1];
+  };
+  size_t out = 0;
+  size_t at = from;
+  for (; n - at >= 2; at += 2) {
+    char32_t u = unit(at);
+    if (u >= 0xD800 && u < 0xDC00 && n - at >= 4 && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000)
+      at += 2;
+    p[out++] = static_cast<unsigned char>(u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u));
+  }
+  if (at < n) p[out++] = '?';
+  return out;
+}
+
+}  // namespace
+
+Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
+  bom = 0;
+  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    bom = 2;
+    return Encoding::utf16le;
+  }
+  if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+    bom = 2;
+    return Encoding::utf16be;
+  }
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+    bom = 3;
+    return Encoding::utf8;
+  }
+  return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
+}
+
+size_t decode_list(char* p, size_t n) {
+  auto* bytes = reinterpret_cast<unsigned char*>(p);
+  size_t bom = 0;
+  switch (detect_encoding(bytes, n, bom)) {
+    case Encoding::utf8:
+      return decode_utf8(bytes, bom, n);
+    case Encoding::utf16le:
+      return decode_utf16(bytes, bom, n, true);
+    case Encoding::utf16be:
+      return decode_utf16(bytes, bom, n, false);
+    case Encoding::cp1252:
+      break;
+  }
+  return n;  // nothing to translate
+}
+
+bool Utf8Source::undecided() const {
+  char32_t c = 0;
+  return held_ > 0 && utf8_sequence(bytes_, static_cast<size_t>(held_), c) == 0;
+}
+
+// Reads one byte at a time, and only while the character is not yet whole.
+Result<long> Utf8Source::fill(char* buf, long) {
+  while (!ended_ && (held_ == 0 || undecided())) {
+    const Result<long> n = raw_.fill(reinterpret_cast<char*>(bytes_ + held_), 1);
+    if (!n.ok()) return n;
+    if (n.value == 0) ended_ = true;
+    held_ += static_cast<int>(n.value);
+  }
+  if (held_ == 0) return {0, 0};
+  char32_t c = 0;
+  int len = utf8_sequence(bytes_, static_cast<size_t>(held_), c);
+  buf[0] = len > 0 ? to_cp1252(c) : static_cast<char>(bytes_[0]);
+  if (len <= 0) len = 1;
+  held_ -= len;
+  std::memmove(bytes_, bytes_ + len, static_cast<size_t>(held_));
+  return {1, 0};
+}
+
+int Utf8Sink::write(const char* p, long n) {
+  char out[3 * 512];
+  while (n > 0) {
+    long take = std::min(n, 512L);
+    int len = 0;
+    for (long i = 0; i < take; ++i)
+      len += utf8_of_cp1252(static_cast<unsigned char>(p[i]), out + len);
+    if (int err = raw_.write(out, len)) return err;
+    p += take;
+    n -= take;
+  }
+  return 0;
+}

@@ -1,0 +1,221 @@
+#include "formats/export.hpp"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "league/filter.hpp"
+
+namespace {
+
+// What a table writes around its rows and cells, as the file holds it.
+struct Layout {
+  std::string_view head;
+  std::string_view row_open;  // before the row number
+  std::string_view row_number_close;
+  CellStyle cells;
+  std::string_view row_close;
+  bool row_ends_line;  // a row whose cells lack a line end gets one
+  std::string_view tail;
+};
+
+constexpr Layout kSheet = {"", "", "\t", {"\t", false}, "", true, ""};
+
+constexpr char kPageHead[] =
+    "<HTML>\n<HEAD>\n<META charset=windows-1252>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+constexpr char kPageHeadUtf8[] =
+    "<HTML>\n<HEAD>\n<META charset=utf-8>\n</HEAD>\n<BODY>\n<TABLE border=1>\n";
+constexpr char kRowOpen[] = "<TR>\n\t<TD>";
+constexpr char kCellBreak[] = "</TD>\n\t<TD>";
+constexpr char kRowClose[] = "\t</TD>\n</TR>\n";
+constexpr char kPageTail[] = "\n</TABLE>\n</BODY>\n</HTML>";
+
+// The page's line ends made CR LF once, here, not at every write.
+constexpr CrLfText kPageHeadCrLf(kPageHead);
+constexpr CrLfText kPageHeadUtf8CrLf(kPageHeadUtf8);
+constexpr CrLfText kRowOpenCrLf(kRowOpen);
+constexpr CrLfText kCellBreakCrLf(kCellBreak);
+constexpr CrLfText kRowCloseCrLf(kRowClose);
+constexpr CrLfText kPageTailCrLf(kPageTail);
+
+constexpr Layout kPage = {
+    kPageHeadCrLf.view(),          kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
+    {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
+    kPageTailCrLf.view(),
+};
+
+// The same page, declaring the UTF-8 its file is turned into.
+constexpr Layout kPageUtf8 = {
+    kPageHeadUtf8CrLf.view(),      kRowOpenCrLf.view(),  kCellBreakCrLf.view(),
+    {kCellBreakCrLf.view(), true}, kRowCloseCrLf.view(), false,
+    kPageTailCrLf.view(),
+};
+
+// By table, then by the page's character set: a sheet declares none. Table::none makes no table
+// and is never asked for.
+constexpr const Layout* kLayouts[][2] = {
+    {&kPage, &kPageUtf8},
+    {&kSheet, &kSheet},
+    {&kPage, &kPageUtf8},
+};
+
+// What a byte of a line may be besides its own text, as bits: one table look-up a byte.
+enum : unsigned char { kPlain = 0, kSpace = 1, kMarkup = 2 };
+
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> of{};
+  of[' '] = kSpace;
+  of['&'] = of['<'] = of['>'] = kMarkup;
+  return of;
+}();
+
+std::string_view entity(char c) {
+  return c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+}
+
+// Where the next byte of the kinds in stops is, from from on: the line's size when there is none.
+// A loop of its own, short enough to keep everything in registers; cells are too short for memchr.
+size_t next_stop(std::string_view line, size_t from, unsigned stops) {
+  if (stops == kPlain) return line.size();
+  while (from < line.size() && (kClasses[static_cast<unsigned char>(line[from])] & stops) == 0)
+    ++from;
+  return from;
+}
+
+// Writes a line's own bytes with its first `breaks` spaces as cell breaks and, in a page, markup
+// shown as text, never run; returns whether the line had its line end.
+bool write_cells(std::string_view line, int breaks, const CellStyle& style, TextWriter& out) {
+  const bool ended = !line.empty() && line.back() == '\n';
+  if (ended) line.remove_suffix(1);  // the only line end a line holds
+  unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
+  size_t start = 0;
+  // Once nothing is left to stop at, as in a sheet after its breaks, the rest goes as it is.
+  for (size_t i = next_stop(line, 0, stops); i < line.size(); i = next_stop(line, start, stops)) {
+    unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
+    out.raw(line.substr(start, i - start));
+    out.raw(what == kSpace ? style.cell_break : entity(line[i]));
+    if (what == kSpace && --breaks == 0) stops &= ~unsigned{kSpace};
+    start = i + 1;
+  }
+  out.raw(line.substr(start));
+  if (ended) out.put('\n');
+  return ended;
+}
+
+bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
+  for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.raw(style.cell_break);
+  size_t notice = line.find("Ri");
+  if (notice == std::string_view::npos) return false;
+  return write_cells(line.substr(notice), 0, style, out);
+}
+
+}  // namespace
+
+bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
+  if (is_rest_line(line)) return write_rest_notice(line, style, out);
+  return write_cells(line, COLONNEEXCEL, style, out);
+}
+
+namespace {
+
+const Layout& layout_of(Table table, PageCharset charset) {
+  return *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
+}
+
+void open_row(const Layout& layout, size_t m, TextWriter& out) {
+  out.raw(layout.row_open);
+  out.number(static_cast<int>(m + 1));
+}
+
+// A row after its number: what closes the number, the line's cells, then the row's end.
+void finish_row(std::string_view line, const Layout& layout, TextWriter& out) {
+  out.raw(layout.row_number_close);
+  bool ended = split_row(line, layout.cells, out);
+  if (layout.row_ends_line && !ended) out.put('\n');
+  out.raw(layout.row_close);
+}
+
+// A quarter of the text of lines, at least small: enough for every row of a league of a few
+// hundred lines, a bound on what a list of hundreds of thousands keeps.
+size_t budget_for(const std::vector<std::string_view>& lines) {
+  const size_t text =
+      std::accumulate(lines.begin(), lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
+  return std::max(RowCache::kSmallBudget, text / 4);
+}
+
+// The row of line after its number, with CR LF line ends as every file's writer stores them,
+// appended to bytes.
+void append_row(std::string_view line, Table table, std::string& bytes) {
+  StringSink sink(bytes);
+  TextWriter out(sink, LineEnds::crlf);
+  finish_row(line, layout_of(table, PageCharset::windows1252), out);
+  out.flush();
+}
+
+constexpr size_t kSizeBytes = 2;      // before each row kept: its size, low byte first
+constexpr size_t kRowMarkup = 256;    // more than any table adds to a line's bytes
+constexpr size_t kMostKept = 0xFFFF;  // what two bytes of size can tell
+
+// The most bytes line's row can take: every byte of it markup shown as an entity, at most.
+size_t most_of_row(std::string_view line) {
+  return 5 * line.size() + kRowMarkup;
+}
+
+}  // namespace
+
+// The page's character set changes only its head, so one page row serves both. Each table's index
+// is made at its first row kept, and the rows' room is taken once, the whole budget: never copied
+// as it grows, its pages count only once rows are written in them. A run of one team keeps none.
+std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
+  std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
+  if (i < starts.size() && starts[i] != 0) {
+    const char* at = &bytes_[starts[i] - 1];
+    const size_t size =
+        size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
+    return {at + kSizeBytes, size};
+  }
+  if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
+  const size_t most = kSizeBytes + most_of_row(lines[i]);
+  if (most > kMostKept || bytes_.size() + most > budget_) {
+    made_.clear();
+    append_row(lines[i], table, made_);
+    return made_;
+  }
+  if (starts.size() < lines.size()) starts.resize(lines.size());
+  if (bytes_.capacity() < budget_) bytes_.reserve(budget_);
+  const size_t start = bytes_.size();
+  bytes_.push_back('\0');  // the size's two bytes, told once the row is made
+  bytes_.push_back('\0');
+  append_row(lines[i], table, bytes_);
+  const size_t size = bytes_.size() - start - kSizeBytes;
+  bytes_[start] = static_cast<char>(size & 0xFF);
+  bytes_[start + 1] = static_cast<char>(size >> 8);
+  starts[i] = static_cast<uint32_t>(start + 1);
+  return {bytes_.data() + start + kSizeBytes, size};
+}
+
+void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  char riga[kLineBuffer];
+  out.raw(layout.head);
+  for (int m = 0; m < righe; ++m) {
+    std::string_view line = read_line(in, riga);
+    if (line.empty()) break;
+    open_row(layout, static_cast<size_t>(m), out);
+    finish_row(line, layout, out);
+  }
+  out.raw(layout.tail);
+}
+
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
+                 PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  out.raw(layout.head);
+  for (size_t m = 0; m < rows.size(); ++m) {
+    open_row(layout, m, out);
+    out.raw(cache.row(table, lines, rows[m]));
+  }
+  out.raw(layout.tail);
+}

@@ -1,0 +1,61 @@
+// Turning the selected lines into the numbered rows of the sheet or the web page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/formats.hpp"
+#include "io/text.hpp"
+#include "league/limits.hpp"
+
+/// How a table writes the cells of a row.
+struct CellStyle {
+  std::string_view cell_break;  ///< written between two cells as it is, in the writer's line ends
+  bool escape_markup;           ///< &, < and > of the line written as entities
+};
+
+/// Writes the cells of one line: a rest line (one starting "Gio") as COLONNEEXCEL empty cells and
+/// its notice from the first "Ri" on, any other line with its first COLONNEEXCEL spaces as cell
+/// breaks. Returns whether what it wrote ends with the line's own line end.
+bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
+
+/// The character set a page declares in its head.
+enum class PageCharset : char { windows1252, utf8 };
+
+/// Each line's row as the sheet and the page write it after the row number, made the first time
+/// a team's table holds the line and copied after that: a game is in both its teams' tables. The
+/// rows kept take at most a budget of bytes; past it a row is made each time it is asked for.
+class RowCache {
+ public:
+  /// With kBudgetOfList, a quarter of the list's text, and never under kSmallBudget.
+  explicit RowCache(size_t budget = kBudgetOfList) : budget_(budget) {}
+
+  /// Line i of lines as a row of table goes on after its number: what closes the number, the
+  /// cells, then the row's end; valid until the next call.
+  std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i);
+
+  static constexpr size_t kBudgetOfList = 0;
+  /// Keeps no row, nor an index of them: for a run whose every table holds a line once.
+  static constexpr size_t kNoRows = 1;
+  /// Keeps no more rows from now on.
+  void keep_no_rows() { budget_ = kNoRows; }
+  static constexpr size_t kSmallBudget = size_t{1} << 20;
+
+ private:
+  size_t budget_;
+  std::string bytes_;                // the rows kept, each after two bytes of its size
+  std::vector<uint32_t> starts_[2];  // by line, the sheet's and the page's: 1 + where its row
+                                     // starts in bytes_, 0 until kept
+  std::string made_;                 // a row past the budget
+};
+
+/// Writes the sheet or the page of the first righe lines of in.
+void write_table(Table table, TextReader& in, int righe, TextWriter& out,
+                 PageCharset charset = PageCharset::windows1252);
+
+/// Writes the sheet or the page of the lines at the indices rows, each row taken from cache.
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
+                 PageCharset charset);

@@ -1,0 +1,48 @@
+// What every page of the site shares: text escaped for HTML, dates as a reader writes them, and
+// the page's head with its styles for the screen, the phone and the printer. Pages are made as the
+// bytes of their files, UTF-8 with CR LF: the list's Windows-1252 names are turned into UTF-8 as
+// they are escaped, the one place where text of the list enters a page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "league/dates.hpp"
+
+/// Appends Windows-1252 text as UTF-8 HTML text or attribute value: & < > " ' as references,
+/// control characters left out.
+void append_escaped(std::string& out, std::string_view text);
+
+/// The season's name: 2026/27.
+std::string season_label(int first_year);
+
+/// A day with its weekday and year: "sab 03/10/2026".
+std::string day_text(Date d);
+
+/// Appends day_text(d).
+void append_day(std::string& out, Date d);
+
+/// Appends time_text(hour, minute).
+void append_time(std::string& out, int hour, int minute);
+
+/// A span of days, UTF-8: "sab 24/10\xE2\x80\x93dom 25/10/2026", the year once when both have
+/// it; one day alone as day_text.
+std::string days_text(Date first, Date last);
+
+/// A time of day: "15:00".
+std::string time_text(int hour, int minute);
+
+/// What a page's head needs: its title (Windows-1252, escaped here) and the styles of its kind.
+struct PageHead {
+  std::string_view title;
+  std::string_view styles;  ///< CSS of the page's own, after the shared styles
+};
+
+/// Appends everything of a page up to and including <body>.
+void open_page(std::string& out, const PageHead& head);
+
+/// Appends the page's end.
+void close_page(std::string& out);
+
+/// The styles of the pages whose tables become blocks of lines on a phone.
+extern const std::string_view kTableStyles;

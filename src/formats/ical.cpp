@@ -1,0 +1,539 @@
+#include "formats/ical.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "codec/charset.hpp"
+#include "formats/contentline.hpp"
+#include "io/ascii.hpp"
+#include "io/hash.hpp"
+#include "league/rometime.hpp"
+#include "league/slug.hpp"
+#include "sys/version.hpp"
+
+namespace {
+
+std::string product_id() {
+  return "-//calendario//calendario " + std::string(program_version()) + "//IT";
+}
+
+constexpr std::string_view kZone = "Europe/Rome";
+constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
+constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
+constexpr int kGameHours = 2;
+constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
+// Bytes, for one allocation of most files and events: an event as written, and without the lines
+// that depend on the earlier file.
+constexpr size_t kTypicalHead = 640, kTypicalEvent = 336, kTypicalBody = 264;
+
+// The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
+// of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
+constexpr std::string_view kTimeZone[][2] = {
+    {"BEGIN", "VTIMEZONE"},
+    {"TZID", kZone},
+    {"BEGIN", "DAYLIGHT"},
+    {"TZOFFSETFROM", "+0100"},
+    {"TZOFFSETTO", "+0200"},
+    {"TZNAME", "CEST"},
+    {"DTSTART", "19700329T020000"},
+    {"RRULE", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"},
+    {"END", "DAYLIGHT"},
+    {"BEGIN", "STANDARD"},
+    {"TZOFFSETFROM", "+0200"},
+    {"TZOFFSETTO", "+0100"},
+    {"TZNAME", "CET"},
+    {"DTSTART", "19701025T030000"},
+    {"RRULE", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"},
+    {"END", "STANDARD"},
+    {"END", "VTIMEZONE"},
+};
+
+// The value's last width digits, zeros in front: written in place, no string made for each.
+void put_digits(char* at, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+}
+
+std::string basic_date(Date d) {
+  char text[8];
+  put_digits(text, d.year, 4);
+  put_digits(text + 4, d.month, 2);
+  put_digits(text + 6, d.day, 2);
+  return std::string(text, sizeof text);
+}
+
+std::string basic_time(const DateTime& t) {
+  char text[15];
+  put_digits(text, t.date.year, 4);
+  put_digits(text + 4, t.date.month, 2);
+  put_digits(text + 6, t.date.day, 2);
+  text[8] = 'T';
+  put_digits(text + 9, t.hour, 2);
+  put_digits(text + 11, t.minute, 2);
+  put_digits(text + 13, t.second, 2);
+  return std::string(text, sizeof text);
+}
+
+// The season and the league every UID of the calendar begins with, before its round's number:
+// 2026-27-g, or 2026-27-serie-c-g for a league named.
+std::string uid_stem(const Season& season, std::string_view league) {
+  char years[8];
+  put_digits(years, season.first_year(), 4);
+  years[4] = '-';
+  put_digits(years + 5, (season.first_year() + 1) % 100, 2);
+  years[7] = '-';
+  std::string stem(years, sizeof years);
+  if (!league.empty()) stem += slug(league) + '-';
+  return stem + 'g';
+}
+
+void append_number(std::string& out, int n) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, static_cast<size_t>(r.ptr - digits));
+}
+
+// FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
+// UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
+// "B C" apart from "A B" and "C".
+uint32_t names_hash(std::string_view league, std::string_view first, std::string_view second = {}) {
+  Fnv1a hash;
+  if (!league.empty()) {
+    hash.add(league);
+    hash.add('\n');
+  }
+  hash.add(first);
+  hash.add('\n');
+  hash.add(second);
+  return hash.value();
+}
+
+void append_hex(std::string& out, uint32_t h) {
+  char hex[8];
+  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
+  out.append(hex, sizeof hex);
+}
+
+// What makes two lines one event, hashed: the round, whether it is a rest, and the names' hash.
+uint32_t event_key(int round, bool rest, uint32_t names) {
+  Fnv1a h(names);
+  h.mix(static_cast<uint32_t>(round));
+  h.mix(rest ? 1u : 0u);
+  return h.value();
+}
+
+// "Giornata 5", or "Serie C, giornata 5" for a league named.
+std::string round_text(std::string_view league, int round) {
+  std::string text;
+  if (!league.empty()) text.reserve(league.size() + 24);
+  if (league.empty()) {
+    text = "Giornata ";
+  } else {
+    text.append(league).append(", giornata ");
+  }
+  append_number(text, round);
+  return text;
+}
+
+// One event: its properties in the order they are written, its times already in their form.
+struct Event {
+  std::string uid, start, end, summary, description;
+  bool all_day = false;
+  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
+};
+
+// Whether two lines are one event: the same round, both rests of one team or games of one pair,
+// a game's names in byte order, so that a home and away swapped is the same game.
+bool same_event(const Fixture& a, const Fixture& b) {
+  if (a.round != b.round || a.kind != b.kind) return false;
+  if (a.kind == Fixture::rest) return a.home == b.home;
+  return std::min(a.home, a.away) == std::min(b.home, b.away) &&
+         std::max(a.home, a.away) == std::max(b.home, b.away);
+}
+
+// Where an event stands against the earlier file: its sequence and when it last changed.
+struct Revision {
+  int sequence = 0;
+  std::string last_modified;
+};
+
+using Entry = IcalCache::Entry;
+
+// What a calendar does with each of its lines: a pair's line after its first in the round is
+// left out (repeat), and the first of those at another date or time is counted (clash).
+struct Place {
+  const Entry* entry = nullptr;
+  bool repeat = false, clash = false;
+  size_t first = 0;  // a repeat's first line
+};
+
+// Writes the calendar's events, one per UID, and counts what it leaves out.
+class Writer {
+ public:
+  Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
+         IcalCache& cache);
+  void lines(const std::vector<size_t>& selected);
+  void cancelled();
+  std::string out;
+
+ private:
+  Event match(size_t at, Entry& entry) const;
+  Event rest(size_t at, Entry& entry) const;
+  Event made(size_t at, Entry& entry) const;
+  const std::string& slug_of(std::string_view team) const;
+  static WallTime game_end(const DateTime& start, Event& e);
+  std::vector<Place> places(const std::vector<size_t>& selected);
+  void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
+  void place(size_t at, const Place& p);
+  void left_out(size_t at);
+  void event(size_t at, const Entry& entry);
+  void revised(size_t at);
+  Revision revision(const Event& e);
+  void cancel(const IcalEvent& old);
+
+  const Season& season_;
+  const std::string stamp_;
+  CalendarReport& report_;
+  const std::string_view league_;
+  const IcalFile* const previous_;
+  const std::string stem_;  // every UID's beginning
+  IcalCache& cache_;
+  std::string unchanged_;       // DTSTAMP to STATUS of an event new to the calendar
+  std::vector<Entry> loose_;    // this calendar's events the cache had no room for
+  std::set<std::string> uids_;  // the events written, when there is an earlier file
+};
+
+Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
+               IcalCache& cache)
+    : season_(season),
+      stamp_(basic_time(utc_of_epoch(now)) + 'Z'),
+      report_(report),
+      league_(p.league),
+      previous_(p.previous),
+      stem_(uid_stem(season, p.league)),
+      cache_(cache) {
+  append_line(unchanged_, "DTSTAMP", stamp_);
+  append_line(unchanged_, "SEQUENCE", "0");
+  append_line(unchanged_, "LAST-MODIFIED", stamp_);
+  append_line(unchanged_, "STATUS", "CONFIRMED");
+}
+
+// A team's slug, made once a run: a team is in many events.
+const std::string& Writer::slug_of(std::string_view team) const {
+  const auto found = cache_.slugs.find(team);
+  if (found != cache_.slugs.end()) return found->second;
+  return cache_.slugs.emplace(team, slug(team)).first->second;
+}
+
+Event Writer::made(size_t at, Entry& entry) const {
+  switch (season_.fixture(at).kind) {
+    case Fixture::match:
+      return match(at, entry);
+    case Fixture::rest:
+      return rest(at, entry);
+    case Fixture::other:
+      break;  // told once for the whole run, not in every calendar
+  }
+  return {};
+}
+
+Event Writer::match(size_t at, Entry& entry) const {
+  const Fixture& f = season_.fixture(at);
+  const std::optional<Date> date = season_.date(at);
+  Event e;
+  if (!date) {
+    entry.state = Entry::left_out;
+    return e;
+  }
+  entry.state = Entry::event;
+  entry.wrong_weekday = !season_.weekday_fits(at);
+  const DateTime start{*date, f.hour, f.minute, 0};
+  const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
+  entry.odd_hour = game_end(start, e) != WallTime::once;
+  const uint32_t names = names_hash(league_, first, second);
+  entry.key = event_key(f.round, false, names);
+  // Each string put together in one allocation.
+  e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
+  e.uid = stem_;
+  append_number(e.uid, f.round);
+  e.uid += '-';
+  e.uid += slug_of(first);
+  e.uid += '-';
+  e.uid += slug_of(second);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
+  e.start = basic_time(start);
+  e.summary.reserve(f.home.size() + f.away.size() + 3);
+  e.summary.append(f.home).append(" - ").append(f.away);
+  e.description = round_text(league_, f.round);
+  return e;
+}
+
+// Two real hours after the instant the listed time is read as; an end the wall clock shows twice
+// is told in UTC, the one form that names its instant.
+WallTime Writer::game_end(const DateTime& start, Event& e) {
+  // Away from March and October no change of the clock is within two hours of the start.
+  if (start.date.month != 3 && start.date.month != 10) {
+    e.end = basic_time(add_hours(start, kGameHours));
+    return WallTime::once;
+  }
+  WallTime kind = WallTime::once;
+  const int64_t end = rome_instant(start, kind) + kGameSeconds;
+  bool second = false;
+  const DateTime wall = rome_wall_time(end, second);
+  e.end_in_utc = second;
+  e.end = second ? basic_time(utc_of_epoch(end)) + 'Z' : basic_time(wall);
+  return kind;
+}
+
+// A rest round is whole days: those most of its games are played on, free in a busy view.
+Event Writer::rest(size_t at, Entry& entry) const {
+  const Fixture& f = season_.fixture(at);
+  const std::optional<DayRun> days = season_.round_days(f.round);
+  Event e;
+  if (!days) {
+    entry.state = Entry::left_out;
+    return e;
+  }
+  entry.state = Entry::event;
+  const uint32_t names = names_hash(league_, f.home);
+  entry.key = event_key(f.round, true, names);
+  e.all_day = true;
+  e.uid = stem_;
+  append_number(e.uid, f.round);
+  e.uid += "-riposo-";
+  e.uid += slug_of(f.home);
+  e.uid += '-';
+  append_hex(e.uid, names);
+  e.uid.append("@calendario");
+  e.start = basic_date(days->first);
+  e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
+  e.summary = "Riposo";
+  e.description = round_text(league_, f.round) + ", riposa " + std::string(f.home);
+  return e;
+}
+
+// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file.
+void compose(const Event& e, Entry& entry) {
+  entry.start = e.start;
+  std::string& text = entry.text;
+  text.reserve(kTypicalBody);
+  text.append("BEGIN:VEVENT\r\n");
+  append_line(text, "UID", e.uid);
+  entry.split = text.size();
+  // The times' lines are short ASCII: nothing to fold or convert.
+  const auto time_line = [&text](std::string_view name, std::string_view value) {
+    text += name;
+    text += ':';
+    text += value;
+    text += "\r\n";
+  };
+  time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
+  time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
+  append_text_line(text, "SUMMARY", e.summary);
+  append_text_line(text, "DESCRIPTION", e.description);
+  if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
+  text.append("END:VEVENT\r\n");
+}
+
+// Each selected line's event: the run's, made the first time a calendar needs it and kept while
+// the cache has room, or this calendar's own.
+std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
+  IcalCache& c = cache_;
+  loose_.clear();
+  loose_.reserve(selected.size());
+  for (size_t at : selected) {
+    if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
+    if (c.slots[at] != 0) continue;
+    Entry entry;
+    const Event e = made(at, entry);
+    if (entry.state == Entry::event) compose(e, entry);
+    const size_t bytes = sizeof entry + entry.text.capacity();
+    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+      c.kept += bytes;
+      c.entries.push_back(std::move(entry));
+      c.slots[at] = static_cast<uint32_t>(c.entries.size());
+    } else {
+      loose_.push_back(std::move(entry));
+    }
+  }
+  std::vector<Place> places(selected.size());
+  size_t next_loose = 0;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    const uint32_t slot = c.slots[selected[i]];
+    places[i].entry = slot != 0 ? &c.entries[slot - 1] : &loose_[next_loose++];
+  }
+  return places;
+}
+
+// A pair met twice in one round is one event, the first listed: a UID names one event in a
+// calendar. Listed again at another date or time, the pair is counted once.
+void Writer::find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const {
+  std::vector<std::pair<uint32_t, uint32_t>> keyed;  // key, place: those of one key in list order
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].entry->state == Entry::event)
+      keyed.emplace_back(places[i].entry->key, static_cast<uint32_t>(i));
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<bool> clashed(places.size(), false);
+  for (size_t b = 0, e = 0; b < keyed.size(); b = e) {
+    for (e = b + 1; e < keyed.size() && keyed[e].first == keyed[b].first;) ++e;
+    for (size_t j = b + 1; j < e; ++j) {
+      Place& later = places[keyed[j].second];
+      for (size_t k = b; k < j && !later.repeat; ++k) {
+        const uint32_t first = keyed[k].second;
+        if (places[first].repeat || !same_event(season_.fixture(selected[first]),
+                                                season_.fixture(selected[keyed[j].second])))
+          continue;
+        later.repeat = true;
+        later.first = selected[first];
+        later.clash = later.entry->start != places[first].entry->start && !clashed[first];
+        if (later.clash) clashed[first] = true;
+      }
+    }
+  }
+}
+
+void Writer::lines(const std::vector<size_t>& selected) {
+  std::vector<Place> all = places(selected);
+  find_repeats(selected, all);
+  for (size_t i = 0; i < selected.size(); ++i) place(selected[i], all[i]);
+}
+
+void Writer::place(size_t at, const Place& p) {
+  const Entry& entry = *p.entry;
+  if (entry.state == Entry::other) return;
+  if (entry.state == Entry::left_out) return left_out(at);
+  if (entry.wrong_weekday && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
+  if (p.repeat) {
+    if (p.clash && report_.same_pair++ == 0) {
+      report_.first_pair_line = p.first;
+      report_.second_pair_line = at;
+    }
+    return;
+  }
+  if (entry.odd_hour && report_.odd_hour++ == 0) report_.first_odd_hour = at;
+  event(at, entry);
+}
+
+void Writer::left_out(size_t at) {
+  if (report_.left_out++ == 0) report_.first_left_out = at;
+}
+
+void Writer::event(size_t at, const Entry& entry) {
+  ++report_.events;
+  out.append(entry.text, 0, entry.split);
+  if (previous_ == nullptr) {
+    out += unchanged_;
+  } else {
+    revised(at);
+  }
+  out.append(entry.text, entry.split, std::string::npos);
+}
+
+// DTSTAMP to STATUS of an event as the earlier file had it.
+void Writer::revised(size_t at) {
+  Entry scratch;
+  const Event e = made(at, scratch);
+  uids_.insert(e.uid);
+  const Revision r = revision(e);
+  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "SEQUENCE", std::to_string(r.sequence));
+  append_line(out, "LAST-MODIFIED", r.last_modified);
+  append_line(out, "STATUS", "CONFIRMED");
+}
+
+// The earlier file's sequence and time of change, kept for an event that is as it was, raised for
+// one that changed (a cancelled one come back among them); a new event starts at 0.
+Revision Writer::revision(const Event& e) {
+  const auto found = previous_->events.find(e.uid);
+  if (found == previous_->events.end()) return {0, stamp_};
+  const IcalEvent& old = found->second;
+  const std::string zone(e.all_day ? "" : kZone);
+  const std::string end_zone(e.end_in_utc ? "" : zone);
+  // Compared as the file holds them: escaping drops control characters.
+  const bool same = old.status != "CANCELLED" &&
+                    old.start == IcalMoment{e.start, zone, e.all_day} &&
+                    old.end == IcalMoment{e.end, end_zone, e.all_day} &&
+                    escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
+                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description);
+  if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
+  ++report_.changed;
+  return {old.sequence + 1, stamp_};
+}
+
+// A DTSTART or DTEND of the earlier file as it was written.
+void append_moment(std::string& out, std::string_view name, const IcalMoment& m) {
+  if (m.value.empty()) return;
+  std::string written(name);
+  if (m.date) written += ";VALUE=DATE";
+  if (!m.date && !m.zone.empty()) written += ";TZID=" + m.zone;
+  append_line(out, written, m.value);
+}
+
+// An event of the earlier file the list no longer holds: cancelled, so that a calendar importing
+// the file drops it, its sequence raised the first time only.
+void Writer::cancel(const IcalEvent& old) {
+  const bool already = old.status == "CANCELLED";
+  if (!already) ++report_.changed;
+  const std::string last = old.last_modified.empty() ? old.stamp : old.last_modified;
+  append_line(out, "BEGIN", "VEVENT");
+  append_line(out, "UID", old.uid);
+  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "SEQUENCE", std::to_string(already ? old.sequence : old.sequence + 1));
+  append_line(out, "LAST-MODIFIED", already ? last : stamp_);
+  append_line(out, "STATUS", "CANCELLED");
+  append_moment(out, "DTSTART", old.start);
+  append_moment(out, "DTEND", old.end);
+  append_line(out, "SUMMARY", escaped_text(cp1252_of_utf8(old.summary)));
+  append_line(out, "DESCRIPTION", escaped_text(cp1252_of_utf8(old.description)));
+  // A rest stays free in a busy view.
+  const auto transp = std::find_if(old.properties.begin(), old.properties.end(),
+                                   [](const IcalProperty& p) { return p.first == "TRANSP"; });
+  if (transp != old.properties.end()) append_line(out, "TRANSP", transp->second);
+  append_line(out, "END", "VEVENT");
+}
+
+void Writer::cancelled() {
+  if (previous_ == nullptr) return;
+  for (const IcalEvent* old : previous_->in_order())
+    if (uids_.count(old->uid) == 0) cancel(*old);
+}
+
+// The team's name, or with a league "Cant\xF9 \xB7 Serie C 2026/27", also as RFC 7986's NAME.
+void append_calendar_name(std::string& out, std::string_view team, std::string_view league,
+                          int first_year) {
+  if (league.empty()) return append_line(out, "X-WR-CALNAME", escaped_text(team));
+  const std::string name =
+      std::string(team) + " \xB7 " + std::string(league) + ' ' + season_name(first_year);
+  append_line(out, "X-WR-CALNAME", escaped_text(name));
+  append_line(out, "NAME", escaped_text(name));
+}
+
+}  // namespace
+
+std::string ical_calendar(std::string_view team, const Season& season,
+                          const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                          const Publication& publication, IcalCache* cache) {
+  report = {};
+  IcalCache own{};
+  IcalCache& shared = cache != nullptr ? *cache : own;
+  Writer w(season, now, report, publication, shared);
+  w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
+  append_line(w.out, "BEGIN", "VCALENDAR");
+  append_line(w.out, "VERSION", "2.0");
+  append_line(w.out, "PRODID", product_id());
+  append_line(w.out, "CALSCALE", "GREGORIAN");
+  append_calendar_name(w.out, team, publication.league, season.first_year());
+  if (shared.zone.empty()) {
+    for (const auto& property : kTimeZone) append_line(shared.zone, property[0], property[1]);
+  }
+  w.out += shared.zone;
+  w.lines(selected);
+  w.cancelled();
+  append_line(w.out, "END", "VCALENDAR");
+  return std::move(w.out);
+}

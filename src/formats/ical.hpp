@@ -1,0 +1,66 @@
+// A team's calendar as an iCalendar file: one event per game and per rest round, in the time of
+// Italy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/icalread.hpp"
+#include "league/season.hpp"
+
+/// What the caller tells the user about a calendar it wrote: the lines left out, those whose
+/// weekday is not their date's and the games at an hour the clock skips or repeats, each with how
+/// many and the index of the first.
+struct CalendarReport {
+  size_t events = 0;
+  size_t left_out = 0;
+  size_t first_left_out = 0;
+  size_t wrong_weekday = 0;
+  size_t first_wrong_weekday = 0;
+  size_t odd_hour = 0;
+  size_t first_odd_hour = 0;
+  size_t changed = 0;    ///< events of the earlier file changed or cancelled, not the new ones
+  size_t same_pair = 0;  ///< pairs listed again in their round with another date or time
+  size_t first_pair_line = 0, second_pair_line = 0;  ///< the first such pair's two lines
+};
+
+/// What a publication knows besides the list: the league's name and the file it replaces.
+struct Publication {
+  std::string_view league;             ///< Windows-1252; empty when none was given
+  const IcalFile* previous = nullptr;  ///< the earlier file of this calendar, when it is ours
+};
+
+/// What the calendars of one run share, each line's event made once, as a game is in two teams'
+/// calendars: its bytes but for the lines that depend on the calendar's earlier file, and what a
+/// calendar counts of it. Events are kept up to `budget` bytes, the others made again when needed.
+struct IcalCache {
+  /// A line's event, or why the line gives none.
+  struct Entry {
+    enum State : char { other, left_out, event };
+    State state = other;
+    bool wrong_weekday = false;  ///< a match line off its date's weekday
+    bool odd_hour = false;       ///< a game at an hour the clock skips or repeats
+    uint32_t key = 0;            ///< a hash of what makes two lines one event
+    size_t split = 0;            ///< where the UID's line ends in text
+    std::string start;           ///< DTSTART's value
+    std::string text;            ///< BEGIN and UID, then DTSTART to END
+  };
+  size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
+  size_t kept = 0;                  ///< bytes of events kept
+  std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
+  std::vector<Entry> entries;
+  std::string zone;                                            ///< the VTIMEZONE's lines
+  std::map<std::string_view, std::string, std::less<>> slugs;  ///< each team's, as UIDs have it
+};
+
+/// The calendar named after the team (and the league), of the selected lines of the season's list
+/// (indices in list order), stamped at `now` (seconds since 1970 in UTC), as the bytes of its
+/// file; each event revised against the publication's earlier file, if any, and the events that
+/// file held and the list no longer does kept as cancelled.
+std::string ical_calendar(std::string_view team, const Season& season,
+                          const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                          const Publication& publication = {}, IcalCache* cache = nullptr);

@@ -1,0 +1,111 @@
+#include "formats/publication.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "codec/charset.hpp"
+
+namespace {
+
+// A game as a publication holds it: an event at a time of day, not cancelled.
+struct Game {
+  DateTime start;
+  int round = 0;
+  std::string home, away;  // Windows-1252
+};
+
+int digits(std::string_view s, size_t at, size_t n) {
+  int value = 0;
+  for (size_t i = at; i < at + n && i < s.size(); ++i)
+    value = value * 10 + (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : 0);
+  return value;
+}
+
+// The round a description names: the number after its last "iornata ".
+int round_of(std::string_view description) {
+  const size_t at = description.rfind("iornata ");
+  if (at == std::string_view::npos) return 0;
+  int round = 0;
+  for (size_t i = at + 8; i < description.size() && i < at + 12; ++i) {
+    if (description[i] < '0' || description[i] > '9') break;
+    round = round * 10 + (description[i] - '0');
+  }
+  return round;
+}
+
+// The event as a game; false for a whole day, a cancelled event or a summary that names no pair.
+bool game_of(const IcalEvent& e, Game& g) {
+  if (e.start.date || e.start.value.size() < 15 || e.status == "CANCELLED") return false;
+  const std::string summary = cp1252_of_utf8(e.summary);
+  const size_t dash = summary.find(" - ");
+  if (dash == std::string::npos) return false;
+  const std::string_view v = e.start.value;
+  g.start = {{digits(v, 0, 4), digits(v, 4, 2), digits(v, 6, 2)},
+             digits(v, 9, 2),
+             digits(v, 11, 2),
+             digits(v, 13, 2)};
+  g.round = round_of(e.description);
+  g.home = summary.substr(0, dash);
+  g.away = summary.substr(dash + 3);
+  return true;
+}
+
+GameChange change_of(const Game& now, const Game* before) {
+  GameChange c;
+  c.round = now.round;
+  c.home = now.home;
+  c.away = now.away;
+  c.after = now.start;
+  if (before == nullptr) {
+    c.kind = GameChange::added;
+    return c;
+  }
+  c.before = before->start;
+  c.moved = !(now.start == before->start);
+  c.swapped = now.home == before->away && now.away == before->home && now.home != now.away;
+  return c;
+}
+
+int64_t minutes(const DateTime& t) {
+  return days_from_civil(t.date) * 1440 + int64_t{t.hour} * 60 + t.minute;
+}
+
+// What before held and now does not, in the order of their days and times.
+std::vector<GameChange> removed_games(std::map<std::string_view, Game>& left) {
+  std::vector<GameChange> removed;
+  for (auto& [uid, g] : left) {
+    GameChange c;
+    c.kind = GameChange::removed;
+    c.round = g.round;
+    c.home = std::move(g.home);
+    c.away = std::move(g.away);
+    c.before = g.start;
+    removed.push_back(std::move(c));
+  }
+  std::stable_sort(removed.begin(), removed.end(), [](const GameChange& a, const GameChange& b) {
+    return minutes(a.before) < minutes(b.before);
+  });
+  return removed;
+}
+
+}  // namespace
+
+std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now) {
+  std::map<std::string_view, Game> earlier;
+  for (const auto& [uid, event] : before.events)
+    if (Game g; game_of(event, g)) earlier.emplace(uid, std::move(g));
+  std::vector<GameChange> changes;
+  for (const IcalEvent* event : now.in_order()) {
+    Game g;
+    if (!game_of(*event, g)) continue;
+    const auto found = earlier.find(event->uid);
+    GameChange c = change_of(g, found != earlier.end() ? &found->second : nullptr);
+    if (c.kind == GameChange::added || c.moved || c.swapped) changes.push_back(std::move(c));
+    if (found != earlier.end()) earlier.erase(found);
+  }
+  std::vector<GameChange> removed = removed_games(earlier);
+  changes.insert(changes.end(), removed.begin(), removed.end());
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const GameChange& a, const GameChange& b) { return a.round < b.round; });
+  return changes;
+}

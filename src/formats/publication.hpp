@@ -1,0 +1,27 @@
+// Two publications of a league's calendar compared: the games moved, swapped, added and
+// removed since the earlier one, found from the events of their campionato.ics by UID.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/icalread.hpp"
+#include "league/dates.hpp"
+
+/// One game that differs between two publications, its names Windows-1252.
+struct GameChange {
+  enum Kind : char { changed, added, removed };
+  Kind kind = changed;
+  bool moved = false;    ///< changed: another day or time
+  bool swapped = false;  ///< changed: home and away the other way round
+  int round = 0;
+  std::string home, away;  ///< as now; as they were for a removed game
+  DateTime before, after;  ///< before: changed and removed games; after: changed and added
+};
+
+/// The games of now that differ from those of before, by round and then in now's order, removed
+/// games after the others of their round. A game is an event at a time of day; a cancelled event
+/// counts as none.
+std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now);

@@ -1,0 +1,28 @@
+#include "io/input.hpp"
+
+#include <cerrno>
+
+#include "sys/fileops.hpp"
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) close_descriptor(fd_);
+}
+
+Fault InputFile::open(const char* name, const char* shown) {
+  name_ = shown != nullptr ? shown : name;
+  const OpenedFile opened = open_to_read(name);
+  // What is there cannot be read as a file: a folder, a FIFO, a device.
+  if (opened.not_a_file) return {Fault::read, name_, 0, Fault::not_a_file};
+  if (opened.fd.err == EISDIR) return {Fault::read, name_, EISDIR};
+  if (!opened.fd.ok()) return {Fault::open, name_, opened.fd.err};
+  fd_ = opened.fd.value;
+  src_.attach(fd_);
+  return {};
+}
+
+Fault InputFile::close(const TextReader& reader) {
+  close_descriptor(fd_);
+  fd_ = -1;
+  if (reader.failed()) return {Fault::read, name_, reader.error()};
+  return {};
+}

@@ -1,0 +1,194 @@
+#include "league/filter.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "codec/encoding.hpp"
+#include "io/input.hpp"
+
+namespace {
+
+constexpr size_t kFirstRead = 16384;
+
+// Moves the bytes from at to stop back to w (w <= at); returns where they now end.
+size_t move_text(char* p, size_t at, size_t stop, size_t w) {
+  if (w != at) std::memmove(p + w, p + at, stop - at);
+  return w + (stop - at);
+}
+
+// Moves the text of one line, the bytes from at to stop, back to w (w <= at), each run of blanks
+// that holds a tab made one space and dropped at either end; returns where the text now ends.
+size_t put_line(char* p, size_t at, size_t stop, size_t w) {
+  if (std::memchr(p + at, '\t', stop - at) == nullptr) return move_text(p, at, stop, w);
+  const size_t first = at;
+  while (at < stop) {
+    if (p[at] != ' ' && p[at] != '\t') {
+      p[w++] = p[at++];
+      continue;
+    }
+    size_t end = at;
+    bool tab = false;
+    for (; end < stop && (p[end] == ' ' || p[end] == '\t'); ++end) tab = tab || p[end] == '\t';
+    if (!tab) {
+      w = move_text(p, at, end, w);
+    } else if (at != first && end != stop) {
+      p[w++] = ' ';
+    }
+    at = end;
+  }
+  return w;
+}
+
+}  // namespace
+
+// Grown by the C library's realloc, never filled ahead: a small list costs only its own bytes.
+int ListBytes::read(Source& raw) {
+  for (;;) {
+    if (cap_ - size_ < 2) {
+      size_t cap = std::min(cap_ == 0 ? kFirstRead : 2 * cap_, kMaxList + 2);
+      char* p = static_cast<char*>(std::realloc(p_, cap));
+      if (p == nullptr) return ENOMEM;
+      p_ = p;
+      cap_ = cap;
+    }
+    size_t room = std::min(cap_ - size_ - 1, kMaxList + 1 - size_);
+    const Result<long> n = raw.fill(p_ + size_, static_cast<long>(room));
+    if (!n.ok()) return n.err;
+    if (n.value == 0) return 0;
+    size_ += static_cast<size_t>(n.value);
+    if (too_large()) return 0;  // one byte past the most is enough to know
+  }
+}
+
+LineCutter::LineCutter(ListBytes& bytes)
+    : p_(bytes.data()), n_(bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size())) {
+  tabs_ = n_ > 0 && std::memchr(p_, '\t', n_) != nullptr;
+}
+
+// Moves the next line of the list back to the end of the lines cut so far; piece_ is its start.
+void LineCutter::cut_line() {
+  const char* lf = static_cast<const char*>(std::memchr(p_ + at_, '\n', n_ - at_));
+  size_t stop = lf != nullptr ? static_cast<size_t>(lf - p_) : n_;
+  const size_t after = lf != nullptr ? stop + 1 : n_;
+  if (lf != nullptr && stop > at_ && p_[stop - 1] == '\r') --stop;  // CR LF
+  piece_ = w_;
+  w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
+  // The last line, cut short by the end of the list, gets a line end: in the byte of room.
+  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % kLineBuffer != 0) p_[w_++] = '\n';
+  at_ = after;
+}
+
+std::string_view LineCutter::next() {
+  if (piece_ == w_) {
+    if (at_ >= n_) return {};
+    cut_line();
+  }
+  const size_t take = std::min<size_t>(kLineBuffer, w_ - piece_);
+  std::string_view line(p_ + piece_, take);
+  piece_ += take;
+  return line;
+}
+
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
+  LineCutter cutter(bytes);
+  lines.clear();
+  lines.reserve(bytes.size() / 32 + 1);
+  for (std::string_view line = cutter.next(); !line.empty(); line = cutter.next())
+    lines.push_back(line);
+}
+
+std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]) {
+  std::string_view line = in.line(kLineBuffer);
+  if (line.empty() || line.size() == kLineBuffer || line.back() == '\n') return line;
+  std::memcpy(riga, line.data(), line.size());  // the last line, cut short by the end of the file
+  riga[line.size()] = '\n';
+  return {riga, line.size() + 1};
+}
+
+std::string_view trim_name(std::string_view nome) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!nome.empty() && !blank(nome.front()) && !blank(nome.back())) return nome;  // most names
+  size_t first = nome.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return nome.substr(first, nome.find_last_not_of(" \t") - first + 1);
+}
+
+namespace {
+
+constexpr bool is_apostrophe(unsigned char c) {
+  return c == 0x27 || c == 0x60 || c == 0x91 || c == 0x92 || c == 0xB4;
+}
+
+constexpr std::string_view kApostrophes = "'`\x91\x92\xB4";
+
+bool same_with_apostrophes(const char* at, std::string_view nome) {
+  for (size_t i = 0; i < nome.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(at[i]);
+    unsigned char b = static_cast<unsigned char>(nome[i]);
+    if (a != b && !(is_apostrophe(a) && is_apostrophe(b))) return false;
+  }
+  return true;
+}
+
+// The longest stretch of nome without an apostrophe is searched for as it is; only where it
+// occurs is the whole name compared.
+bool holds_with_apostrophes(std::string_view line, std::string_view nome) {
+  size_t best = 0, best_len = 0;
+  for (size_t at = 0; at < nome.size();) {
+    size_t end = std::min(nome.find_first_of(kApostrophes, at), nome.size());
+    if (end - at > best_len) best = at, best_len = end - at;
+    at = end + 1;
+  }
+  std::string_view anchor = nome.substr(best, best_len);
+  for (size_t hit = line.find(anchor, best); hit != std::string_view::npos;
+       hit = line.find(anchor, hit + 1)) {
+    size_t start = hit - best;
+    if (start + nome.size() > line.size()) return false;
+    if (same_with_apostrophes(line.data() + start, nome)) return true;
+  }
+  return false;
+}
+
+// plain: nome holds no apostrophe, so a plain search does, as fast as ever; inline, as the
+// selection's loop runs it on every line.
+inline bool holds(std::string_view line, std::string_view nome, bool plain) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (nome.empty()) return false;
+  if (plain) return line.find(nome) != std::string_view::npos;
+  return holds_with_apostrophes(line, nome);
+}
+
+bool is_plain(std::string_view nome) {
+  return nome.find_first_of(kApostrophes) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool holds_name(std::string_view line, std::string_view nome) {
+  return holds(line, nome, is_plain(nome));
+}
+
+int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
+  int righe = 0;
+  const bool plain = is_plain(nome);
+  for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
+    if (!holds(line, nome, plain)) continue;
+    out.line(line);
+    if (empty_line) out.put('\n');
+    ++righe;
+  }
+  return righe;
+}
+
+Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes) {
+  if (int err = bytes.read(raw)) return {Fault::read, shown, err};
+  if (bytes.too_large()) return {Fault::read, shown, 0, Fault::too_large};
+  return {};
+}
+
+Fault read_list_bytes(const char* name, ListBytes& bytes) {
+  InputFile file;
+  if (Fault f = file.open(name)) return f;
+  return read_list_bytes(file.source(), name, bytes);  // the file is closed on the way out
+}

@@ -1,0 +1,86 @@
+// Reading the fixture list into its lines, and selecting the lines that hold the team's name.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "io/fault.hpp"
+#include "io/streams.hpp"
+#include "io/text.hpp"
+#include "league/limits.hpp"
+
+/// Reads one line: up to kLineBuffer bytes, through its line end; empty at the end of the file. A
+/// last line cut short by the end of the file gets a line end, the line then copied into riga.
+std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
+
+/// The most bytes a fixture list may hold: 64 MiB.
+constexpr size_t kMaxList = size_t{64} << 20;
+
+/// A list's bytes, from the C library's allocator, with room for one byte more than it holds.
+class ListBytes {
+ public:
+  ListBytes() = default;
+  ListBytes(const ListBytes&) = delete;
+  ListBytes& operator=(const ListBytes&) = delete;
+  ~ListBytes() { std::free(p_); }
+  /// Reads the whole of raw, or as far as one byte past kMaxList: 0, or the errno of a failed
+  /// read.
+  int read(Source& raw);
+  /// Whether what was read holds more than kMaxList bytes: then it is no list.
+  bool too_large() const { return size_ > kMaxList; }
+  char* data() { return p_; }
+  size_t size() const { return size_; }
+
+ private:
+  char* p_ = nullptr;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
+/// Reads the whole of raw, a list as it was saved; a fault names it as shown.
+Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes);
+
+/// Reads the whole of the file name, as it was saved.
+Fault read_list_bytes(const char* name, ListBytes& bytes);
+
+/// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
+/// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
+/// is one space, and none at the line's start or end; then a line of kLineBuffer bytes or more is
+/// cut in pieces of kLineBuffer, and a last line without a line end gets one. The lines view the
+/// bytes.
+class LineCutter {
+ public:
+  explicit LineCutter(ListBytes& bytes);
+  /// The next line; empty at the end.
+  std::string_view next();
+
+ private:
+  void cut_line();
+
+  char* p_;
+  size_t n_;
+  bool tabs_;
+  size_t at_ = 0;     // where the next line begins in what is left of the list
+  size_t w_ = 0;      // where the lines cut so far end
+  size_t piece_ = 0;  // the next piece of the line cut last
+};
+
+/// Every line of a whole list, as LineCutter cuts them.
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines);
+
+/// Whether the line announces a rest: it begins with "Gio".
+inline bool is_rest_line(std::string_view line) {
+  return line.substr(0, 3) == "Gio";
+}
+
+/// The name without the spaces and tabs at either end.
+std::string_view trim_name(std::string_view nome);
+
+/// Whether nome occurs in the line before its line end, byte for byte except that the five
+/// apostrophes ' ` \x91 \x92 \xB4 match one another; an empty name never does.
+bool holds_name(std::string_view line, std::string_view nome);
+
+/// Copies the lines that hold nome, each followed by an empty line when asked; returns how many.
+int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out);

@@ -1,0 +1,131 @@
+#include "league/teams.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "io/hash.hpp"
+#include "league/filter.hpp"
+#include "league/fixture.hpp"
+#include "league/slug.hpp"
+
+LineTeams teams_of_line(std::string_view line) {
+  const Fixture f = parse_fixture(line);
+  LineTeams t;
+  if (f.kind != Fixture::other) t.names[t.count++] = f.home;
+  if (f.kind == Fixture::match) t.names[t.count++] = f.away;
+  return t;
+}
+
+namespace {
+
+constexpr size_t kFirstSlots = 4096;
+
+// The teams met so far, found by name: an open table of indices into teams, at most half full,
+// so that a name costs one short hash and, as a rule, no allocation; it doubles as teams come.
+class TeamIndex {
+ public:
+  // Room for a league's teams at once: a long list's table grows with its teams, not its lines.
+  explicit TeamIndex(size_t lines) {
+    size_t size = 16;
+    while (size < 4 * lines && size < kFirstSlots) size *= 2;
+    slots_.assign(size, 0);
+  }
+  // The number of the team of this name, added at the end of teams when new.
+  uint32_t of(std::string_view name, std::vector<Team>& teams) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash(name) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        teams.push_back({name, {}});
+        slots_[at] = static_cast<uint32_t>(teams.size());
+        if (2 * teams.size() > slots_.size()) grow(teams);
+        return static_cast<uint32_t>(teams.size() - 1);
+      }
+      if (teams[slots_[at] - 1].name == name) return slots_[at] - 1;
+    }
+  }
+
+ private:
+  void grow(const std::vector<Team>& teams) {
+    std::vector<uint32_t> slots(2 * slots_.size(), 0);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t team = 1; team <= teams.size(); ++team) {
+      size_t at = hash(teams[team - 1].name) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = team;
+    }
+    slots_.swap(slots);
+  }
+
+  static size_t hash(std::string_view name) {
+    Fnv1a h;
+    h.add(name);
+    return h.value();
+  }
+
+  std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1
+};
+
+constexpr uint32_t kNobody = UINT32_MAX;
+
+// The teams in the order they first appear, and the numbers of the two teams each line names,
+// kNobody for none; a line that names the same team twice is still one line of its calendar.
+std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
+                                 std::vector<Team>& teams, OtherLines* others) {
+  std::vector<uint32_t> named(2 * lines.size(), kNobody);
+  TeamIndex index(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    LineTeams found = teams_of_line(lines[i]);
+    if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
+    for (int k = 0; k < found.count; ++k) {
+      uint32_t team = index.of(found.names[k], teams);
+      if (k == 0 || team != named[2 * i]) named[2 * i + k] = team;
+    }
+  }
+  return named;
+}
+
+}  // namespace
+
+// Each team's lines counted before they are stored: every team's list allocated once.
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others) {
+  std::vector<Team> teams;
+  const std::vector<uint32_t> named = name_teams(lines, teams, others);
+  std::vector<size_t> counts(teams.size());
+  for (uint32_t team : named)
+    if (team != kNobody) ++counts[team];
+  for (size_t t = 0; t < teams.size(); ++t) teams[t].lines.reserve(counts[t]);
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i] != kNobody) teams[named[i]].lines.push_back(i / 2);
+  return teams;
+}
+
+std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
+                                               const std::vector<std::string>& names) {
+  std::vector<std::vector<size_t>> held(names.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t n = 0; n < names.size(); ++n)
+      if (holds_name(lines[i], names[n])) held[n].push_back(i);
+  }
+  return held;
+}
+
+// Each base keeps the next number to try: a run of names that share a slug costs one try each
+// instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
+// never move: the list holds them all from the start.
+std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
+  std::vector<std::string> slugs;
+  slugs.reserve(teams.size());
+  std::unordered_set<std::string_view> taken(2 * teams.size());  // buckets enough never to rehash
+  std::unordered_map<std::string, int> next;
+  for (std::string_view team : teams) {
+    slugs.push_back(slug(team));
+    std::string& candidate = slugs.back();
+    if (taken.insert(candidate).second) continue;
+    const std::string base = candidate;
+    int& n = next.try_emplace(base, 2).first->second;
+    do candidate = base + "-" + std::to_string(n++);
+    while (!taken.insert(candidate).second);
+  }
+  return slugs;
+}

@@ -1,0 +1,37 @@
+// The teams a fixture list names, and the lines of each.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/fixture.hpp"
+
+/// The teams one line names: none, one or two, trimmed, viewing the line.
+struct LineTeams {
+  std::string_view names[2];
+  int count = 0;
+};
+
+/// The teams of a line the fixture parser reads as a match (home and away) or a rest (the resting
+/// team); any other line names none.
+LineTeams teams_of_line(std::string_view line);
+
+/// A team of the list and the indices of the lines that name it, in list order.
+struct Team {
+  std::string_view name;
+  std::vector<size_t> lines;
+};
+
+/// Every team the lines name, in the order of first appearance, in one pass; others, when given,
+/// gets the lines that are neither a match nor a rest.
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
+                             OtherLines* others = nullptr);
+
+/// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
+/// one pass over the lines.
+std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
+                                               const std::vector<std::string>& names);
+
+/// Each team's slug, unique among them: taken ones get -2, -3, ..., the first that is free.
+std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams);

@@ -1,0 +1,143 @@
+// A team's page: its games and rests, round by round, and where to get its calendar.
+#include <algorithm>
+
+#include "formats/html.hpp"
+#include "site/site.hpp"
+
+namespace {
+
+constexpr std::string_view kTeamStyles =
+    "strong{font-weight:bold}\r\n"
+    "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
+
+// A URL's bytes as a query value holds them.
+std::string percent_encoded(std::string_view url) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  for (char c : url) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}
+
+void link(std::string& out, std::string_view href, std::string_view text) {
+  out += "<li><a href=\"";
+  append_escaped(out, href);
+  out += "\">";
+  out += text;
+  out += "</a></li>\r\n";
+}
+
+// The calendar to add once, and to subscribe to when the site's address is known: the
+// subscription follows every later publication.
+void links(std::string& out, const Site& site, const SiteTeam& team) {
+  const std::string ics = team.slug + ".ics";
+  out += "<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n";
+  link(out, ics, "Aggiungi al calendario (.ics)");
+  if (!site.address.empty()) {
+    const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
+    link(out, feed, "Abbonati al calendario");
+    link(out, "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
+         "Abbonati con Google Calendar");
+  }
+  link(out, "index.html", "Tutte le squadre");
+  link(out, "giornate.html", "Tutte le giornate");
+  out += "</ul>\r\n</nav>\r\n";
+}
+
+void name(std::string& out, const std::string& escaped, bool ours) {
+  if (ours) out += "<strong>";
+  out += escaped;
+  if (ours) out += "</strong>";
+}
+
+// The game's change as the team sees it: home or away before a swap.
+void mark(std::string& out, const GameChange& change, bool home) {
+  out += " <span class=\"nota\">";
+  if (change.moved) {
+    out += "spostata: era ";
+    append_day(out, change.before.date);
+    out += ' ';
+    append_time(out, change.before.hour, change.before.minute);
+  }
+  if (change.moved && change.swapped) out += "; ";
+  if (change.swapped)
+    out += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
+  out += "</span>";
+}
+
+void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fixture& f,
+              size_t line) {
+  const LineText& text = site.texts[line];
+  const bool home = f.home == team.name;
+  out += "<tr><td class=\"giornata\">";
+  out += std::to_string(f.round);
+  out += "</td><td>";
+  out += text.day;
+  out += "</td><td>";
+  append_time(out, f.hour, f.minute);
+  out += "</td><td class=\"partita\">";
+  name(out, text.home, home);
+  out += " - ";
+  name(out, text.away, !home);
+  if (!site.marks.empty()) {
+    const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
+    if (marked != site.marks.end()) mark(out, *marked->second, home);
+  }
+  out += home ? "</td><td>casa</td></tr>\r\n" : "</td><td>trasferta</td></tr>\r\n";
+}
+
+void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line) {
+  out += "<tr><td class=\"giornata\">";
+  out += std::to_string(f.round);
+  out += "</td><td>";
+  out += site.texts[line].day;
+  out += "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
+}
+
+void table(std::string& out, const Site& site, const SiteTeam& team) {
+  std::vector<size_t> rows = team.lines;
+  std::stable_sort(rows.begin(), rows.end(), [&site](size_t a, size_t b) {
+    return site.season.fixture(a).round < site.season.fixture(b).round;
+  });
+  out += "<table>\r\n<caption>Le partite di ";
+  append_escaped(out, team.name);
+  out +=
+      "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
+      "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
+      "</tr></thead>\r\n<tbody>\r\n";
+  for (size_t line : rows) {
+    const Fixture& f = site.season.fixture(line);
+    if (f.kind == Fixture::match) game_row(out, site, team, f, line);
+    if (f.kind == Fixture::rest) rest_row(out, site, f, line);
+  }
+  out += "</tbody>\r\n</table>\r\n";
+}
+
+}  // namespace
+
+std::string team_page(const Site& site, const SiteTeam& team) {
+  const std::string title = std::string(team.name) + " \xB7 " + site.league + ' ' +
+                            season_label(site.season.first_year());
+  std::string out;
+  out.reserve(4096 + 400 * team.lines.size());
+  open_page(out, {title, std::string(kTableStyles) + std::string(kTeamStyles)});
+  out += "<header>\r\n<h1>";
+  append_escaped(out, title);
+  out += "</h1>\r\n</header>\r\n";
+  links(out, site, team);
+  out += "<main>\r\n";
+  table(out, site, team);
+  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n</main>\r\n";
+  close_page(out);
+  return out;
+}

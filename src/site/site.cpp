@@ -1,0 +1,411 @@
+#include "site/site.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <set>
+
+#include "formats/html.hpp"
+#include "league/slug.hpp"
+#include "league/teams.hpp"
+#include "run/icalrun.hpp"
+#include "run/messages.hpp"
+#include "sys/fileops.hpp"
+
+namespace {
+
+constexpr std::string_view kDefaultLeague = "Campionato";
+constexpr std::string_view kAllTeams = "Tutte le squadre";
+constexpr std::string_view kNoTeams = "L'elenco non nomina nessuna squadra: nessun sito scritto.\n";
+constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
+constexpr long kMarkWindow = 4096;  // the marks are in a file's head
+
+// A file of the site: its path as the user gave the folder, its bytes, and what standard
+// output says of it.
+struct SiteFile {
+  std::string path;
+  std::string bytes;
+  std::string told;
+  std::string note;  // why the file it replaces was not taken into account; empty when it was
+};
+
+std::string counted(size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
+}
+
+// The folder as the user gave it and a name, joined as the command line shows its files.
+std::string path_in(const std::string& folder, std::string_view name) {
+  const bool ended = folder.back() == '/' || folder.back() == '\\';
+  return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
+}
+
+Fault load(const Options& options, Source& in, FixtureList& list) {
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
+  return read_list(in, "standard input", list);
+}
+
+// The teams as -t finds them and names their files, none taking a name of the site's own; then
+// in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
+std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
+  std::vector<Team> found = find_teams(lines);
+  std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
+  std::transform(found.begin(), found.end(), std::back_inserter(names),
+                 [](const Team& t) { return t.name; });
+  std::vector<std::string> slugs = unique_slugs(names);
+  std::vector<SiteTeam> teams;
+  for (size_t i = 0; i < found.size(); ++i) {
+    teams.push_back(
+        {found[i].name, std::move(found[i].lines), std::move(slugs[i + std::size(kSiteNames)])});
+  }
+  std::vector<std::pair<std::string, size_t>> order;
+  for (size_t i = 0; i < teams.size(); ++i) order.emplace_back(slug(teams[i].name), i);
+  std::sort(order.begin(), order.end(), [&teams](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : teams[a.second].name < teams[b.second].name;
+  });
+  std::vector<SiteTeam> sorted;
+  sorted.reserve(teams.size());
+  std::transform(order.begin(), order.end(), std::back_inserter(sorted),
+                 [&teams](const auto& o) { return std::move(teams[o.second]); });
+  return sorted;
+}
+
+// Of each round, the run of consecutive days that holds most of its games, as its rest covers.
+std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lines) {
+  std::map<int, std::pair<Date, Date>> spans;
+  for (size_t i = 0; i < lines; ++i) {
+    const int round = season.fixture(i).round;
+    if (season.fixture(i).kind != Fixture::match || spans.count(round) != 0) continue;
+    if (const std::optional<DayRun> run = season.round_days(round)) {
+      const Date last = civil_from_days(days_from_civil(run->first) + run->days - 1);
+      spans.emplace(round, std::pair{run->first, last});
+    }
+  }
+  return spans;
+}
+
+// Each game's and rest's text as the pages show it, made once: a game is in two teams' pages and
+// in its round's.
+std::vector<LineText> line_texts(const Site& site) {
+  std::vector<LineText> texts(site.lines.size());
+  for (size_t i = 0; i < site.lines.size(); ++i) {
+    const Fixture& f = site.season.fixture(i);
+    LineText& t = texts[i];
+    if (f.kind == Fixture::match) {
+      if (const std::optional<Date> date = site.season.date(i)) {
+        append_day(t.day, *date);
+      } else {
+        append_time(t.day, f.day, f.month);
+        t.day[2] = '/';
+      }
+      append_escaped(t.away, f.away);
+    } else if (f.kind == Fixture::rest) {
+      const auto days = site.days.find(f.round);
+      if (days != site.days.end()) t.day = days_text(days->second.first, days->second.second);
+    }
+    if (f.kind != Fixture::other) append_escaped(t.home, f.home);
+  }
+  return texts;
+}
+
+// The bytes of a file of the folder, up to cap of them; empty when there is none to read.
+std::string head_of(const std::string& path, long cap) {
+  std::string bytes;
+  const Result<int> opened = open_to_read(path.c_str()).fd;
+  if (!opened.ok()) return bytes;
+  char buf[4096];
+  while (static_cast<long>(bytes.size()) < cap) {
+    const Result<long> n = read_some(opened.value, buf, static_cast<long>(sizeof buf));
+    if (!n.ok() || n.value <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n.value));
+  }
+  close_descriptor(opened.value);
+  return bytes;
+}
+
+}  // namespace
+
+namespace {
+
+// A calendar of the site, revised against the one it replaces: the calendar file and, when
+// that earlier file could not be taken into account, why.
+SiteFile calendar_file(Site& site, const std::string& path, std::string_view name,
+                       const std::vector<size_t>& lines, const IcalRun& run,
+                       const EarlierIcs& earlier, CalendarReport& report) {
+  const Publication publication{site.league_given,
+                                earlier.state == EarlierIcs::ours ? &earlier.file : nullptr};
+  SiteFile file{path,
+                ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
+                counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
+  if (report.changed > 0)
+    file.told += ", " + counted(report.changed, "evento cambiato", "eventi cambiati");
+  return file;
+}
+
+// The lines of every team, in list order: what the league's calendar holds.
+std::vector<size_t> league_lines(const std::vector<SiteTeam>& teams) {
+  std::vector<size_t> lines;
+  for (const SiteTeam& t : teams) lines.insert(lines.end(), t.lines.begin(), t.lines.end());
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+// The league's calendar, and the changes since the one it replaces marked for the pages.
+SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
+                     CalendarReport& report) {
+  const std::string path = path_in(folder, "campionato.ics");
+  const EarlierIcs earlier = read_earlier_ics(path);
+  const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
+  SiteFile file = calendar_file(site, path, name, league_lines(site.teams), run, earlier, report);
+  IcalFile now;
+  if (earlier.state == EarlierIcs::ours && read_ical(file.bytes, now))
+    site.changes = compare_publications(earlier.file, now);
+  for (const GameChange& c : site.changes)
+    if (c.kind == GameChange::changed) site.marks.emplace(ChangeKey{c.round, c.home, c.away}, &c);
+  return file;
+}
+
+// Every file of the site, made in memory: each team's page and calendar, then the rounds, the
+// league's calendar, the changes when there are any, and the index.
+std::vector<SiteFile> site_files(Site& site, const std::string& folder, const IcalRun& run,
+                                 CalendarReport& league_report) {
+  SiteFile league = league_file(site, folder, run, league_report);
+  std::vector<SiteFile> files;
+  files.reserve(2 * site.teams.size() + 4);
+  CalendarReport team_report;  // what the league's calendar tells covers the teams' too
+  for (const SiteTeam& t : site.teams) {
+    const std::string html = path_in(folder, t.slug + ".html"),
+                      ics = path_in(folder, t.slug + ".ics");
+    files.push_back({html, team_page(site, t), counted(t.lines.size(), "riga", "righe"), {}});
+    files.push_back(
+        calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), team_report));
+  }
+  files.push_back({path_in(folder, "giornate.html"),
+                   rounds_page(site),
+                   counted(site.days.size(), "giornata", "giornate"),
+                   {}});
+  files.push_back(std::move(league));
+  if (!site.changes.empty()) {
+    files.push_back({path_in(folder, "variazioni.html"),
+                     changes_page(site),
+                     counted(site.changes.size(), "variazione", "variazioni"),
+                     {}});
+  }
+  files.push_back({path_in(folder, "index.html"),
+                   index_page(site),
+                   counted(site.teams.size(), "squadra", "squadre"),
+                   {}});
+  return files;
+}
+
+using Replacements = std::vector<std::unique_ptr<Replacement>>;
+
+// Each file under its temporary name, flushed to the disk.
+Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& written) {
+  for (const SiteFile& file : files) {
+    auto r = std::make_unique<Replacement>();
+    if (Fault f = r->open(".", file.path.c_str())) return f;
+    r->out().raw(file.bytes);
+    if (Fault f = r->finish()) return f;
+    written.push_back(std::move(r));
+  }
+  return {};
+}
+
+// Every file moved only once all are whole and every target takes its file; when a move fails,
+// the files moved before it get their old bytes back.
+Fault move_all(Replacements& files) {
+  int err = 0;
+  const auto refused = std::find_if(files.begin(), files.end(), [&err](const auto& file) {
+    return (err = check_target(file->target())) != 0;
+  });
+  if (refused != files.end()) return {Fault::write, (*refused)->name(), err};
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i]->keep_old();
+    if (Fault f = files[i]->move()) {
+      for (size_t moved = 0; moved < i; ++moved) files[moved]->restore();
+      return f;
+    }
+  }
+  for (const auto& file : files) file->drop_old();
+  return {};
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// Whether a page or calendar was written by this program: by its mark.
+bool ours(const std::string& path) {
+  if (ends_with(path, ".ics")) {
+    return head_of(path, kMarkWindow).find("\nPRODID:" + std::string(kProductPrefix)) !=
+           std::string::npos;
+  }
+  if (ends_with(path, ".html"))
+    return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
+  return false;
+}
+
+bool present(const std::string& path) {
+  const Result<int> opened = open_to_read(path.c_str()).fd;
+  if (opened.ok()) close_descriptor(opened.value);
+  return opened.ok();
+}
+
+// The first file of the site whose name a file of someone else's holds: a club's own
+// index.html is never replaced.
+const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
+  const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
+    return present(f.path) && !ours(f.path);
+  });
+  return found != files.end() ? &*found : nullptr;
+}
+
+// The files of the folder that were ours and are not this publication's, removed; their paths.
+std::vector<std::string> remove_stale(const std::string& folder,
+                                      const std::vector<SiteFile>& files) {
+  std::vector<std::string> names;
+  each_file(
+      folder.c_str(),
+      [](const char* name, void* to) {
+        static_cast<std::vector<std::string>*>(to)->push_back(name);
+      },
+      &names);
+  std::sort(names.begin(), names.end());
+  std::set<std::string> kept;
+  for (const SiteFile& f : files) kept.insert(f.path);
+  std::vector<std::string> removed;
+  for (const std::string& name : names) {
+    std::string path = path_in(folder, name);
+    if (kept.count(path) != 0 || !ours(path)) continue;
+    remove_file(path.c_str());
+    if (present(path)) continue;  // what could not be removed stays, and is not told
+    removed.push_back(std::move(path));
+  }
+  return removed;
+}
+
+}  // namespace
+
+namespace {
+
+void tell(TextWriter& out, const std::string& path, std::string_view what) {
+  out.raw(path);
+  out.raw(": ");
+  out.write(what);
+  out.put('\n');
+}
+
+// What the calendars left out of the list, and the earlier files not taken into account: told,
+// not failed.
+void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
+  if (notes.empty()) return;
+  out.flush();
+  for (const std::string& note : notes) {
+    err.write(note);
+    err.put('\n');
+  }
+  err.flush();
+}
+
+// Every file written and every one removed, then on standard error the notes of the calendars.
+void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
+              const std::vector<std::string>& removed, std::vector<std::string> notes) {
+  for (const SiteFile& file : files) tell(out, file.path, file.told);
+  for (const std::string& path : removed) tell(out, path, "tolto");
+  std::vector<std::string> earlier;
+  for (const SiteFile& file : files) {
+    if (!file.note.empty()) earlier.push_back(file.note);
+  }
+  notes.insert(notes.begin(), earlier.begin(), earlier.end());
+  tell_notes(out, err, notes);
+}
+
+// The site written, put in place as a whole and the folder flushed; the exit status.
+int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
+            TextWriter& err) {
+  if (int code = make_folder(options.site.c_str())) {
+    report_folder(err, {Fault::open, options.site.c_str(), code});
+    return 1;
+  }
+  CalendarReport league_report;
+  const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
+  if (const SiteFile* foreign = foreign_in_place(files)) {
+    err.write("Impossibile scrivere il sito: ");
+    err.write(foreign->path);
+    err.write(" non \xE8 un file di questo programma; spostalo o scegli un'altra cartella.\n");
+    err.flush();
+    return 1;
+  }
+  Replacements written;
+  Fault f = write_temporaries(files, written);
+  if (!f) f = move_all(written);
+  if (f) {
+    report(err, f);
+    return 1;
+  }
+  const std::vector<std::string> removed = remove_stale(options.site, files);
+  if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
+    report(err, f);
+    return 1;
+  }
+  tell_all(out, err, files, removed,
+           ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
+                      site.season.first_year()));
+  return 0;
+}
+
+}  // namespace
+
+int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+  FixtureList list;
+  if (Fault f = load(options, in, list)) {
+    report(err, f);
+    return 1;
+  }
+  std::vector<SiteTeam> teams = site_teams(list.lines);
+  if (teams.empty()) {
+    err.write(kNoTeams);
+    err.flush();
+    return 1;
+  }
+  IcalRun run;
+  if (const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
+      doubt != SeasonDoubt::none) {
+    err.write(ical_doubt_text(doubt, run, list.lines));
+    err.put('\n');
+    err.flush();
+    return 1;
+  }
+  const Season season(list.lines, run.first_year);
+  if (season.others().count > 0) {  // one line for the run, before its files
+    err.write(other_lines_note(season.others(), list.lines, true, true));
+    err.put('\n');
+    err.flush();
+  }
+  Site site{list.lines,
+            season,
+            options.league,
+            options.league.empty() ? std::string(kDefaultLeague) : options.league,
+            std::move(teams),
+            utc_of_epoch(run.now).date,
+            options.address,
+            round_days(season, list.lines.size()),
+            {},
+            {},
+            {},
+            {}};
+  // The events kept take at most a quarter of the list's text, as in the command line's runs.
+  const size_t text =
+      std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
+                      [](size_t n, std::string_view line) { return n + line.size(); });
+  site.events.budget = std::max(site.events.budget, text / 4);
+  site.texts = line_texts(site);
+  return publish(site, options, run, out, err);
+}

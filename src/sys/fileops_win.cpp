@@ -1,0 +1,200 @@
+// The file calls on Windows.
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "sys/fileops.hpp"
+
+namespace {
+
+// The errno that stands for the last Windows error of a file call.
+int last_error_code() {
+  switch (GetLastError()) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    default:
+      return EIO;
+  }
+}
+
+// A descriptor over CreateFile's handle. FILE_SHARE_DELETE lets the console handler remove a
+// temporary that is still open, as the C runtime's own _open would not.
+Result<int> open_shared(const char* name, DWORD access, DWORD creation, int flags) {
+  HANDLE h = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return failure<int>(EMFILE);
+  }
+  return {fd, 0};
+}
+
+}  // namespace
+
+// A folder opens with access denied; only a disk file is read.
+OpenedFile open_to_read(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return {failure<int>(EISDIR)};
+  Result<int> fd = open_shared(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
+  if (fd.ok() &&
+      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd.value))) != FILE_TYPE_DISK) {
+    _close(fd.value);
+    return {{-1, 0}, true};
+  }
+  return {fd};
+}
+
+// Console reads wait of themselves.
+void wait_for_input(int /*fd*/) {}
+
+Result<long> read_some(int fd, char* buf, long cap) {
+  int n = _read(fd, buf, static_cast<unsigned>(cap));
+  if (n < 0) return failure<long>(errno);
+  return {n, 0};
+}
+
+uint64_t run_seed() {
+  LARGE_INTEGER ticks{};
+  QueryPerformanceCounter(&ticks);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  int local = 0;  // its address differs from run to run where the stack is placed at random
+  return (static_cast<uint64_t>(_getpid()) << 40) ^ static_cast<uint64_t>(ticks.QuadPart) ^
+         (static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) ^
+         reinterpret_cast<uintptr_t>(&local);
+}
+
+// CREATE_NEW is the exclusive creation; the handle is not inherited.
+Result<int> create_new(const char* name) {
+  return open_shared(name, GENERIC_WRITE, CREATE_NEW, _O_WRONLY);
+}
+
+// Windows gives a file its owner and rights from its folder; what the user sets on the file
+// itself is its hidden and archive attributes.
+int keep_owner_and_mode(int /*fd*/, const char* temp, const char* target) {
+  DWORD attributes = GetFileAttributesA(target);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+  if (kept == 0 || SetFileAttributesA(temp, kept)) return 0;
+  return last_error_code();
+}
+
+// FAT has no second names: a copy keeps the bytes all the same.
+int keep_as(const char* target, const char* keep) {
+  if (CreateHardLinkA(keep, target, nullptr)) return 0;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return EEXIST;
+  return CopyFileA(target, keep, TRUE) ? 0 : last_error_code();
+}
+
+namespace {
+
+std::atomic_flag endings_held = ATOMIC_FLAG_INIT;
+
+}  // namespace
+
+// The console's handler and the run take turns: a file is made and registered whole before the
+// handler cleans up, and none is made after it.
+void hold_endings() {
+  while (endings_held.test_and_set(std::memory_order_acquire)) Sleep(0);
+}
+
+void release_endings() {
+  endings_held.clear(std::memory_order_release);
+}
+
+void remove_file(const char* name) {
+  DeleteFileA(name);
+}
+
+int write_all(int fd, const char* p, long n) {
+  while (n > 0) {
+    int done = _write(fd, p, static_cast<unsigned>(n));
+    if (done <= 0) return done < 0 ? errno : EIO;
+    p += done;
+    n -= done;
+  }
+  return 0;
+}
+
+// _commit is FlushFileBuffers on the file's handle.
+int flush_to_disk(int fd) {
+  return _commit(fd) == 0 ? 0 : errno;
+}
+
+int close_descriptor(int fd) {
+  return _close(fd) == 0 ? 0 : errno;
+}
+
+// Asked before any file of a pass is moved; MoveFileEx would say access denied for a folder too.
+int check_target(const char* target) {
+  DWORD attributes = GetFileAttributesA(target);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // nothing there, or the move says why
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
+  return 0;
+}
+
+int check_folder(const char* folder) {
+  DWORD attributes = GetFileAttributesA(folder);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+}
+
+int move_into_place(const char* from, const char* to) {
+  // rename() of the C runtime refuses to replace an existing file.
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  return last_error_code();
+}
+
+// MOVEFILE_WRITE_THROUGH has the move on the disk before MoveFileEx returns.
+int flush_folder(const char* /*folder*/) {
+  return 0;
+}
+
+int make_folder(const char* folder) {
+  if (CreateDirectoryA(folder, nullptr)) return 0;
+  const int err = last_error_code();
+  return err == EEXIST ? check_folder(folder) : err;
+}
+
+// A reparse point (a link) is never one of the site's files.
+int each_file(const char* folder, void (*found)(const char* name, void* context), void* context) {
+  char pattern[MAX_PATH];
+  const size_t len = std::strlen(folder);
+  if (len + 3 > sizeof pattern) return ENAMETOOLONG;
+  std::memcpy(pattern, folder, len);
+  std::memcpy(pattern + len, "\\*", 3);
+  WIN32_FIND_DATAA entry;
+  HANDLE h = FindFirstFileA(pattern, &entry);
+  if (h == INVALID_HANDLE_VALUE) return last_error_code();
+  constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  do {
+    if ((entry.dwFileAttributes & kNotPlain) == 0) found(entry.cFileName, context);
+  } while (FindNextFileA(h, &entry));
+  FindClose(h);
+  return 0;
+}
