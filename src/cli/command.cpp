@@ -59,9 +59,10 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.
 std::string file_name(const std::string& stem, const FileFormat& format) {
-  std::string name;
-  name.reserve(stem.size() + 1 + std::strlen(format.extension));
-  name.append(stem).append(1, '.').append(format.extension);
+  const size_t extension = std::strlen(format.extension);
+  std::string name(stem.size() + 1 + extension, '.');
+  stem.copy(name.data(), stem.size());
+  std::memcpy(name.data() + stem.size() + 1, format.extension, extension);
   return name;
 }
 
@@ -71,6 +72,7 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list, Other
   std::vector<Planned> teams;
   if (options.all_teams) {
     std::vector<Team> found = find_teams(list.lines, &others);
+    teams.reserve(found.size());
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -204,6 +206,7 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
                     TextWriter& out, TextWriter& err) {
   OtherLines others;
   std::vector<Planned> teams = plan(options, list, others);
+  if (teams.size() == 1) list.rows.keep_no_rows();  // no row is made twice
   if (ical != nullptr) others = ical->season.others();
   if (options.all_teams || ical != nullptr)
     tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
@@ -231,7 +234,7 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
                       TextWriter& err) {
   IcalRun run;
-  std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for both
+  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for both
   const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
   if (doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));

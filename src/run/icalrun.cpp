@@ -117,7 +117,7 @@ SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int give
   return settle_ical_run(parse_fixtures(lines), given, run);
 }
 
-SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run) {
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
   if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;

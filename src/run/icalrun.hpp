@@ -25,7 +25,7 @@ struct IcalRun {
 /// file, and so no file at all.
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
 /// The same of the list's lines parsed (parse_fixtures).
-SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run);
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
 std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
