@@ -25,7 +25,7 @@ class PathName {
   }
 
  private:
-  char short_[256];   // only its name is ever read
+  char short_[256];  // only its name is ever read
   std::string long_;  // empty while the name fits in short_
 };
 
