@@ -9,10 +9,12 @@ namespace {
 constexpr std::string_view kTeamStyles =
     "strong{font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
-// The ground under home or away on a screen, beside it on paper, a long address wrapped.
+// The ground under home or away on a screen, a long address wrapped; on paper beside it in small
+// type, the game on one line, so that a season's rows still fit one sheet.
 constexpr std::string_view kGroundStyles =
     "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
-    "@media print{a.luogo{display:inline}}\r\n";
+    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15}"
+    "td.partita{white-space:nowrap}}\r\n";
 
 // A URL's bytes as a query value holds them.
 std::string percent_encoded(std::string_view url) {
@@ -103,7 +105,8 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
     const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
     if (marked != site.marks.end()) mark(out, *marked->second, home);
   }
-  out += home ? "</td><td>casa" : "</td><td>trasferta";
+  out += site.grounds != nullptr ? "</td><td class=\"campo\">" : "</td><td>";
+  out += home ? "casa" : "trasferta";
   append_ground(out, text);
   out += "</td></tr>\r\n";
 }
