@@ -66,7 +66,9 @@ GameChange change_of(const Game& now, const Game* before) {
   c.before = before->start;
   c.moved = !(now.start == before->start);
   c.swapped = now.home == before->away && now.away == before->home && now.home != now.away;
-  c.relocated = !c.swapped && now.ground != before->ground;  // a swap brings the other ground
+  // A swap brings the other ground; a ground given where there was none moves no game (its
+  // calendars still take it in).
+  c.relocated = !c.swapped && !before->ground.empty() && now.ground != before->ground;
   c.ground_before = before->ground;
   return c;
 }

@@ -16,7 +16,7 @@ struct GameChange {
   Kind kind = changed;
   bool moved = false;      ///< changed: another day or time
   bool swapped = false;    ///< changed: home and away the other way round
-  bool relocated = false;  ///< changed: another ground, other than a swap brings
+  bool relocated = false;  ///< changed: another ground than the one given, or none
   int round = 0;
   std::string home, away;  ///< as now; as they were for a removed game
   DateTime before, after;  ///< before: changed and removed games; after: changed and added

@@ -113,10 +113,12 @@ TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   const Files first = publish(list, "1797552000");
   const Files second = publish(revised(list), "1797638400", first);
   ASSERT_EQ(second.count("sito/variazioni.html"), 1u);
-  // The grounds given: every game's row with its ground and map, every game in variazioni.html.
+  // The grounds given: every game's row with its ground and map; a ground where there was none
+  // moves no game, so there is no variazioni.html.
   const Files third = publish(revised(list), "1797724800", second, grounds_of(kSeventeen));
   ASSERT_NE(third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
             std::string::npos);
+  ASSERT_EQ(third.count("sito/variazioni.html"), 0u);
   for (const auto& [name, site] :
        {std::pair{"first", &first}, std::pair{"second", &second}, std::pair{"third", &third}}) {
     const fs::path folder = lay_out(s / name, *site);
@@ -124,7 +126,7 @@ TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
         run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
                      "citta-di-castello.html"},
                     s.path());
-    EXPECT_EQ(report, std::string("ok: ") + (site == &first ? "19" : "20") + " pages\n") << name;
+    EXPECT_EQ(report, std::string("ok: ") + (site == &second ? "20" : "19") + " pages\n") << name;
   }
 }
 
