@@ -139,7 +139,7 @@ std::string round_text(std::string_view league, int round) {
 
 // One event: its properties in the order they are written, its times already in their form.
 struct Event {
-  std::string uid, start, end, summary, description;
+  std::string uid, start, end, summary, description, location;
   bool all_day = false;
   bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
 };
@@ -198,6 +198,7 @@ class Writer {
   CalendarReport& report_;
   const std::string_view league_;
   const IcalFile* const previous_;
+  const Grounds* const grounds_;
   const std::string stem_;  // every UID's beginning
   IcalCache& cache_;
   std::string unchanged_;       // DTSTAMP to STATUS of an event new to the calendar
@@ -212,6 +213,7 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
       report_(report),
       league_(p.league),
       previous_(p.previous),
+      grounds_(p.grounds),
       stem_(uid_stem(season, p.league)),
       cache_(cache) {
   append_line(unchanged_, "DTSTAMP", stamp_);
@@ -269,6 +271,7 @@ Event Writer::match(size_t at, Entry& entry) const {
   e.summary.reserve(f.home.size() + f.away.size() + 3);
   e.summary.append(f.home).append(" - ").append(f.away);
   e.description = round_text(league_, f.round);
+  if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
 }
 
@@ -335,6 +338,7 @@ void compose(const Event& e, Entry& entry) {
   time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
   append_text_line(text, "SUMMARY", e.summary);
   append_text_line(text, "DESCRIPTION", e.description);
+  if (!e.location.empty()) append_text_line(text, "LOCATION", e.location);
   if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
   text.append("END:VEVENT\r\n");
 }
@@ -459,7 +463,8 @@ Revision Writer::revision(const Event& e) {
                     old.start == IcalMoment{e.start, zone, e.all_day} &&
                     old.end == IcalMoment{e.end, end_zone, e.all_day} &&
                     escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
-                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description);
+                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description) &&
+                    escaped_text(cp1252_of_utf8(old.location)) == escaped_text(e.location);
   if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
   ++report_.changed;
   return {old.sequence + 1, stamp_};
@@ -490,6 +495,8 @@ void Writer::cancel(const IcalEvent& old) {
   append_moment(out, "DTEND", old.end);
   append_line(out, "SUMMARY", escaped_text(cp1252_of_utf8(old.summary)));
   append_line(out, "DESCRIPTION", escaped_text(cp1252_of_utf8(old.description)));
+  if (!old.location.empty())
+    append_line(out, "LOCATION", escaped_text(cp1252_of_utf8(old.location)));
   // A rest stays free in a busy view.
   const auto transp = std::find_if(old.properties.begin(), old.properties.end(),
                                    [](const IcalProperty& p) { return p.first == "TRANSP"; });
