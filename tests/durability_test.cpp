@@ -190,6 +190,15 @@ std::string states_when_killed_at(const std::vector<long>& moves, long k) {
 
 class KillAtEveryCall : public testing::TestWithParam<Kills> {};
 
+// The sanitizers' runtime makes system calls of its own, not the same ones from run to run: there
+// a kill's files are one of the states a pass goes through, not always the recorded run's at
+// that call.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCallsRepeat = false;
+#else
+constexpr bool kCallsRepeat = true;
+#endif
+
 // A killed run may leave its own temporary, or the old copy of temp.txt's old bytes, behind
 // (nothing of it runs after SIGKILL to remove it); it is never in the way of a later run, which
 // leaves it alone too.
@@ -222,9 +231,11 @@ TEST_P(KillAtEveryCall, EveryFileOldOrNewAndTheNextRunMakesTheCalendar) {
     Outcome killed = run_wired(before, input(p), wired(p, "kill " + std::to_string(k)));
     EXPECT_EQ(killed.status, -1) << at;
     EXPECT_EQ(killed.files.at("originale.txt"), before.at("originale.txt")) << at;
-    EXPECT_EQ(states_after(p, before, killed.files, whole.files, at),
-              states_when_killed_at(moves, k))
-        << at;
+    const std::string states = states_after(p, before, killed.files, whole.files, at);
+    EXPECT_EQ(expected.count(states), 1u) << at << ":" << states;
+    if (kCallsRepeat) {
+      EXPECT_EQ(states, states_when_killed_at(moves, k)) << at;
+    }
     Outcome next = run_wired(killed.files, input(p), wired(p));
     EXPECT_EQ(next.status, 0) << at;
     EXPECT_EQ(next.out, whole.out) << at;
