@@ -22,27 +22,12 @@
 
 namespace {
 
-constexpr std::string_view kNoTeams =
-    "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n";
-constexpr const char* kStandardInput = "standard input";
-
 // Each team of the run with its lines and the stem of its files.
 struct Planned {
   std::string_view name;
   std::vector<size_t> lines;
   std::string stem;
 };
-
-// As system commands say it: the program's name, what is wrong, and where to look.
-int usage_error(TextWriter& err, const std::string& sentence) {
-  err.write("calendario: ");
-  err.write(sentence);
-  err.put('\n');
-  err.write(kTryHelp);
-  err.put('\n');
-  err.flush();
-  return 2;
-}
 
 const char* list_name(const Options& options) {
   return options.list == "-" ? kStandardInput : options.list.c_str();
@@ -102,21 +87,14 @@ std::string shown_path(const std::string& folder, const std::string& name) {
   return path;
 }
 
-// The file's path and its rows, the path written in its pieces: no string made for every file;
-// for an .ics, the events that changed since the file it replaced.
+// The file's path and what it holds, the path written in its pieces.
 void tell_written(TextWriter& out, const std::string& folder, const std::string& name, size_t righe,
                   size_t changed = 0) {
   out.raw(folder);
   out.raw(separator(folder));
   out.raw(name);
   out.raw(": ");
-  out.number(static_cast<int>(righe));
-  out.write(righe == 1 ? " riga" : " righe");
-  if (changed > 0) {
-    out.write(", ");
-    out.number(static_cast<int>(changed));
-    out.write(changed == 1 ? " evento cambiato" : " eventi cambiati");
-  }
+  out.write(written_text(righe, changed));
   out.put('\n');
 }
 
@@ -136,20 +114,13 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
   if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
   out.flush();
-  for (const std::string& note : notes) {
-    err.write(note);
-    err.put('\n');
-  }
-  err.flush();
+  for (const std::string& note : notes) tell(err, Voice::command, note);
 }
 
 // A team no line names: false, the team's pass failed.
 bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
   out.flush();  // on a terminal, the files written so far show before the complaint
-  err.write("Nessuna riga dell'elenco contiene ");
-  err.write(shown_typed(team, false));  // a name given, already in Windows-1252
-  err.write(": nessun calendario scritto.\n");
-  err.flush();
+  tell(err, Voice::command, no_lines_text(team));  // a name given, already in Windows-1252
   return false;
 }
 
@@ -176,7 +147,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
     if (ics) ical->publication.previous = nullptr;  // earlier goes with this turn
     if (f) {
       out.flush();
-      report(err, f);
+      report(err, Voice::command, f);
       ok = false;
       continue;
     }
@@ -194,9 +165,7 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
 void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureList& list,
                       bool teams, bool events) {
   if (others.count == 0) return;
-  err.write(other_lines_note(others, list.lines, teams, events));
-  err.put('\n');
-  err.flush();
+  tell(err, Voice::command, other_lines_note(others, list.lines, teams, events));
 }
 
 // The calendars of every team, the folder flushed once at the end; the exit status.
@@ -208,8 +177,7 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
   if (options.all_teams || ical != nullptr)
     tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
   if (teams.empty()) {
-    err.write(kNoTeams);
-    err.flush();
+    tell(err, Voice::command, no_teams_text(NoTeams::calendars));
     return 1;
   }
   bool ok = true;
@@ -219,7 +187,7 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
   const char* folder = options.folder.empty() ? "." : options.folder.c_str();
   if (!last.empty()) {
     if (Fault f = flush_moves(folder, last.c_str())) {
-      report(err, f);
+      report(err, Voice::command, f);
       ok = false;
     }
   }
@@ -234,9 +202,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
   std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for both
   const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
   if (doubt != SeasonDoubt::none) {
-    err.write(ical_doubt_text(doubt, run, list.lines));
-    err.put('\n');
-    err.flush();
+    tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
   const Season season(list.lines, std::move(fixtures), run.first_year);
@@ -254,13 +220,13 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
       f.file = options.folder_shown.c_str();
-      report_folder(err, f);
+      report_folder(err, Voice::command, f);
       return 1;
     }
   }
   FixtureList list;
   if (Fault f = load(options, in, list)) {
-    report(err, f);
+    report(err, Voice::command, f);
     return 1;
   }
   if (options.formats.find('i') == std::string::npos)
@@ -275,7 +241,7 @@ int calendars_within_memory(const Options& options, Source& in, TextWriter& out,
     return calendars(options, in, out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
-    report(err, {Fault::read, list_name(options), ENOMEM});
+    report(err, Voice::command, {Fault::read, list_name(options), ENOMEM});
     return 1;
   }
 }
@@ -285,7 +251,10 @@ int calendars_within_memory(const Options& options, Source& in, TextWriter& out,
 int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
   Options options;
   std::string wrong = parse_options(arguments.args, arguments.utf8_names, options);
-  if (!wrong.empty()) return usage_error(err, wrong);
+  if (!wrong.empty()) {
+    tell_usage_error(err, wrong);
+    return 2;
+  }
   int status = 0;
   if (options.help) {
     out.write(help_text());
@@ -297,7 +266,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
     status = calendars_within_memory(options, in, out, err);
   }
   if (!out.flush()) {
-    report_console(err, ConsoleStep::write, out.error());
+    report_console(err, Voice::command, ConsoleStep::write, out.error());
     return 1;
   }
   return status;

@@ -9,26 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kFormatQuestion =
-    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
-    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
-constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
-constexpr std::string_view kNameQuestion =
-    "Inserisci il nome della tua squadra e poi premi invio\n";
-constexpr std::string_view kNameTooLongHead = "Hai inserito un nome troppo lungo! (massimo ";
-constexpr std::string_view kNameTooLongTail = " caratteri)\n";
-constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
-constexpr std::string_view kSummaryTail = " righe\n";
-constexpr std::string_view kSignature =
-    "- Tornivo successfully executed - Congratulations by Brunaldo -\n";
-constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova nel file ";
-constexpr std::string_view kNothingFound =
-    "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
-    "Controlla maiuscole, minuscole e accenti.\n";
-constexpr std::string_view kAgain =
-    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
-    "sovrascrive il vecchio file\n";
-
 enum class NameRead { ok, ended, too_long };
 
 // The name as typed, with the line end that ended it; view() leaves the line end out.
@@ -104,7 +84,7 @@ bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format
               std::string_view nome) {
   PassResult result = make_calendar({nome, format, files.list, files.folder});
   if (result.fault) {
-    report(con.err, result.fault);
+    report(con.err, Voice::dialogue, result.fault);
     return false;
   }
   con.out.write(kSummaryHead);
@@ -140,12 +120,12 @@ int run_dialogue(ConsoleText& con, const DialogueFiles& files) {
     ciclo = read_answer(con.in);
   }
   if (!con.out.flush()) {
-    report_console(con.err, ConsoleStep::write, con.out.error());
+    report_console(con.err, Voice::dialogue, ConsoleStep::write, con.out.error());
     return 1;
   }
   // A read that failed ended the dialogue as the end of the input would: it is no answer.
   if (con.in.failed()) {
-    report_console(con.err, ConsoleStep::read, con.in.error());
+    report_console(con.err, Voice::dialogue, ConsoleStep::read, con.in.error());
     return 1;
   }
   return ok ? 0 : 1;

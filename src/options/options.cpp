@@ -7,6 +7,7 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/filter.hpp"
+#include "run/messages.hpp"
 
 namespace {
 
@@ -272,15 +273,6 @@ std::string Parser::finish() {
 }  // namespace
 
 // The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
-std::string shown_typed(std::string_view typed, bool utf8) {
-  std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
-  for (char& c : shown) {
-    const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
-    if (is_ascii_control(c) || (ch >= 0x80 && ch < 0xA0)) c = '?';
-  }
-  return shown;
-}
-
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
   return Parser(args, utf8, options).run();
