@@ -87,7 +87,7 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
 namespace {
 
 // Writes a block, then finds no memory for the rest.
-void runs_out_of_memory(const TeamCalendar&, TextWriter& out) {
+CalendarReport runs_out_of_memory(TeamCalendar&, RunShared&, TextWriter& out) {
   out.raw(std::string(100000, 'x'));
   throw std::bad_alloc();
 }
@@ -99,10 +99,13 @@ TEST_F(PassInFolder, MemoryThatRunsOutFailsTheFileAndKeepsTheOldOne) {
   FixtureList list;
   ASSERT_FALSE(read_list_file(list_.c_str(), list));
   const std::vector<size_t> lines = {0};
-  const TeamCalendar calendar{"Bari", list, lines, PageCharset::windows1252};
+  TeamCalendar calendar{"Bari", list, lines, PageCharset::windows1252};
+  RunShared shared;
   const FileFormat failing{'t', "txt", runs_out_of_memory, false};
   const std::string folder = dir_.string();
-  Fault f = write_calendar_file(calendar, failing, folder.c_str(), "calendario-bari.txt", false);
+  const Fault f =
+      write_calendar_file(calendar, shared, failing, folder.c_str(), "calendario-bari.txt", false)
+          .fault;
   EXPECT_EQ(f.step, Fault::write);
   EXPECT_EQ(f.code, ENOMEM);
   EXPECT_STREQ(f.file, "calendario-bari.txt");

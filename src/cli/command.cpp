@@ -98,18 +98,12 @@ void tell_written(TextWriter& out, const std::string& folder, const std::string&
   out.put('\n');
 }
 
-// The file a calendar replaces, read so that its events' changes can be told apart; in the
-// folder as the files are written there.
-EarlierIcs read_earlier(const Options& options, const std::string& name) {
-  return read_earlier_ics(options.folder.empty() ? name : shown_path(options.folder, name));
-}
-
 // Why the earlier file was not taken into account, what the iCalendar file left out, and the
 // lines off their weekday: told, not failed; after the file's own line, on a terminal too.
 void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
-                     const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
-  std::vector<std::string> notes =
-      ical_notes(path, ical.report, list.lines, ical.season.first_year());
+                     const CalendarReport& report, const EarlierIcs& earlier,
+                     const FixtureList& list, int first_year) {
+  std::vector<std::string> notes = ical_notes(path, report, list.lines, first_year);
   std::string why = earlier_ics_note(path, earlier);
   if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
@@ -124,39 +118,52 @@ bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
   return false;
 }
 
-// Every file of one team; false when one of them failed or the team has no line. last: the name
-// of the last file moved into place. ical: the run's, when it writes iCalendar files.
-bool write_team(const Options& options, const FixtureList& list, const Planned& team,
-                IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
-  if (team.lines.empty()) return tell_no_lines(out, err, team.name);
-  const bool utf8 = options.encoding == OutputEncoding::utf8;
-  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
-  TeamCalendar calendar{team.name, list, team.lines,
-                        utf8 ? PageCharset::utf8 : PageCharset::windows1252, ical};
-  bool ok = true;
-  for (char letter : options.formats) {
-    const FileFormat& format = *find_file_format(letter);
-    std::string name = file_name(team.stem, format);
-    const bool ics = letter == 'i' && ical != nullptr;
-    EarlierIcs earlier;
-    if (ics) {
-      earlier = read_earlier(options, name);
-      ical->publication.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
-    }
-    const Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8);
-    if (ics) ical->publication.previous = nullptr;  // earlier goes with this turn
-    if (f) {
-      out.flush();
-      report(err, Voice::command, f);
-      ok = false;
-      continue;
-    }
-    tell_written(out, options.folder_shown, name, team.lines.size(),
-                 ics ? ical->report.changed : 0);
-    if (ics)
-      tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
-    last = std::move(name);
+// The teams' files being written: the run, the list, what the files share, where they are told;
+// last, the name of the last file moved into place.
+struct Writing {
+  const Run& run;
+  const FixtureList& list;
+  RunShared& shared;
+  TextWriter& out;
+  TextWriter& err;
+  std::string last = {};
+};
+
+// One file of a team; false when it failed. An .ics is revised against the file it replaces.
+bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
+                  const std::string& stem) {
+  std::string name = file_name(stem, format);
+  const bool ics = format.letter == 'i' && w.shared.ical != nullptr;
+  EarlierIcs earlier;
+  if (ics) {
+    earlier = read_earlier_ics(shown_path(w.run.folder, name));
+    calendar.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
   }
+  const Written written = write_calendar_file(calendar, w.shared, format, w.run.folder.c_str(),
+                                              name.c_str(), w.run.utf8);
+  calendar.previous = nullptr;  // earlier goes with this turn
+  if (written.fault) {
+    w.out.flush();
+    report(w.err, Voice::command, written.fault);
+    return false;
+  }
+  tell_written(w.out, w.run.folder_shown, name, calendar.lines.size(), written.report.changed);
+  if (ics) {
+    tell_ical_notes(w.out, w.err, shown_path(w.run.folder_shown, name), written.report, earlier,
+                    w.list, w.shared.ical->season.first_year());
+  }
+  w.last = std::move(name);
+  return true;
+}
+
+// Every file of one team; false when one of them failed or the team has no line.
+bool write_team(Writing& w, const Planned& team) {
+  if (team.lines.empty()) return tell_no_lines(w.out, w.err, team.name);
+  TeamCalendar calendar{team.name, w.list, team.lines,
+                        w.run.utf8 ? PageCharset::utf8 : PageCharset::windows1252};
+  bool ok = true;
+  for (const FileFormat* format : w.run.formats)
+    ok = write_format(w, calendar, *format, team.stem) && ok;
   return ok;
 }
 
@@ -168,26 +175,45 @@ void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureLi
   tell(err, Voice::command, other_lines_note(others, list.lines, teams, events));
 }
 
+// A run of the command line: the options for the list and the teams, the rest settled once, and
+// where it tells what it did.
+struct Command {
+  const Options& options;
+  Run run;
+  TextWriter& out;
+  TextWriter& err;
+};
+
+// What the options ask of the files, worked out once before any is written.
+Run settle_run(const Options& options) {
+  Run run;
+  if (!options.folder.empty()) run.folder = options.folder;
+  run.folder_shown = options.folder_shown;
+  run.formats = file_formats(options.formats);
+  run.utf8 = options.encoding == OutputEncoding::utf8;
+  run.season = options.season;
+  run.league = options.league;
+  return run;
+}
+
 // The calendars of every team, the folder flushed once at the end; the exit status.
-int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
-                    TextWriter& out, TextWriter& err) {
+int write_calendars(const Command& c, const FixtureList& list, IcalContext* ical) {
   OtherLines others;
-  std::vector<Planned> teams = plan(options, list, others);
+  std::vector<Planned> teams = plan(c.options, list, others);
   if (ical != nullptr) others = ical->season.others();
-  if (options.all_teams || ical != nullptr)
-    tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
+  if (c.options.all_teams || ical != nullptr)
+    tell_other_lines(c.err, others, list, c.options.all_teams, ical != nullptr);
   if (teams.empty()) {
-    tell(err, Voice::command, no_teams_text(NoTeams::calendars));
+    tell(c.err, Voice::command, no_teams_text(NoTeams::calendars));
     return 1;
   }
+  RunShared shared{RowCache(), ical};
+  Writing w{c.run, list, shared, c.out, c.err};
   bool ok = true;
-  std::string last;
-  for (const Planned& team : teams)
-    ok = write_team(options, list, team, ical, last, out, err) && ok;
-  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
-  if (!last.empty()) {
-    if (Fault f = flush_moves(folder, last.c_str())) {
-      report(err, Voice::command, f);
+  for (const Planned& team : teams) ok = write_team(w, team) && ok;
+  if (!w.last.empty()) {
+    if (Fault f = flush_moves(c.run.folder.c_str(), w.last.c_str())) {
+      report(c.err, Voice::command, f);
       ok = false;
     }
   }
@@ -196,24 +222,23 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 
 // The iCalendar files' time and season, settled before any file of the run is written: when they
 // cannot be, the run writes nothing.
-int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
-                      TextWriter& err) {
+int write_with_season(const Command& c, const FixtureList& list) {
   IcalRun run;
   std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for both
-  const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
+  const SeasonDoubt doubt = settle_ical_run(fixtures, c.run.season, run);
   if (doubt != SeasonDoubt::none) {
-    tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
+    tell(c.err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
   const Season season(list.lines, std::move(fixtures), run.first_year);
-  IcalContext ical{season, run.now, {}, {options.league, nullptr}};
+  IcalContext ical{season, run.now, c.run.league};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
   ical.cache.budget = std::max(ical.cache.budget, text / 4);
-  return write_calendars(options, list, &ical, out, err);
+  return write_calendars(c, list, &ical);
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
@@ -229,9 +254,10 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     report(err, Voice::command, f);
     return 1;
   }
-  if (options.formats.find('i') == std::string::npos)
-    return write_calendars(options, list, nullptr, out, err);
-  return write_with_season(options, list, out, err);
+  const Command c{options, settle_run(options), out, err};
+  const bool ics = std::any_of(c.run.formats.begin(), c.run.formats.end(),
+                               [](const FileFormat* f) { return f->letter == 'i'; });
+  return ics ? write_with_season(c, list) : write_calendars(c, list, nullptr);
 }
 
 // Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run

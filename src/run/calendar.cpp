@@ -1,9 +1,7 @@
 #include "run/calendar.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <new>
 
 #include "codec/encoding.hpp"
@@ -75,7 +73,7 @@ namespace {
 
 // As the dialogue's selection writes them: each line, then an empty line; made the first time,
 // with the line ends of every file's writer, as the text and the Word file are the same bytes.
-void write_spaced(const TeamCalendar& c, TextWriter& out) {
+CalendarReport write_spaced(TeamCalendar& c, RunShared&, TextWriter& out) {
   if (c.spaced.empty()) {
     StringSink sink(c.spaced);
     TextWriter text(sink, LineEnds::crlf);
@@ -86,25 +84,26 @@ void write_spaced(const TeamCalendar& c, TextWriter& out) {
     text.flush();
   }
   out.raw(c.spaced);
+  return {};
 }
 
-void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
-  write_table(table, c.list.lines, c.lines, c.list.rows, out, c.charset);
+CalendarReport write_sheet(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  write_table(Table::sheet, c.list.lines, c.lines, shared.rows, out, c.charset);
+  return {};
 }
 
-void write_sheet(const TeamCalendar& c, TextWriter& out) {
-  write_table_of(Table::sheet, c, out);
-}
-
-void write_page(const TeamCalendar& c, TextWriter& out) {
-  write_table_of(Table::page, c, out);
+CalendarReport write_page(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  write_table(Table::page, c.list.lines, c.lines, shared.rows, out, c.charset);
+  return {};
 }
 
 // Finished bytes already: UTF-8 with CR LF.
-void write_ics(const TeamCalendar& c, TextWriter& out) {
-  IcalContext& ical = *c.ical;
-  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report, ical.publication,
+CalendarReport write_ics(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  IcalContext& ical = *shared.ical;
+  CalendarReport report;
+  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, report, {ical.league, c.previous},
                         &ical.cache));
+  return report;
 }
 
 }  // namespace
@@ -115,35 +114,38 @@ const FileFormat kFileFormats[5] = {
     {'i', "ics", write_ics, true},
 };
 
-const FileFormat* find_file_format(char letter) {
-  const FileFormat* end = std::end(kFileFormats);
-  const FileFormat* f = std::find_if(std::begin(kFileFormats), end,
-                                     [letter](const FileFormat& x) { return x.letter == letter; });
-  return f != end ? f : nullptr;
+std::vector<const FileFormat*> file_formats(std::string_view letters) {
+  std::vector<const FileFormat*> formats;
+  for (const FileFormat& f : kFileFormats) {
+    if (letters.find(f.letter) != std::string_view::npos) formats.push_back(&f);
+  }
+  return formats;
 }
 
 namespace {
 
-Fault write_file(const TeamCalendar& calendar, const FileFormat& format, const char* folder,
-                 const char* name, bool utf8) {
+Written write_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
+                   const char* folder, const char* name, bool utf8) {
+  Written written;
   Replacement file;
-  if (Fault f = file.open(folder, name)) return f;
+  if ((written.fault = file.open(folder, name))) return written;
   Utf8Sink converted(file.descriptor());
   if (utf8 && !format.own_charset) file.route(converted);
-  format.write(calendar, file.out());
-  if (Fault f = file.finish()) return f;
-  return move_checked(file);
+  written.report = format.write(calendar, shared, file.out());
+  if ((written.fault = file.finish())) return written;
+  written.fault = move_checked(file);
+  return written;
 }
 
 }  // namespace
 
 // Memory that runs out while the file is made fails the file alone: its temporary goes as the
 // stack unwinds, its target stays as it was.
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8) {
+Written write_calendar_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
+                            const char* folder, const char* name, bool utf8) {
   try {
-    return write_file(calendar, format, folder, name, utf8);
+    return write_file(calendar, shared, format, folder, name, utf8);
   } catch (const std::bad_alloc&) {
-    return {Fault::write, name, ENOMEM};
+    return {{Fault::write, name, ENOMEM}, {}};
   }
 }

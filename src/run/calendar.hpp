@@ -42,8 +42,6 @@ PassResult make_calendar(const Pass& pass);
 struct FixtureList {
   ListBytes bytes;
   std::vector<std::string_view> lines;
-  /// Filled as teams' tables are written: mutable, as the list itself does not change.
-  mutable RowCache rows;
 };
 
 /// Reads every line of raw, a list's bytes in any of its encodings, into list; a fault names the
@@ -56,28 +54,33 @@ Fault read_list_file(const char* name, FixtureList& list);
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);
 
-/// What a run's iCalendar files share, the season, the time and the league, what the last one
-/// written left out, for the user, and the file it replaced.
+/// What a run's iCalendar files share: the season, the time and the league.
 struct IcalContext {
   const Season& season;
   int64_t now;
-  CalendarReport report;
-  Publication publication = {};
-  IcalCache cache = {};  ///< each line's event, made once for the run's calendars
+  std::string_view league;  ///< Windows-1252; empty when none was given
+  IcalCache cache = {};     ///< each line's event, made once for the run's calendars
+};
+
+/// What the files of a run fill as they are written and share with the teams after.
+struct RunShared {
+  RowCache rows;                ///< each table row made once for every team that holds it
+  IcalContext* ical = nullptr;  ///< set when the run writes iCalendar files
 };
 
 /// One team's calendar, as every format of the command line writes it.
 struct TeamCalendar {
   std::string_view team;
   const FixtureList& list;
-  const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
-  PageCharset charset;               ///< what a page declares
-  IcalContext* ical = nullptr;       ///< set when the run writes iCalendar files
-  mutable std::string spaced = {};   ///< the text's bytes, made once for .txt and .doc alike
+  const std::vector<size_t>& lines;    ///< indices of the team's lines, in list order
+  PageCharset charset;                 ///< what a page declares
+  const IcalFile* previous = nullptr;  ///< the .ics about to be replaced, when it is the program's
+  std::string spaced = {};             ///< the text's bytes, made once for .txt and .doc alike
 };
 
-/// How a format's file is made out of a team's calendar.
-using CalendarWriter = void (*)(const TeamCalendar& calendar, TextWriter& out);
+/// How a format's file is made out of a team's calendar; what the file left out, for the user.
+using CalendarWriter = CalendarReport (*)(TeamCalendar& calendar, RunShared& shared,
+                                          TextWriter& out);
 
 /// A format of the command line: its letter, its file's extension and how the file is written.
 struct FileFormat {
@@ -90,11 +93,28 @@ struct FileFormat {
 /// The command line's formats, in the order their files are written.
 extern const FileFormat kFileFormats[5];
 
-/// The format of a lower-case letter, or nullptr.
-const FileFormat* find_file_format(char letter);
+/// The formats of the letters, in the order their files are written; a letter of no format is
+/// not among them.
+std::vector<const FileFormat*> file_formats(std::string_view letters);
+
+/// A command-line run, settled once from what it was asked before any file is written.
+struct Run {
+  std::string folder = ".";                ///< where the files go
+  std::string folder_shown;                ///< the folder as given; empty for the current one
+  std::vector<const FileFormat*> formats;  ///< in the order their files are written
+  bool utf8 = false;                       ///< files in UTF-8 (but those of their own charset)
+  int season = 0;                          ///< the season's first year given; 0: none
+  std::string_view league;                 ///< Windows-1252; empty when none was given
+};
+
+/// What writing one file came to: its fault, or what the file left out, for the user.
+struct Written {
+  Fault fault;
+  CalendarReport report;
+};
 
 /// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set (a format
 /// with a character set of its own aside), and moves it over its target; the folder is flushed
 /// later, once (flush_moves).
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8);
+Written write_calendar_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
+                            const char* folder, const char* name, bool utf8);
