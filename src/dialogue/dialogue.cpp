@@ -32,13 +32,13 @@ int read_answer(TextReader& in) {
 }
 
 // Asks until a valid letter comes; nullptr when the input ends or the console fails.
-const Format* ask_format(ConsoleText& con) {
+const FileFormat* ask_format(ConsoleText& con) {
   for (;;) {
     con.out.write(kFormatQuestion);
     if (!con.out.flush()) return nullptr;
     int formato = read_answer(con.in);
     if (formato == EOF) return nullptr;
-    if (const Format* format = find_format(formato)) return format;
+    if (const FileFormat* format = dialogue_format(formato)) return format;
     con.out.write(kBadFormat);
   }
 }
@@ -80,7 +80,7 @@ std::string_view ask_name(ConsoleText& con, Name& name) {
 
 // One pass from the selection to the last word before the offer; false when a file step failed
 // or nothing was selected, so nothing was written.
-bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format,
+bool run_pass(ConsoleText& con, const DialogueFiles& files, const FileFormat& format,
               std::string_view nome) {
   PassResult result = make_calendar({nome, format, files.list, files.folder});
   if (result.fault) {
@@ -95,7 +95,7 @@ bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format
   } else {
     con.out.write(kSignature);
     con.out.write(kSuccess);
-    con.out.write(format.calendar);
+    con.out.write(format.dialogue_file);
     con.out.put('\n');
   }
   return result.righe > 0;
@@ -106,7 +106,7 @@ bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format
 int run_dialogue(ConsoleText& con, const DialogueFiles& files) {
   bool ok = true;
   for (int ciclo = 'y'; ciclo == 'y' || ciclo == 'Y';) {
-    const Format* format = ask_format(con);
+    const FileFormat* format = ask_format(con);
     if (format == nullptr) break;
     Name name;
     std::string_view nome = ask_name(con, name);

@@ -1,6 +1,6 @@
-// The calendars made out of the fixture list: the list read whole into memory; the dialogue's
-// pass (the team's lines selected into the format's first file, the table made out of them when
-// the format has one); the command line's file of each format; every file put in place.
+// The calendars made out of the fixture list: the list read whole into memory; the file of each
+// format made from the team's lines there, for the command line and for the dialogue's pass
+// (which writes its selection first); every file put in place.
 #pragma once
 
 #include <string>
@@ -10,32 +10,13 @@
 #include "formats/export.hpp"
 #include "formats/formats.hpp"
 #include "formats/ical.hpp"
+#include "formats/icalread.hpp"
 #include "io/replace.hpp"
 #include "io/streams.hpp"
 #include "league/filter.hpp"
 
 /// Where the dialogue's passes read the fixture list.
 constexpr const char* kListFile = "originale.txt";
-
-/// What a pass is asked to do.
-struct Pass {
-  std::string_view nome;  ///< the team's name, looked for in every line
-  const Format& format;
-  const char* list;    ///< the fixture list, as faults name it
-  const char* folder;  ///< where the files go: "." for the current folder
-};
-
-/// What a pass did: the fault that stopped it, if any, and the count of selected lines. With no
-/// fault and righe 0 nothing was written.
-struct PassResult {
-  Fault fault;
-  int righe = 0;
-};
-
-/// Writes the files of a pass (the selection, then the table when the format has one) and moves
-/// them into place, in that order, only once every one of them is whole on the disk. A pass that
-/// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
-PassResult make_calendar(const Pass& pass);
 
 /// The whole fixture list in memory, decoded: every line as LineCutter cuts it, each viewing
 /// bytes.
@@ -82,16 +63,26 @@ struct TeamCalendar {
 using CalendarWriter = CalendarReport (*)(TeamCalendar& calendar, RunShared& shared,
                                           TextWriter& out);
 
-/// A format of the command line: its letter, its file's extension and how the file is written.
+/// What the dialogue writes first for a format: the team's lines into the calendar itself, into
+/// temp.txt before the table made from them, or nothing, the format not being one it offers.
+enum class Stage : char { calendar, temp, none };
+
+/// A format: its letter, its file's extension, how the file is written, and what the dialogue
+/// stages.
 struct FileFormat {
   char letter;
   const char* extension;
   CalendarWriter write;
   bool own_charset;  ///< the file's bytes are in a character set of their own, never converted
+  Stage stage;
+  const char* dialogue_file;  ///< the dialogue's file of the format, named in its success message
 };
 
-/// The command line's formats, in the order their files are written.
+/// Every format, in the order the command line writes their files.
 extern const FileFormat kFileFormats[5];
+
+/// The dialogue's format of a letter in either case, or nullptr when it offers none with it.
+const FileFormat* dialogue_format(int letter);
 
 /// The formats of the letters, in the order their files are written; a letter of no format is
 /// not among them.
@@ -118,3 +109,24 @@ struct Written {
 /// later, once (flush_moves).
 Written write_calendar_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
                             const char* folder, const char* name, bool utf8);
+
+/// What a pass is asked to do.
+struct Pass {
+  std::string_view nome;     ///< the team's name, looked for in every line
+  const FileFormat& format;  ///< one the dialogue offers
+  const char* list;          ///< the fixture list, as faults name it
+  const char* folder;        ///< where the files go: "." for the current folder
+};
+
+/// What a pass did: the fault that stopped it, if any, and the count of selected lines. With no
+/// fault and righe 0 nothing was written.
+struct PassResult {
+  Fault fault;
+  int righe = 0;
+};
+
+/// Reads the list whole, then writes the files of a pass from the lines that hold the name (the
+/// selection, then the table when the format has one) and moves them into place, in that order,
+/// only once every one of them is whole on the disk. A pass that
+/// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
+PassResult make_calendar(const Pass& pass);
