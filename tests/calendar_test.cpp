@@ -87,7 +87,7 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
 namespace {
 
 // Writes a block, then finds no memory for the rest.
-CalendarReport runs_out_of_memory(TeamCalendar&, RunShared&, TextWriter& out) {
+CalendarReport runs_out_of_memory(const TeamCalendar&, RunShared&, TextWriter& out) {
   out.raw(std::string(100000, 'x'));
   throw std::bad_alloc();
 }

@@ -161,6 +161,7 @@ bool write_team(Writing& w, const Planned& team) {
   if (team.lines.empty()) return tell_no_lines(w.out, w.err, team.name);
   TeamCalendar calendar{team.name, w.list, team.lines,
                         w.run.utf8 ? PageCharset::utf8 : PageCharset::windows1252};
+  w.shared.spaced.clear();  // the text of the team before
   bool ok = true;
   for (const FileFormat* format : w.run.formats)
     ok = write_format(w, calendar, *format, team.stem) && ok;

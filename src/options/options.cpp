@@ -7,11 +7,19 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/filter.hpp"
+#include "run/calendar.hpp"
 #include "run/messages.hpp"
 
 namespace {
 
-constexpr std::string_view kLetters = "twxhi";
+constexpr size_t kFormatCount = std::size(kFileFormats);
+
+// Where a format's letter is in the table of formats; kFormatCount for no format.
+size_t format_at(char lower) {
+  size_t at = 0;
+  while (at < kFormatCount && kFileFormats[at].letter != lower) ++at;
+  return at;
+}
 
 /// An option: its short letter (0 for none), its long name, whether it takes a value.
 struct OptionDef {
@@ -82,7 +90,7 @@ class Parser {
   bool formats_given_ = false;
   bool folder_given_ = false;
   bool encoding_given_ = false;
-  bool letters_[kLetters.size()] = {};
+  bool letters_[kFormatCount] = {};
   std::string error_;
 };
 
@@ -90,8 +98,8 @@ class Parser {
 std::string Parser::run() {
   while (next_ < args_.size()) argument();
   if (o_.help || o_.version) return {};
-  for (size_t i = 0; i < kLetters.size(); ++i)
-    if (letters_[i]) o_.formats += kLetters[i];
+  for (size_t i = 0; i < kFormatCount; ++i)
+    if (letters_[i]) o_.formats += kFileFormats[i].letter;
   if (!error_.empty()) return error_;
   return finish();
 }
@@ -168,8 +176,8 @@ void Parser::add_formats(std::string_view letters) {
   const std::string typed = utf8_ ? cp1252_of_utf8(letters) : std::string(letters);
   for (char c : typed) {
     char lower = ascii_lower(c);
-    size_t at = kLetters.find(lower);
-    if (at == std::string_view::npos) {
+    const size_t at = format_at(lower);
+    if (at == kFormatCount) {
       fail("'" + shown_typed(std::string_view(&c, 1), false) +
            "' non \xE8 un formato: le lettere sono t, w, x, h, i.");
     } else {

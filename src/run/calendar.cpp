@@ -1,7 +1,9 @@
 #include "run/calendar.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "codec/encoding.hpp"
@@ -33,9 +35,9 @@ namespace {
 
 // As the dialogue's selection writes them: each line, then an empty line; made the first time,
 // with the line ends of every file's writer, as the text and the Word file are the same bytes.
-CalendarReport write_spaced(TeamCalendar& c, RunShared&, TextWriter& out) {
-  if (c.spaced.empty()) {
-    StringSink sink(c.spaced);
+CalendarReport write_spaced(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  if (shared.spaced.empty()) {
+    StringSink sink(shared.spaced);
     TextWriter text(sink, LineEnds::crlf);
     for (size_t i : c.lines) {
       text.line(c.list.lines[i]);
@@ -43,22 +45,22 @@ CalendarReport write_spaced(TeamCalendar& c, RunShared&, TextWriter& out) {
     }
     text.flush();
   }
-  out.raw(c.spaced);
+  out.raw(shared.spaced);
   return {};
 }
 
-CalendarReport write_sheet(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+CalendarReport write_sheet(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
   write_table(Table::sheet, c.list.lines, c.lines, shared.rows, out, c.charset);
   return {};
 }
 
-CalendarReport write_page(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
   write_table(Table::page, c.list.lines, c.lines, shared.rows, out, c.charset);
   return {};
 }
 
 // Finished bytes already: UTF-8 with CR LF.
-CalendarReport write_ics(TeamCalendar& c, RunShared& shared, TextWriter& out) {
+CalendarReport write_ics(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
   IcalContext& ical = *shared.ical;
   CalendarReport report;
   out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, report, {ical.league, c.previous},
@@ -79,10 +81,11 @@ const FileFormat kFileFormats[5] = {
 const FileFormat* dialogue_format(int letter) {
   if (letter < 0 || letter > 0xFF) return nullptr;
   const char lower = ascii_lower(static_cast<char>(letter));
-  for (const FileFormat& f : kFileFormats) {
-    if (f.letter == lower && f.stage != Stage::none) return &f;
-  }
-  return nullptr;
+  const FileFormat* end = std::end(kFileFormats);
+  const FileFormat* f = std::find_if(std::begin(kFileFormats), end, [lower](const FileFormat& x) {
+    return x.letter == lower && x.stage != Stage::none;
+  });
+  return f != end ? f : nullptr;
 }
 
 std::vector<const FileFormat*> file_formats(std::string_view letters) {
@@ -95,7 +98,7 @@ std::vector<const FileFormat*> file_formats(std::string_view letters) {
 
 namespace {
 
-Written write_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
+Written write_file(const TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
                    const char* folder, const char* name, bool utf8) {
   Written written;
   Replacement file;
@@ -112,8 +115,9 @@ Written write_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& 
 
 // Memory that runs out while the file is made fails the file alone: its temporary goes as the
 // stack unwinds, its target stays as it was.
-Written write_calendar_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
-                            const char* folder, const char* name, bool utf8) {
+Written write_calendar_file(const TeamCalendar& calendar, RunShared& shared,
+                            const FileFormat& format, const char* folder, const char* name,
+                            bool utf8) {
   try {
     return write_file(calendar, shared, format, folder, name, utf8);
   } catch (const std::bad_alloc&) {
@@ -129,7 +133,8 @@ void write_selection(const TeamCalendar& c, TextWriter& out) {
 }
 
 // The pass's first file: the calendar itself, or temp.txt for the table made after it.
-Fault write_stage(const Pass& pass, TeamCalendar& calendar, RunShared& shared, Replacement& stage) {
+Fault write_stage(const Pass& pass, const TeamCalendar& calendar, RunShared& shared,
+                  Replacement& stage) {
   const bool own = pass.format.stage == Stage::calendar;
   if (Fault f = stage.open(pass.folder, own ? pass.format.dialogue_file : kStageFile)) return f;
   if (own) {
@@ -140,7 +145,7 @@ Fault write_stage(const Pass& pass, TeamCalendar& calendar, RunShared& shared, R
   return stage.finish();
 }
 
-Fault write_table_file(const Pass& pass, TeamCalendar& calendar, RunShared& shared,
+Fault write_table_file(const Pass& pass, const TeamCalendar& calendar, RunShared& shared,
                        Replacement& table) {
   if (Fault f = table.open(pass.folder, pass.format.dialogue_file)) return f;
   pass.format.write(calendar, shared, table.out());

@@ -47,6 +47,7 @@ struct IcalContext {
 struct RunShared {
   RowCache rows;                ///< each table row made once for every team that holds it
   IcalContext* ical = nullptr;  ///< set when the run writes iCalendar files
+  std::string spaced = {};      ///< the team's text, made once for its .txt and .doc alike
 };
 
 /// One team's calendar, as every format of the command line writes it.
@@ -56,11 +57,10 @@ struct TeamCalendar {
   const std::vector<size_t>& lines;    ///< indices of the team's lines, in list order
   PageCharset charset;                 ///< what a page declares
   const IcalFile* previous = nullptr;  ///< the .ics about to be replaced, when it is the program's
-  std::string spaced = {};             ///< the text's bytes, made once for .txt and .doc alike
 };
 
 /// How a format's file is made out of a team's calendar; what the file left out, for the user.
-using CalendarWriter = CalendarReport (*)(TeamCalendar& calendar, RunShared& shared,
+using CalendarWriter = CalendarReport (*)(const TeamCalendar& calendar, RunShared& shared,
                                           TextWriter& out);
 
 /// What the dialogue writes first for a format: the team's lines into the calendar itself, into
@@ -107,8 +107,9 @@ struct Written {
 /// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set (a format
 /// with a character set of its own aside), and moves it over its target; the folder is flushed
 /// later, once (flush_moves).
-Written write_calendar_file(TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
-                            const char* folder, const char* name, bool utf8);
+Written write_calendar_file(const TeamCalendar& calendar, RunShared& shared,
+                            const FileFormat& format, const char* folder, const char* name,
+                            bool utf8);
 
 /// What a pass is asked to do.
 struct Pass {

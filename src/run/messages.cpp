@@ -339,10 +339,9 @@ std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
 
 std::string written_text(size_t righe, size_t changed) {
   std::string text = std::to_string(righe) + (righe == 1 ? " riga" : " righe");
-  if (changed > 0)
-    text +=
-        ", " + std::to_string(changed) + (changed == 1 ? " evento cambiato" : " eventi cambiati");
-  return text;
+  if (changed == 0) return text;
+  return text + ", " + std::to_string(changed) +
+         (changed == 1 ? " evento cambiato" : " eventi cambiati");
 }
 
 std::string no_lines_text(std::string_view team) {
