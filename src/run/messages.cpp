@@ -91,6 +91,75 @@ void tell_usage_error(TextWriter& err, std::string_view sentence) {
   err.flush();
 }
 
+namespace {
+
+// The sentences that quote nothing typed.
+std::string_view plain_usage_text(Wrong what) {
+  switch (what) {
+    case Wrong::no_letters:
+      return "il formato \xE8 vuoto: le lettere sono t, w, x, h, i.";
+    case Wrong::empty_team:
+      return "il nome della squadra \xE8 vuoto.";
+    case Wrong::empty_league:
+      return "il nome del campionato \xE8 vuoto.";
+    case Wrong::empty_site:
+      return "la cartella del sito \xE8 vuota.";
+    case Wrong::site_with_others:
+      return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
+    case Wrong::address_without_site:
+      return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
+    case Wrong::no_format:
+      return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
+    case Wrong::no_team:
+      return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
+    case Wrong::teams_and_all:
+      return "-s e -t non vanno insieme: o le squadre indicate, o tutte.";
+    default:
+      return {};
+  }
+}
+
+// The sentences of a value typed, quoted, or of a number.
+std::string shown_usage_text(Wrong what, std::string_view shown) {
+  const std::string q = "'" + std::string(shown) + "'";
+  const std::string n(shown);
+  switch (what) {
+    case Wrong::stray_argument:
+      return "argomento inatteso: " + q + ".";
+    case Wrong::unknown_option:
+      return "opzione sconosciuta: " + q + ".";
+    case Wrong::takes_no_value:
+      return "l'opzione " + q + " non vuole un valore.";
+    case Wrong::needs_value:
+      return "l'opzione " + q + " vuole un valore.";
+    case Wrong::not_a_format:
+      return q + " non \xE8 un formato: le lettere sono t, w, x, h, i.";
+    case Wrong::long_team:
+      return "il nome della squadra supera i " + n + " caratteri.";
+    case Wrong::empty_path:
+      return "il nome della " + n + " \xE8 vuoto.";
+    case Wrong::unknown_encoding:
+      return "codifica sconosciuta: " + q + " (sono windows-1252 e utf-8).";
+    case Wrong::season_not_a_year:
+      return "la stagione \xE8 un anno di quattro cifre, non " + q + ".";
+    case Wrong::season_too_late:
+      return "l'ultima stagione \xE8 la 9998/99, non " + q + ".";
+    case Wrong::long_league:
+      return "il nome del campionato supera i " + n + " caratteri.";
+    case Wrong::bad_address:
+      return "l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " + q + ".";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string usage_text(Wrong what, std::string_view shown) {
+  const std::string_view plain = plain_usage_text(what);
+  return plain.empty() ? shown_usage_text(what, shown) : std::string(plain);
+}
+
 void report(TextWriter& err, Voice voice, const Fault& fault) {
   if (voice == Voice::command) err.write("calendario: ");
   err.write("Impossibile ");

@@ -32,6 +32,36 @@ constexpr const char* kStandardInput = "lo standard input";
 /// The second line of a usage error: where to look.
 constexpr std::string_view kTryHelp = "Prova 'calendario --help' per saperne di pi\xF9.";
 
+/// What is wrong with the command line's arguments.
+enum class Wrong : char {
+  stray_argument,
+  unknown_option,
+  takes_no_value,
+  needs_value,
+  no_letters,
+  not_a_format,
+  empty_team,
+  long_team,
+  empty_path,
+  unknown_encoding,
+  season_not_a_year,
+  season_too_late,
+  empty_league,
+  long_league,
+  empty_site,
+  bad_address,
+  site_with_others,
+  address_without_site,
+  no_format,
+  no_team,
+  teams_and_all,
+};
+
+/// The sentence of a usage error, Windows-1252: shown is what was typed as shown_typed shows it
+/// (an option, a letter, a value), the longest a name may be (long_team, long_league) or what an
+/// empty path is of (empty_path: "lista", "cartella").
+std::string usage_text(Wrong what, std::string_view shown = {});
+
 /// Writes a usage error, the sentence after the program's name and then kTryHelp, and flushes it.
 void tell_usage_error(TextWriter& err, std::string_view sentence);
 
