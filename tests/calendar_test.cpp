@@ -34,7 +34,7 @@ class PassInFolder : public testing::Test {
 
 TEST_F(PassInFolder, EveryFileGoesToTheFolderAndOnlyThere) {
   const std::string folder = dir_.string();
-  PassResult r = make_calendar({"Bari", *find_format('x'), list_.c_str(), folder.c_str()});
+  PassResult r = make_calendar({"Bari", *dialogue_format('x'), list_.c_str(), folder.c_str()});
   ASSERT_FALSE(r.fault) << r.fault.file << ": " << r.fault.code;
   EXPECT_EQ(r.righe, 1);
   EXPECT_EQ(file("temp.txt"), "1 Sab 13/10 15:00 Bari - Como\r\n");
@@ -59,7 +59,7 @@ TEST_F(PassInFolder, FaultsNameTheFileWithoutItsFolder) {
       {list_.c_str(), missing.c_str(), Fault::open, "calendario.txt"},
   };
   for (const auto& c : cases) {
-    PassResult r = make_calendar({"Bari", *find_format('t'), c.list, c.folder});
+    PassResult r = make_calendar({"Bari", *dialogue_format('t'), c.list, c.folder});
     EXPECT_EQ(r.fault.step, c.step) << c.file;
     EXPECT_STREQ(r.fault.file, c.file);
     EXPECT_EQ(r.fault.code, ENOENT) << c.file;
@@ -73,7 +73,7 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
   std::ofstream(dir_ / "calendario.html", std::ios::binary) << "old page";
   const std::string folder = dir_.string();
   for (char letter : {'t', 'h'}) {
-    PassResult r = make_calendar({"Bary", *find_format(letter), list_.c_str(), folder.c_str()});
+    PassResult r = make_calendar({"Bary", *dialogue_format(letter), list_.c_str(), folder.c_str()});
     EXPECT_FALSE(r.fault) << letter;
     EXPECT_EQ(r.righe, 0) << letter;
   }
@@ -87,7 +87,7 @@ TEST_F(PassInFolder, NothingSelectedLeavesEveryFileAsItWas) {
 namespace {
 
 // Writes a block, then finds no memory for the rest.
-void runs_out_of_memory(const TeamCalendar&, TextWriter& out) {
+CalendarReport runs_out_of_memory(const TeamCalendar&, RunShared&, TextWriter& out) {
   out.raw(std::string(100000, 'x'));
   throw std::bad_alloc();
 }
@@ -99,10 +99,14 @@ TEST_F(PassInFolder, MemoryThatRunsOutFailsTheFileAndKeepsTheOldOne) {
   FixtureList list;
   ASSERT_FALSE(read_list_file(list_.c_str(), list));
   const std::vector<size_t> lines = {0};
-  const TeamCalendar calendar{"Bari", list, lines, PageCharset::windows1252};
-  const FileFormat failing{'t', "txt", runs_out_of_memory, false};
+  TeamCalendar calendar{"Bari", list, lines, PageCharset::windows1252};
+  RunShared shared;
+  const FileFormat failing{'t',   "txt",           runs_out_of_memory,
+                           false, Stage::calendar, "calendario.txt"};
   const std::string folder = dir_.string();
-  Fault f = write_calendar_file(calendar, failing, folder.c_str(), "calendario-bari.txt", false);
+  const Fault f =
+      write_calendar_file(calendar, shared, failing, folder.c_str(), "calendario-bari.txt", false)
+          .fault;
   EXPECT_EQ(f.step, Fault::write);
   EXPECT_EQ(f.code, ENOMEM);
   EXPECT_STREQ(f.file, "calendario-bari.txt");

@@ -8,6 +8,7 @@
 #include "e2e.hpp"
 #include "options/options.hpp"
 #include "options/usage.hpp"
+#include "run/messages.hpp"
 
 namespace {
 
@@ -145,7 +146,9 @@ TEST(CommandLine, TakesTheNameAsBytesOutsideAUtf8Locale) {
 
   r = run_args(before, {"-f", "t", "-s", "Cant\xC3\xB9"}, "export LC_ALL=C");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Nessuna riga dell'elenco contiene Cant\xC3\xB9: nessun calendario scritto.\n");
+  EXPECT_EQ(
+      r.err,
+      "calendario: Nessuna riga dell'elenco contiene Cant\xC3\xB9: nessun calendario scritto.\n");
   EXPECT_EQ(r.files, before);
 }
 
@@ -249,7 +252,7 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
-       "Impossibile aprire il file lega.txt: file o cartella inesistente\n",
+       "calendario: Impossibile aprire il file lega.txt: file o cartella inesistente\n",
        {}},
       {"folder_given",
        {"-d", "out", "-f", "t", "-s", "Rieti"},
@@ -273,7 +276,7 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
-       "Impossibile usare la cartella out: file o cartella inesistente\n",
+       "calendario: Impossibile usare la cartella out: file o cartella inesistente\n",
        {}},
       {"folder_is_a_file",
        {"-d", "originale.txt", "-f", "t", "-s", "Rieti"},
@@ -281,7 +284,7 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
-       "Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
+       "calendario: Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
        {}},
       {"a_name_that_selects_nothing",
        {"-f", "t", "-s", "Rieti", "-s", "Napoli"},
@@ -289,7 +292,7 @@ std::vector<Invocation> runs() {
        "",
        1,
        "calendario-rieti.txt: 1 riga\n",
-       "Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
+       "calendario: Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
        {{"calendario-rieti.txt", roma_txt({2})}}},
       {"the_only_name_selects_nothing",
        {"-f", "twxh", "-s", "Napoli"},
@@ -297,7 +300,7 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
-       "Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
+       "calendario: Nessuna riga dell'elenco contiene Napoli: nessun calendario scritto.\n",
        {}},
       {"a_list_that_names_no_team",
        {"-t", "-f", "t"},
@@ -305,9 +308,10 @@ std::vector<Invocation> runs() {
        "",
        1,
        "",
-       "2 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: non nominano nessuna squadra; la "
+       "calendario: 2 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: non nominano nessuna "
+       "squadra; la "
        "prima \xE8 la riga 1: Campionato di serie B\n"
-       "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
+       "calendario: L'elenco non nomina nessuna squadra: nessun calendario scritto.\n",
        {}},
       {"a_folder_in_the_way_of_one_file_the_others_written",
        {"-t", "-f", "tw"},
@@ -319,7 +323,8 @@ std::vector<Invocation> runs() {
        "calendario-virtus-roma.txt: 3 righe\ncalendario-virtus-roma.doc: 3 righe\n"
        "calendario-latina.txt: 2 righe\ncalendario-latina.doc: 2 righe\n"
        "calendario-rieti.txt: 1 riga\ncalendario-rieti.doc: 1 riga\n",
-       "Impossibile scrivere il file calendario-lazio.txt: al suo posto c'\xE8 una cartella\n",
+       "calendario: Impossibile scrivere il file calendario-lazio.txt: al suo posto c'\xE8 una "
+       "cartella\n",
        {{"calendario-roma.txt", roma_txt({0, 3})},
         {"calendario-roma.doc", roma_txt({0, 3})},
         {"calendario-lazio.txt", "<folder>"},
@@ -375,13 +380,13 @@ TEST(CommandLine, ReadsAListOfAnyLength) {
 // A list over 64 MB is refused, from a file or from standard input, and no file is written.
 TEST(CommandLine, RefusesAListOverSixtyFourMegabytes) {
   const std::string too_large =
-      "Impossibile leggere il file %s: l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)\n";
+      "calendario: Impossibile leggere %s: l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)\n";
   const struct {
     Args args;
     std::string setup, file;
   } cases[] = {
-      {{"-f", "th", "-t"}, "head -c 67108865 /dev/zero > originale.txt", "originale.txt"},
-      {{"-f", "t", "-s", "Bari", "-l", "-"}, "", "standard input"},
+      {{"-f", "th", "-t"}, "head -c 67108865 /dev/zero > originale.txt", "il file originale.txt"},
+      {{"-f", "t", "-s", "Bari", "-l", "-"}, "", "lo standard input"},
   };
   for (const auto& c : cases) {
     const std::string input = c.setup.empty() ? std::string(67108865, 'a') : "";
@@ -434,7 +439,8 @@ TEST(CommandLine, WritesIntoFoldersOfAnyLengthTheSystemTakes) {
       EXPECT_EQ(written, (Files{{c.made + "/calendario.txt", roma_txt({2})}})) << at;
     } else {
       EXPECT_EQ(r.status, 1) << at;
-      EXPECT_EQ(r.err, "Impossibile aprire il file calendario.txt: nome troppo lungo\n") << at;
+      EXPECT_EQ(r.err, "calendario: Impossibile aprire il file calendario.txt: nome troppo lungo\n")
+          << at;
       EXPECT_EQ(r.out, "") << at;
       EXPECT_EQ(written, Files{}) << at;
     }
@@ -459,13 +465,13 @@ TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
        "",
        1,
        "",
-       "Nessuna riga dell'elenco contiene Gen?ova" + none},
+       "calendario: Nessuna riga dell'elenco contiene Gen?ova" + none},
       {"a name with a line end",
        {"-f", "t", "-s", "A\nB", "-s", "Rieti"},
        "",
        1,
        "calendario-rieti.txt: 1 riga\n",
-       "Nessuna riga dell'elenco contiene A?B" + none},
+       "calendario: Nessuna riga dell'elenco contiene A?B" + none},
       {"a folder with a line end",
        {"-d", "a\nb", "-f", "t", "-s", "Rieti"},
        "mkdir 'a\nb'",
@@ -477,13 +483,13 @@ TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
        "",
        1,
        "",
-       "Impossibile usare la cartella x?[2J: file o cartella inesistente\n"},
+       "calendario: Impossibile usare la cartella x?[2J: file o cartella inesistente\n"},
       {"a list with a tab, missing",
        {"-l", "lega\t\x9D.txt", "-f", "t", "-s", "Rieti"},
        "",
        1,
        "",
-       "Impossibile aprire il file lega??.txt: file o cartella inesistente\n"},
+       "calendario: Impossibile aprire il file lega??.txt: file o cartella inesistente\n"},
   };
   for (const auto& c : cases) {
     Outcome r = run_args(roma, c.args, c.setup);
@@ -497,7 +503,7 @@ TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {
                        "mkdir \"$(printf 'a\\rb')\"");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "a?b/calendario.ics: 1 riga\n");
-  EXPECT_EQ(r.err.rfind("a?b/calendario.ics: ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("calendario: a?b/calendario.ics: ", 0), 0u) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
@@ -525,14 +531,14 @@ TEST(CommandLine, SpeaksTheLocalesCharacterSet) {
        {"-d", "originale.txt", "-f", "t", "-t"},
        "",
        "",
-       "Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
+       "calendario: Impossibile usare la cartella originale.txt: non \xE8 una cartella\n",
        true},
       {"a name typed",
        utf8,
        {"-f", "t", "-s", cantu},
        "",
        "",
-       "Nessuna riga dell'elenco contiene Cant\xF9: nessun calendario scritto.\n",
+       "calendario: Nessuna riga dell'elenco contiene Cant\xF9: nessun calendario scritto.\n",
        true},
       {"a folder typed",
        utf8,

@@ -370,7 +370,8 @@ TEST(Recovery, FolderFlushThatFailsIsReported) {
     failing.wrapper = inject(".", "fsync", 0, EIO);
     const Outcome whole = run_wired(before, c.input, clean);
     const Outcome r = run_wired(before, c.input, failing);
-    EXPECT_EQ(r.err, message("scrivere", c.last, EIO)) << c.what;
+    const std::string voice = c.args.empty() ? "" : "calendario: ";  // the command line's name
+    EXPECT_EQ(r.err, voice + message("scrivere", c.last, EIO)) << c.what;
     EXPECT_EQ(r.out, c.out) << c.what;
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(r.files, whole.files) << c.what << ": every file moved, no temporary left";
@@ -397,7 +398,8 @@ TEST(Recovery, MemoryThatRunsOutIsReported) {
     wiring.limits = limit;
     wiring.args = args;
     Outcome r = run_wired(before, "", wiring);
-    EXPECT_EQ(r.err, "Impossibile leggere il file originale.txt: memoria insufficiente\n")
+    EXPECT_EQ(r.err,
+              "calendario: Impossibile leggere il file originale.txt: memoria insufficiente\n")
         << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     EXPECT_EQ(r.status, 1) << args[0];
@@ -542,15 +544,15 @@ TEST(Output, CommandLineTellsAClosedConsoleAndWritesItsFiles) {
   } cases[] = {
       {"a pipe nobody reads",
        {"", "", no_reader, false, "", from_file},
-       "Impossibile scrivere sulla console: " + reason(EPIPE) + "\n",
+       "calendario: Impossibile scrivere sulla console: " + reason(EPIPE) + "\n",
        written},
       {"standard output closed",
        {"", "", "", false, "&-", from_file},
-       "Impossibile scrivere sulla console: " + reason(EBADF) + "\n",
+       "calendario: Impossibile scrivere sulla console: " + reason(EBADF) + "\n",
        written},
       {"the list from a closed standard input",
        {"", "", "", true, "", from_stdin},
-       "Impossibile leggere il file standard input: " + reason(EBADF) + "\n",
+       "calendario: Impossibile leggere lo standard input: " + reason(EBADF) + "\n",
        before},
   };
   for (const auto& c : cases) {

@@ -94,14 +94,16 @@ const std::string kVareseText = crlf(
     "3 Dom 10/01 15:00 Varese - Como\n\n");
 
 const std::string kNoSeason =
-    "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non tornano con "
+    "calendario: Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
+    "tornano con "
     "nessuna stagione dalla 2024/25 alla 2028/29 (nella 2026/27 non torna la riga 8: 3 Mar 10/01 "
     "15:00 Varese - Como); aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
     "2026/27).\n";
 
 // The league's title, told once a run that writes .ics files.
 const std::string kTitleNote =
-    "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non d\xE0 eventi nei file "
+    "calendario: 1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non d\xE0 eventi "
+    "nei file "
     ".ics; \xE8 la riga 1: Serie C 2026/27\n";
 
 // The program run with arguments, its time pinned (or SOURCE_DATE_EPOCH set to `epoch` as it is),
@@ -129,7 +131,8 @@ struct Case {
 
 TEST(IcalCommand, RunsOfTheFormatI) {
   const std::string wrong_weekday =
-      "calendario.ics: 1 riga ha un giorno della settimana diverso da quello della sua data "
+      "calendario: calendario.ics: 1 riga ha un giorno della settimana diverso da quello della sua "
+      "data "
       "nella stagione 2026/27 (conta la data): 3 Mar 10/01 15:00 Varese - Como\n";
   const Case cases[] = {
       {"one team",
@@ -193,7 +196,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "calendario: Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e "
+       "data che "
        "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
        "2026/27).\n",
        {}},
@@ -204,7 +208,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "calendario: Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e "
+       "data che "
        "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2026 per la stagione "
        "2026/27).\n",
        {}},
@@ -215,7 +220,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data che "
+       "calendario: Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e "
+       "data che "
        "indichino l'anno; aggiungi --stagione AAAA (per esempio --stagione 2025 per la stagione "
        "2025/26).\n",
        {}},
@@ -244,7 +250,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
+       "calendario: SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a "
+       "253307692799): toglila "
        "o correggila.\n",
        {}},
       {"an empty one is no number either",
@@ -254,7 +261,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "",
        1,
        "",
-       "SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a 253307692799): toglila "
+       "calendario: SOURCE_DATE_EPOCH non \xE8 un numero di secondi dal 1970 (da 0 a "
+       "253307692799): toglila "
        "o correggila.\n",
        {}},
       {"without i the time is not asked for",
@@ -273,8 +281,8 @@ TEST(IcalCommand, RunsOfTheFormatI) {
        "mkdir calendario.ics",
        1,
        "calendario.txt: 3 righe\n",
-       kTitleNote +
-           "Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 una cartella\n",
+       kTitleNote + "calendario: Impossibile scrivere il file calendario.ics: al suo posto c'\xE8 "
+                    "una cartella\n",
        {{"calendario.txt", kVareseText}, {"calendario.ics", "<folder>"}}},
   };
   for (const Case& c : cases) {
@@ -311,7 +319,8 @@ TEST(IcalCommand, AFaultOnTheIcsIsToldAndTheOtherFilesStay) {
     const Outcome r = run_ical(before, {"-f", "ti", "-s", "Varese"}, kDecember18, "", f.wiring);
     EXPECT_EQ(r.status, 1) << f.what;
     EXPECT_EQ(r.out, "calendario.txt: 3 righe\n") << f.what;
-    EXPECT_EQ(r.err, kTitleNote + "Impossibile scrivere il file calendario.ics: " + f.reason + "\n")
+    EXPECT_EQ(r.err, kTitleNote + "calendario: Impossibile scrivere il file calendario.ics: " +
+                         f.reason + "\n")
         << f.what;
     EXPECT_EQ(r.files, (Files{{"originale.txt", kLeague}, {"calendario.txt", kVareseText}}))
         << f.what;
@@ -329,10 +338,11 @@ TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
                            "4 Dom 31/02 15:00 Varese - Bari\r\n"
                            "4 Dom 07/02 25:00 Varese - Lecco\r\n"
                            "Giornata 5 Riposa Varese\r\n";
-  const std::string four = "4 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
+  const std::string four = "calendario: 4 righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
   const std::string first = "; la prima \xE8 la riga 1: Serie C 2026/27\n";
   const std::string no_game =
-      "calendario.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide "
+      "calendario: calendario.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita con data e "
+      "ora valide "
       "n\xE9 il riposo di una giornata che ha partite: Giornata 5 Riposa Varese\n";
   // Varese by team: its games and rests, not the note that names it
   const std::string by_team = crlf(
@@ -362,7 +372,7 @@ TEST(IcalCommand, LinesThatAreNeitherAGameNorARestAreToldOnceARun) {
        "out/calendario-bari.txt: 3 righe\nout/calendario-bari.ics: 3 righe\n"
        "out/calendario-lecco.txt: 3 righe\nout/calendario-lecco.ics: 3 righe\n",
        four + "non nominano nessuna squadra e non danno eventi nei file .ics" + first +
-           "out/calendario-varese" + no_game.substr(10),
+           "calendario: out/calendario-varese" + no_game.substr(22),
        {{"out/calendario-varese.txt", by_team}, {"out/calendario-varese.ics", kVarese}}},
   };
   for (const Case& c : cases) {
@@ -438,7 +448,8 @@ TEST(IcalCommand, EachTeamsFileIsNamedByItsSlug) {
   const Outcome all = run_ical(before, {"-t", "-f", "i"});
   EXPECT_EQ(all.status, 0);
   EXPECT_EQ(all.err,
-            "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina nessuna "
+            "calendario: 1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina "
+            "nessuna "
             "squadra e non d\xE0 eventi nei file .ics; \xE8 la riga 1: Serie C 2026/27\n");
   EXPECT_EQ(all.out,
             "calendario-cantu.ics: 3 righe\n"
@@ -582,7 +593,8 @@ TEST(IcalCommand, AnEarlierFileNotOursIsReplacedAsIfAbsent) {
                                {"-f", "i", "-s", "Varese"});
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, "calendario.ics: 3 righe\n") << c.what;
-    EXPECT_EQ(r.err, kTitleNote + "calendario.ics: il file che c'era " + c.says + tail) << c.what;
+    EXPECT_EQ(r.err, kTitleNote + "calendario: calendario.ics: il file che c'era " + c.says + tail)
+        << c.what;
     EXPECT_EQ(r.files.at("calendario.ics"), kVarese) << c.what;
   }
 }
@@ -597,7 +609,8 @@ TEST(IcalCommand, APairListedAgainInItsRoundIsTheFirstAndIsTold) {
   EXPECT_EQ(
       r.err,
       kTitleNote +
-          "calendario.ics: 1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata "
+          "calendario: calendario.ics: 1 coppia di squadre \xE8 nell'elenco due volte nella stessa "
+          "giornata "
           "con data o ora diverse; vale la prima: 3 Dom 10/01 15:00 Varese - Como / 3 Mer 13/01 "
           "20:30 Como - Varese\n");
   EXPECT_EQ(r.files.at("calendario.ics"), kVarese);
@@ -643,13 +656,13 @@ std::string varese_at(const std::string& first, const std::string& third) {
 }
 
 const std::string kTwiceNote =
-    "campi.txt: 1 squadra ha pi\xF9 di una riga (conta la prima): Varese\n";
+    "calendario: campi.txt: 1 squadra ha pi\xF9 di una riga (conta la prima): Varese\n";
 const std::string kNoGroundCantu =
-    "campi.txt: 1 squadra non ha il campo nel file, cos\xEC le sue partite in casa restano senza "
-    "luogo: Cant\xF9\n";
+    "calendario: campi.txt: 1 squadra non ha il campo nel file, cos\xEC le sue partite in casa "
+    "restano senza luogo: Cant\xF9\n";
 const std::string kNoGroundBoth =
-    "campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in casa restano "
-    "senza luogo: Cant\xF9, Varese\n";
+    "calendario: campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in "
+    "casa restano senza luogo: Cant\xF9, Varese\n";
 
 struct GroundsCase {
   const char* what;
@@ -694,7 +707,8 @@ TEST(IcalCommand, TheGroundsFileGivesEachGameItsHomeTeamsGround) {
        0,
        "calendario.ics: 3 righe\n",
        kTitleNote +
-           "campi.txt: 4 squadre non sono nell'elenco delle partite (i nomi vanno scritti come "
+           "calendario: campi.txt: 4 squadre non sono nell'elenco delle partite (i nomi vanno "
+           "scritti come "
            "nell'elenco); le prime: Milano, Torino, Roma\n" +
            kNoGroundCantu,
        {{"calendario.ics",
@@ -720,9 +734,11 @@ TEST(IcalCommand, TheGroundsFileGivesEachGameItsHomeTeamsGround) {
        {"-t", "-f", "i", "-d", "out", "--campi", "campi.txt"},
        0,
        "",
-       "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina nessuna "
+       "calendario: 1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina "
+       "nessuna "
        "squadra e non d\xE0 eventi nei file .ics; \xE8 la riga 1: Serie C 2026/27\n"
-       "campi.txt: 4 squadre non hanno il campo nel file, cos\xEC le loro partite in casa "
+       "calendario: campi.txt: 4 squadre non hanno il campo nel file, cos\xEC le loro partite in "
+       "casa "
        "restano senza luogo; le prime: Cant\xF9, Como, Bari\n",
        {}},
       {"no format with a place for a ground: the file is not read",
@@ -737,7 +753,7 @@ TEST(IcalCommand, TheGroundsFileGivesEachGameItsHomeTeamsGround) {
        {"-f", "ti", "-s", "Varese", "--campi", "nessuno.txt"},
        1,
        "",
-       "Impossibile aprire il file nessuno.txt: file o cartella inesistente\n",
+       "calendario: Impossibile aprire il file nessuno.txt: file o cartella inesistente\n",
        {}},
   };
   for (const GroundsCase& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "options/usage.hpp"
+#include "run/messages.hpp"
 
 namespace {
 

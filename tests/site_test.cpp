@@ -178,8 +178,8 @@ const Args kGroundsArgs = {"--sito",  "sito",        "--campionato",
                            "--campi", "campi.txt"};
 
 const std::string kNoGrounds =
-    "campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in casa restano "
-    "senza luogo: Bari & \"Figli\" <1920>, Sant'Elia\n";
+    "calendario: campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in "
+    "casa restano senza luogo: Bari & \"Figli\" <1920>, Sant'Elia\n";
 
 // Each game's row names its home team's ground, linked to its map; the calendars are those of
 // -t -f i with the same grounds file.
@@ -322,12 +322,12 @@ std::vector<Refusal> refusals() {
       {"ParentMissing",
        "",
        {"--sito", "manca/sito"},
-       "Impossibile usare la cartella manca/sito: file o cartella inesistente\n",
+       "calendario: Impossibile usare la cartella manca/sito: file o cartella inesistente\n",
        1},
       {"FileInItsPlace",
        "echo x >sito",
        {"--sito", "sito"},
-       "Impossibile usare la cartella sito: non \xE8 una cartella\n",
+       "calendario: Impossibile usare la cartella sito: non \xE8 una cartella\n",
        1},
       {"WithFormats",
        "",
@@ -367,7 +367,7 @@ std::vector<Refusal> refusals() {
       {"GroundsUnreadable",
        "",
        {"--sito", "sito", "--campi", "campi.txt"},
-       "Impossibile aprire il file campi.txt: file o cartella inesistente\n",
+       "calendario: Impossibile aprire il file campi.txt: file o cartella inesistente\n",
        1},
       {"GroundsNamedEmpty",
        "",
@@ -396,7 +396,7 @@ TEST_P(SiteRefusal, WritesNothing) {
     EXPECT_EQ(r.status, c.status);
   } else {  // the weekdays' message is the iCalendar files' own
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Impossibile stabilire la stagione", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("calendario: Impossibile stabilire la stagione", 0), 0u) << r.err;
   }
   for (const auto& [name, bytes] : r.files)
     EXPECT_TRUE(name == "originale.txt" || (name == "sito" && bytes != "<folder>")) << name;
@@ -409,7 +409,7 @@ TEST(Site, LeavesTheEarlierSiteWholeWhenAFileCannotBeReplaced) {
   const Outcome r = publish(before, kSiteArgs, "chmod a-w sito/index.html");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Impossibile scrivere il file sito/index.html: permesso negato\n");
+  EXPECT_EQ(r.err, "calendario: Impossibile scrivere il file sito/index.html: permesso negato\n");
   before.erase("originale.txt");
   EXPECT_EQ(site_of(r), before);
 }
@@ -429,7 +429,7 @@ TEST(Site, ReplacesNoFileItDidNotWrite) {
     const Outcome r = publish(before, kSiteArgs);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Impossibile scrivere il sito: " + std::string(name) +
+    EXPECT_EQ(r.err, "calendario: Impossibile scrivere il sito: " + std::string(name) +
                          " non \xE8 un file di questo programma; spostalo o scegli un'altra "
                          "cartella.\n");
     before.erase("originale.txt");
@@ -445,9 +445,10 @@ TEST(Site, PutsTheEarlierSiteBackWhenAStepFailsPartWay) {
   const std::string injector = FAULTEXEC;
   const std::pair<std::string, std::string> faults[] = {
       {injector + " 'giornate.html.*.tmp' fsync 0 " + std::to_string(EIO),
-       "Impossibile scrivere il file sito/giornate.html: errore del disco\n"},
+       "calendario: Impossibile scrivere il file sito/giornate.html: errore del disco\n"},
       {injector + " index.html rename " + std::to_string(EBUSY),
-       "Impossibile scrivere il file sito/index.html: file in uso da un altro programma\n"},
+       "calendario: Impossibile scrivere il file sito/index.html: file in uso da un altro "
+       "programma\n"},
   };
   for (const auto& [wrapper, err] : faults) {
     Files before = earlier;
@@ -469,8 +470,10 @@ TEST(Site, ToldWhenTheEarlierLeagueCalendarCannotBeRead) {
   before["originale.txt"] = revised(kLeague);
   const Outcome r = publish(before, kSiteArgs);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.rfind("sito/campionato.ics: il file che c'era non si legge come calendario", 0),
-            0u)
+  EXPECT_EQ(
+      r.err.rfind("calendario: sito/campionato.ics: il file che c'era non si legge come calendario",
+                  0),
+      0u)
       << r.err;
   EXPECT_EQ(site_of(r).count("sito/variazioni.html"), 0u);
   EXPECT_NE(r.out.find("sito/campionato.ics: 9 righe\n"), std::string::npos) << r.out;

@@ -22,27 +22,12 @@
 
 namespace {
 
-constexpr std::string_view kNoTeams =
-    "L'elenco non nomina nessuna squadra: nessun calendario scritto.\n";
-constexpr const char* kStandardInput = "standard input";
-
 // Each team of the run with its lines and the stem of its files.
 struct Planned {
   std::string_view name;
   std::vector<size_t> lines;
   std::string stem;
 };
-
-// As system commands say it: the program's name, what is wrong, and where to look.
-int usage_error(TextWriter& err, const std::string& sentence) {
-  err.write("calendario: ");
-  err.write(sentence);
-  err.put('\n');
-  err.write(kTryHelp);
-  err.put('\n');
-  err.flush();
-  return 2;
-}
 
 const char* list_name(const Options& options) {
   return options.list == "-" ? kStandardInput : options.list.c_str();
@@ -104,90 +89,84 @@ std::string shown_path(const std::string& folder, const std::string& name) {
   return path;
 }
 
-// The file's path and its rows, the path written in its pieces: no string made for every file;
-// for an .ics, the events that changed since the file it replaced.
+// The file's path and what it holds, the path written in its pieces.
 void tell_written(TextWriter& out, const std::string& folder, const std::string& name, size_t righe,
                   size_t changed = 0) {
   out.raw(folder);
   out.raw(separator(folder));
   out.raw(name);
   out.raw(": ");
-  out.number(static_cast<int>(righe));
-  out.write(righe == 1 ? " riga" : " righe");
-  if (changed > 0) {
-    out.write(", ");
-    out.number(static_cast<int>(changed));
-    out.write(changed == 1 ? " evento cambiato" : " eventi cambiati");
-  }
+  out.write(written_text(righe, changed));
   out.put('\n');
-}
-
-// The file a calendar replaces, read so that its events' changes can be told apart; in the
-// folder as the files are written there.
-EarlierIcs read_earlier(const Options& options, const std::string& name) {
-  return read_earlier_ics(options.folder.empty() ? name : shown_path(options.folder, name));
 }
 
 // Why the earlier file was not taken into account, what the iCalendar file left out, and the
 // lines off their weekday: told, not failed; after the file's own line, on a terminal too.
 void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
-                     const IcalContext& ical, const EarlierIcs& earlier, const FixtureList& list) {
-  std::vector<std::string> notes =
-      ical_notes(path, ical.report, list.lines, ical.season.first_year());
+                     const CalendarReport& report, const EarlierIcs& earlier,
+                     const FixtureList& list, int first_year) {
+  std::vector<std::string> notes = ical_notes(path, report, list.lines, first_year);
   std::string why = earlier_ics_note(path, earlier);
   if (!why.empty()) notes.insert(notes.begin(), std::move(why));
   if (notes.empty()) return;
   out.flush();
-  for (const std::string& note : notes) {
-    err.write(note);
-    err.put('\n');
-  }
-  err.flush();
+  for (const std::string& note : notes) tell(err, Voice::command, note);
 }
 
 // A team no line names: false, the team's pass failed.
 bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
   out.flush();  // on a terminal, the files written so far show before the complaint
-  err.write("Nessuna riga dell'elenco contiene ");
-  err.write(shown_typed(team, false));  // a name given, already in Windows-1252
-  err.write(": nessun calendario scritto.\n");
-  err.flush();
+  tell(err, Voice::command, no_lines_text(team));  // a name given, already in Windows-1252
   return false;
 }
 
-// Every file of one team; false when one of them failed or the team has no line. last: the name
-// of the last file moved into place. ical: the run's, when it writes iCalendar files.
-bool write_team(const Options& options, const FixtureList& list, const Planned& team,
-                IcalContext* ical, std::string& last, TextWriter& out, TextWriter& err) {
-  if (team.lines.empty()) return tell_no_lines(out, err, team.name);
-  const bool utf8 = options.encoding == OutputEncoding::utf8;
-  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
-  TeamCalendar calendar{team.name, list, team.lines,
-                        utf8 ? PageCharset::utf8 : PageCharset::windows1252, ical};
-  bool ok = true;
-  for (char letter : options.formats) {
-    const FileFormat& format = *find_file_format(letter);
-    std::string name = file_name(team.stem, format);
-    const bool ics = letter == 'i' && ical != nullptr;
-    EarlierIcs earlier;
-    if (ics) {
-      earlier = read_earlier(options, name);
-      ical->publication.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
-    }
-    const Fault f = write_calendar_file(calendar, format, folder, name.c_str(), utf8);
-    if (ics) ical->publication.previous = nullptr;  // earlier goes with this turn
-    if (f) {
-      out.flush();
-      report(err, f);
-      ok = false;
-      continue;
-    }
-    tell_written(out, options.folder_shown, name, team.lines.size(),
-                 ics ? ical->report.changed : 0);
-    if (ics)
-      tell_ical_notes(out, err, shown_path(options.folder_shown, name), *ical, earlier, list);
-    last = std::move(name);
+// The teams' files being written: the run, the list, what the files share, where they are told;
+// last, the name of the last file moved into place.
+struct Writing {
+  const Run& run;
+  const FixtureList& list;
+  RunShared& shared;
+  TextWriter& out;
+  TextWriter& err;
+  std::string last = {};
+};
+
+// One file of a team; false when it failed. An .ics is revised against the file it replaces.
+bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
+                  const std::string& stem) {
+  std::string name = file_name(stem, format);
+  const bool ics = format.letter == 'i' && w.shared.ical != nullptr;
+  EarlierIcs earlier;
+  if (ics) {
+    earlier = read_earlier_ics(shown_path(w.run.folder, name));
+    calendar.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
   }
+  const Written written = write_calendar_file(calendar, w.shared, format, w.run.folder.c_str(),
+                                              name.c_str(), w.run.utf8);
+  calendar.previous = nullptr;  // earlier goes with this turn
+  if (written.fault) {
+    w.out.flush();
+    report(w.err, Voice::command, written.fault);
+    return false;
+  }
+  tell_written(w.out, w.run.folder_shown, name, calendar.lines.size(), written.report.changed);
+  if (ics) {
+    tell_ical_notes(w.out, w.err, shown_path(w.run.folder_shown, name), written.report, earlier,
+                    w.list, w.shared.ical->season.first_year());
+  }
+  w.last = std::move(name);
+  return true;
+}
+
+// Every file of one team; false when one of them failed or the team has no line.
+bool write_team(Writing& w, const Planned& team) {
+  if (team.lines.empty()) return tell_no_lines(w.out, w.err, team.name);
+  TeamCalendar calendar{team.name, w.list, team.lines,
+                        w.run.utf8 ? PageCharset::utf8 : PageCharset::windows1252};
+  w.shared.spaced.clear();  // the text of the team before
+  bool ok = true;
+  for (const FileFormat* format : w.run.formats)
+    ok = write_format(w, calendar, *format, team.stem) && ok;
   return ok;
 }
 
@@ -196,9 +175,28 @@ bool write_team(const Options& options, const FixtureList& list, const Planned& 
 void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureList& list,
                       bool teams, bool events) {
   if (others.count == 0) return;
-  err.write(other_lines_note(others, list.lines, teams, events));
-  err.put('\n');
-  err.flush();
+  tell(err, Voice::command, other_lines_note(others, list.lines, teams, events));
+}
+
+// A run of the command line: the options for the list and the teams, the rest settled once, and
+// where it tells what it did.
+struct Command {
+  const Options& options;
+  Run run;
+  TextWriter& out;
+  TextWriter& err;
+};
+
+// What the options ask of the files, worked out once before any is written.
+Run settle_run(const Options& options) {
+  Run run;
+  if (!options.folder.empty()) run.folder = options.folder;
+  run.folder_shown = options.folder_shown;
+  run.formats = file_formats(options.formats);
+  run.utf8 = options.encoding == OutputEncoding::utf8;
+  run.season = options.season;
+  run.league = options.league;
+  return run;
 }
 
 // Where the grounds file and the list disagree: told once for the run, before its files.
@@ -206,39 +204,32 @@ void tell_grounds(TextWriter& err, const Options& options, const FixtureList& li
                   const IcalContext& ical, const std::vector<Planned>& teams) {
   std::vector<size_t> written;
   for (const Planned& t : teams) written.insert(written.end(), t.lines.begin(), t.lines.end());
-  const std::vector<std::string> notes = grounds_notes(
-      options.grounds_shown, *ical.publication.grounds, ical.season, list.lines.size(), written);
-  for (const std::string& note : notes) {
-    err.write(note);
-    err.put('\n');
-  }
-  err.flush();
+  for (const std::string& note :
+       grounds_notes(options.grounds_shown, *ical.grounds, ical.season, list.lines.size(), written))
+    tell(err, Voice::command, note);
 }
 
 // The calendars of every team, the folder flushed once at the end; the exit status.
-int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
-                    TextWriter& out, TextWriter& err) {
+int write_calendars(const Command& c, const FixtureList& list, IcalContext* ical) {
   OtherLines others;
-  std::vector<Planned> teams = plan(options, list, others);
-  if (teams.size() == 1) list.rows.keep_no_rows();  // no row is made twice
+  std::vector<Planned> teams = plan(c.options, list, others);
   if (ical != nullptr) others = ical->season.others();
-  if (options.all_teams || ical != nullptr)
-    tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
-  if (ical != nullptr && ical->publication.grounds != nullptr)
-    tell_grounds(err, options, list, *ical, teams);
+  if (c.options.all_teams || ical != nullptr)
+    tell_other_lines(c.err, others, list, c.options.all_teams, ical != nullptr);
+  if (ical != nullptr && ical->grounds != nullptr)
+    tell_grounds(c.err, c.options, list, *ical, teams);
   if (teams.empty()) {
-    err.write(kNoTeams);
-    err.flush();
+    tell(c.err, Voice::command, no_teams_text(NoTeams::calendars));
     return 1;
   }
+  RunShared shared{RowCache(), ical};
+  if (teams.size() == 1) shared.rows.keep_no_rows();  // no row is made twice
+  Writing w{c.run, list, shared, c.out, c.err};
   bool ok = true;
-  std::string last;
-  for (const Planned& team : teams)
-    ok = write_team(options, list, team, ical, last, out, err) && ok;
-  const char* folder = options.folder.empty() ? "." : options.folder.c_str();
-  if (!last.empty()) {
-    if (Fault f = flush_moves(folder, last.c_str())) {
-      report(err, f);
+  for (const Planned& team : teams) ok = write_team(w, team) && ok;
+  if (!w.last.empty()) {
+    if (Fault f = flush_moves(c.run.folder.c_str(), w.last.c_str())) {
+      report(c.err, Voice::command, f);
       ok = false;
     }
   }
@@ -247,52 +238,51 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 
 // The iCalendar files' time and season, settled before any file of the run is written: when they
 // cannot be, the run writes nothing.
-int write_with_season(const Options& options, const FixtureList& list, const Grounds* grounds,
-                      TextWriter& out, TextWriter& err) {
+int write_with_season(const Command& c, const FixtureList& list, const Grounds* grounds) {
   IcalRun run;
   std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for both
-  const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
+  const SeasonDoubt doubt = settle_ical_run(fixtures, c.run.season, run);
   if (doubt != SeasonDoubt::none) {
-    err.write(ical_doubt_text(doubt, run, list.lines));
-    err.put('\n');
-    err.flush();
+    tell(c.err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
   const Season season(list.lines, std::move(fixtures), run.first_year);
-  IcalContext ical{season, run.now, {}, {options.league, nullptr, grounds}};
+  IcalContext ical{season, run.now, c.run.league, grounds};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
   ical.cache.budget = std::max(ical.cache.budget, text / 4);
-  return write_calendars(options, list, &ical, out, err);
+  return write_calendars(c, list, &ical);
 }
 
 int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   if (!options.folder.empty()) {
     if (Fault f = check_output_folder(options.folder.c_str())) {
       f.file = options.folder_shown.c_str();
-      report_folder(err, f);
+      report_folder(err, Voice::command, f);
       return 1;
     }
   }
   FixtureList list;
   if (Fault f = load(options, in, list)) {
-    report(err, f);
+    report(err, Voice::command, f);
     return 1;
   }
-  if (options.formats.find('i') == std::string::npos)
-    return write_calendars(options, list, nullptr, out, err);  // no format but .ics has a ground
+  const Command c{options, settle_run(options), out, err};
+  const bool ics = std::any_of(c.run.formats.begin(), c.run.formats.end(),
+                               [](const FileFormat* f) { return f->letter == 'i'; });
+  if (!ics) return write_calendars(c, list, nullptr);  // no format but .ics has a ground
   Grounds grounds;
   if (!options.grounds.empty()) {
     if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
       f.file = options.grounds_shown.c_str();
-      report(err, f);
+      report(err, Voice::command, f);
       return 1;
     }
   }
-  return write_with_season(options, list, options.grounds.empty() ? nullptr : &grounds, out, err);
+  return write_with_season(c, list, options.grounds.empty() ? nullptr : &grounds);
 }
 
 // Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
@@ -302,7 +292,7 @@ int calendars_within_memory(const Options& options, Source& in, TextWriter& out,
     return calendars(options, in, out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
-    report(err, {Fault::read, list_name(options), ENOMEM});
+    report(err, Voice::command, {Fault::read, list_name(options), ENOMEM});
     return 1;
   }
 }
@@ -312,7 +302,10 @@ int calendars_within_memory(const Options& options, Source& in, TextWriter& out,
 int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
   Options options;
   std::string wrong = parse_options(arguments.args, arguments.utf8_names, options);
-  if (!wrong.empty()) return usage_error(err, wrong);
+  if (!wrong.empty()) {
+    tell_usage_error(err, wrong);
+    return 2;
+  }
   int status = 0;
   if (options.help) {
     out.write(help_text());
@@ -324,7 +317,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
     status = calendars_within_memory(options, in, out, err);
   }
   if (!out.flush()) {
-    report_console(err, ConsoleStep::write, out.error());
+    report_console(err, Voice::command, ConsoleStep::write, out.error());
     return 1;
   }
   return status;

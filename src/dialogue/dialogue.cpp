@@ -9,26 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kFormatQuestion =
-    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
-    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
-constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
-constexpr std::string_view kNameQuestion =
-    "Inserisci il nome della tua squadra e poi premi invio\n";
-constexpr std::string_view kNameTooLongHead = "Hai inserito un nome troppo lungo! (massimo ";
-constexpr std::string_view kNameTooLongTail = " caratteri)\n";
-constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
-constexpr std::string_view kSummaryTail = " righe\n";
-constexpr std::string_view kSignature =
-    "- Tornivo successfully executed - Congratulations by Brunaldo -\n";
-constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova nel file ";
-constexpr std::string_view kNothingFound =
-    "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
-    "Controlla maiuscole, minuscole e accenti.\n";
-constexpr std::string_view kAgain =
-    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
-    "sovrascrive il vecchio file\n";
-
 enum class NameRead { ok, ended, too_long };
 
 // The name as typed, with the line end that ended it; view() leaves the line end out.
@@ -52,13 +32,13 @@ int read_answer(TextReader& in) {
 }
 
 // Asks until a valid letter comes; nullptr when the input ends or the console fails.
-const Format* ask_format(ConsoleText& con) {
+const FileFormat* ask_format(ConsoleText& con) {
   for (;;) {
     con.out.write(kFormatQuestion);
     if (!con.out.flush()) return nullptr;
     int formato = read_answer(con.in);
     if (formato == EOF) return nullptr;
-    if (const Format* format = find_format(formato)) return format;
+    if (const FileFormat* format = dialogue_format(formato)) return format;
     con.out.write(kBadFormat);
   }
 }
@@ -100,11 +80,11 @@ std::string_view ask_name(ConsoleText& con, Name& name) {
 
 // One pass from the selection to the last word before the offer; false when a file step failed
 // or nothing was selected, so nothing was written.
-bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format,
+bool run_pass(ConsoleText& con, const DialogueFiles& files, const FileFormat& format,
               std::string_view nome) {
   PassResult result = make_calendar({nome, format, files.list, files.folder});
   if (result.fault) {
-    report(con.err, result.fault);
+    report(con.err, Voice::dialogue, result.fault);
     return false;
   }
   con.out.write(kSummaryHead);
@@ -115,7 +95,7 @@ bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format
   } else {
     con.out.write(kSignature);
     con.out.write(kSuccess);
-    con.out.write(format.calendar);
+    con.out.write(format.dialogue_file);
     con.out.put('\n');
   }
   return result.righe > 0;
@@ -126,7 +106,7 @@ bool run_pass(ConsoleText& con, const DialogueFiles& files, const Format& format
 int run_dialogue(ConsoleText& con, const DialogueFiles& files) {
   bool ok = true;
   for (int ciclo = 'y'; ciclo == 'y' || ciclo == 'Y';) {
-    const Format* format = ask_format(con);
+    const FileFormat* format = ask_format(con);
     if (format == nullptr) break;
     Name name;
     std::string_view nome = ask_name(con, name);
@@ -140,12 +120,12 @@ int run_dialogue(ConsoleText& con, const DialogueFiles& files) {
     ciclo = read_answer(con.in);
   }
   if (!con.out.flush()) {
-    report_console(con.err, ConsoleStep::write, con.out.error());
+    report_console(con.err, Voice::dialogue, ConsoleStep::write, con.out.error());
     return 1;
   }
   // A read that failed ended the dialogue as the end of the input would: it is no answer.
   if (con.in.failed()) {
-    report_console(con.err, ConsoleStep::read, con.in.error());
+    report_console(con.err, Voice::dialogue, ConsoleStep::read, con.in.error());
     return 1;
   }
   return ok ? 0 : 1;

@@ -169,6 +169,24 @@ bool holds_name(std::string_view line, std::string_view nome) {
   return holds(line, nome, is_plain(nome));
 }
 
+bool has_apostrophe(std::string_view nome) {
+  return !is_plain(nome);
+}
+
+bool holds_name(std::string_view line, std::string_view nome, bool apostrophe) {
+  return holds(line, nome, !apostrophe);
+}
+
+std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
+                                       std::string_view nome) {
+  std::vector<size_t> held;
+  const bool plain = is_plain(nome);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (holds(lines[i], nome, plain)) held.push_back(i);
+  }
+  return held;
+}
+
 int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
   int righe = 0;
   const bool plain = is_plain(nome);

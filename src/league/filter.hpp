@@ -82,5 +82,15 @@ std::string_view trim_name(std::string_view nome);
 /// apostrophes ' ` \x91 \x92 \xB4 match one another; an empty name never does.
 bool holds_name(std::string_view line, std::string_view nome);
 
+/// Whether nome holds one of those apostrophes; a name without one is searched for as it is.
+bool has_apostrophe(std::string_view nome);
+
+/// holds_name, has_apostrophe(nome) worked out once for all the lines.
+bool holds_name(std::string_view line, std::string_view nome, bool apostrophe);
+
+/// The indices of the lines that hold nome, in their order.
+std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
+                                       std::string_view nome);
+
 /// Copies the lines that hold nome, each followed by an empty line when asked; returns how many.
 int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out);

@@ -103,9 +103,11 @@ std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLi
 std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
                                                const std::vector<std::string>& names) {
   std::vector<std::vector<size_t>> held(names.size());
+  std::vector<bool> apostrophe(names.size());
+  for (size_t n = 0; n < names.size(); ++n) apostrophe[n] = has_apostrophe(names[n]);
   for (size_t i = 0; i < lines.size(); ++i) {
     for (size_t n = 0; n < names.size(); ++n)
-      if (holds_name(lines[i], names[n])) held[n].push_back(i);
+      if (holds_name(lines[i], names[n], apostrophe[n])) held[n].push_back(i);
   }
   return held;
 }

@@ -7,10 +7,19 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/filter.hpp"
+#include "run/calendar.hpp"
+#include "run/messages.hpp"
 
 namespace {
 
-constexpr std::string_view kLetters = "twxhi";
+constexpr size_t kFormatCount = std::size(kFileFormats);
+
+// Where a format's letter is in the table of formats; kFormatCount for no format.
+size_t format_at(char lower) {
+  size_t at = 0;
+  while (at < kFormatCount && kFileFormats[at].letter != lower) ++at;
+  return at;
+}
 
 /// An option: its short letter (0 for none), its long name, whether it takes a value.
 struct OptionDef {
@@ -57,7 +66,7 @@ class Parser {
   void fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
   }
-  std::string quoted(std::string_view typed) const { return "'" + shown_typed(typed, utf8_) + "'"; }
+  std::string shown(std::string_view typed) const { return shown_typed(typed, utf8_); }
   void argument();
   void long_option(std::string_view arg);
   void short_options(std::string_view arg);
@@ -83,7 +92,7 @@ class Parser {
   bool formats_given_ = false;
   bool folder_given_ = false;
   bool encoding_given_ = false;
-  bool letters_[kLetters.size()] = {};
+  bool letters_[kFormatCount] = {};
   std::string error_;
 };
 
@@ -91,8 +100,8 @@ class Parser {
 std::string Parser::run() {
   while (next_ < args_.size()) argument();
   if (o_.help || o_.version) return {};
-  for (size_t i = 0; i < kLetters.size(); ++i)
-    if (letters_[i]) o_.formats += kLetters[i];
+  for (size_t i = 0; i < kFormatCount; ++i)
+    if (letters_[i]) o_.formats += kFileFormats[i].letter;
   if (!error_.empty()) return error_;
   return finish();
 }
@@ -100,7 +109,7 @@ std::string Parser::run() {
 void Parser::argument() {
   std::string_view arg = args_[next_++];
   if (only_arguments_ || arg.size() < 2 || arg[0] != '-') {
-    fail("argomento inatteso: " + quoted(arg) + ".");
+    fail(usage_text(Wrong::stray_argument, shown(arg)));
   } else if (arg == "--") {
     only_arguments_ = true;
   } else if (arg[1] == '-') {
@@ -114,14 +123,14 @@ void Parser::long_option(std::string_view arg) {
   size_t eq = arg.find('=');
   std::string_view name = arg.substr(2, eq == std::string_view::npos ? eq : eq - 2);
   const OptionDef* def = long_option_named(name);
-  if (def == nullptr) return fail("opzione sconosciuta: " + quoted(arg.substr(0, eq)) + ".");
+  if (def == nullptr) return fail(usage_text(Wrong::unknown_option, shown(arg.substr(0, eq))));
   std::string spelled = "--" + std::string(name);
   if (eq != std::string_view::npos) {
-    if (!def->value) return fail("l'opzione " + quoted(spelled) + " non vuole un valore.");
+    if (!def->value) return fail(usage_text(Wrong::takes_no_value, shown(spelled)));
     return apply(*def, arg.substr(eq + 1));
   }
   if (!def->value) return apply(*def, {});
-  if (next_ == args_.size()) return fail("l'opzione " + quoted(spelled) + " vuole un valore.");
+  if (next_ == args_.size()) return fail(usage_text(Wrong::needs_value, shown(spelled)));
   apply(*def, args_[next_++]);
 }
 
@@ -130,7 +139,7 @@ void Parser::short_options(std::string_view arg) {
   for (size_t i = 1; i < arg.size(); ++i) {
     const OptionDef* def = short_option(arg[i]);
     if (def == nullptr) {
-      fail("opzione sconosciuta: " + quoted(std::string("-") + arg[i]) + ".");
+      fail(usage_text(Wrong::unknown_option, shown(std::string("-") + arg[i])));
       continue;
     }
     if (!def->value) {
@@ -139,7 +148,7 @@ void Parser::short_options(std::string_view arg) {
     }
     if (i + 1 < arg.size()) return apply(*def, arg.substr(i + 1));
     if (next_ == args_.size())
-      return fail("l'opzione " + quoted(std::string("-") + arg[i]) + " vuole un valore.");
+      return fail(usage_text(Wrong::needs_value, shown(std::string("-") + arg[i])));
     return apply(*def, args_[next_++]);
   }
 }
@@ -166,14 +175,13 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
 // A letter that is no format is told as the character typed, not as one byte of it.
 void Parser::add_formats(std::string_view letters) {
   formats_given_ = true;
-  if (letters.empty()) fail("il formato \xE8 vuoto: le lettere sono t, w, x, h, i.");
+  if (letters.empty()) fail(usage_text(Wrong::no_letters));
   const std::string typed = utf8_ ? cp1252_of_utf8(letters) : std::string(letters);
   for (char c : typed) {
     char lower = ascii_lower(c);
-    size_t at = kLetters.find(lower);
-    if (at == std::string_view::npos) {
-      fail("'" + shown_typed(std::string_view(&c, 1), false) +
-           "' non \xE8 un formato: le lettere sono t, w, x, h, i.");
+    const size_t at = format_at(lower);
+    if (at == kFormatCount) {
+      fail(usage_text(Wrong::not_a_format, shown_typed(std::string_view(&c, 1), false)));
     } else {
       letters_[at] = true;
     }
@@ -183,9 +191,8 @@ void Parser::add_formats(std::string_view letters) {
 void Parser::add_team(std::string_view value) {
   std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
   std::string name(trim_name(decoded));
-  if (name.empty()) return fail("il nome della squadra \xE8 vuoto.");
-  if (name.size() > kTeamMax)
-    return fail("il nome della squadra supera i " + std::to_string(kTeamMax) + " caratteri.");
+  if (name.empty()) return fail(usage_text(Wrong::empty_team));
+  if (name.size() > kTeamMax) return fail(usage_text(Wrong::long_team, std::to_string(kTeamMax)));
   if (std::find(o_.teams.begin(), o_.teams.end(), name) == o_.teams.end())
     o_.teams.push_back(std::move(name));
 }
@@ -194,7 +201,7 @@ void Parser::add_team(std::string_view value) {
 // current folder.
 void Parser::set_path(std::string_view value, std::string_view what, std::string& path,
                       std::string& shown) {
-  if (value.empty()) return fail("il nome della " + std::string(what) + " \xE8 vuoto.");
+  if (value.empty()) return fail(usage_text(Wrong::empty_path, what));
   path = std::string(value);
   shown = shown_typed(value, utf8_);
 }
@@ -206,7 +213,7 @@ void Parser::set_encoding(std::string_view value) {
   } else if (same_ignoring_case(value, "utf-8")) {
     o_.encoding = OutputEncoding::utf8;
   } else {
-    fail("codifica sconosciuta: " + quoted(value) + " (sono windows-1252 e utf-8).");
+    fail(usage_text(Wrong::unknown_encoding, shown(value)));
   }
 }
 
@@ -215,9 +222,9 @@ void Parser::set_season(std::string_view value) {
   bool digits =
       value.size() == 4 && value[0] != '0' &&
       std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits) return fail("la stagione \xE8 un anno di quattro cifre, non " + quoted(value) + ".");
+  if (!digits) return fail(usage_text(Wrong::season_not_a_year, shown(value)));
   // The 9999/00 season would end in a year of five digits.
-  if (value == "9999") return fail("l'ultima stagione \xE8 la 9998/99, non " + quoted(value) + ".");
+  if (value == "9999") return fail(usage_text(Wrong::season_too_late, shown(value)));
   o_.season = 0;
   for (char c : value) o_.season = o_.season * 10 + (c - '0');
 }
@@ -226,14 +233,14 @@ void Parser::set_season(std::string_view value) {
 void Parser::set_league(std::string_view value) {
   std::string decoded = utf8_ ? cp1252_of_utf8(value) : std::string(value);
   std::string name(trim_name(decoded));
-  if (name.empty()) return fail("il nome del campionato \xE8 vuoto.");
+  if (name.empty()) return fail(usage_text(Wrong::empty_league));
   if (name.size() > kLeagueMax)
-    return fail("il nome del campionato supera i " + std::to_string(kLeagueMax) + " caratteri.");
+    return fail(usage_text(Wrong::long_league, std::to_string(kLeagueMax)));
   o_.league = std::move(name);
 }
 
 void Parser::set_site(std::string_view value) {
-  if (value.empty()) return fail("la cartella del sito \xE8 vuota.");
+  if (value.empty()) return fail(usage_text(Wrong::empty_site));
   o_.site = std::string(value);
 }
 
@@ -246,8 +253,7 @@ void Parser::set_address(std::string_view value) {
   });
   const size_t host = value.find("//") + 2;
   if (!web || !plain || value.size() <= host || value[host] == '/') {
-    return fail("l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " +
-                quoted(value) + ".");
+    return fail(usage_text(Wrong::bad_address, shown(value)));
   }
   o_.address = std::string(value);
   if (o_.address.back() != '/') o_.address += '/';
@@ -264,33 +270,22 @@ void Parser::set_grounds(std::string_view value) {
 // set make no sense with it.
 std::string Parser::finish_site() const {
   if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_)
-    return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
+    return usage_text(Wrong::site_with_others);
   return {};
 }
 
 std::string Parser::finish() {
   if (!o_.site.empty()) return finish_site();
-  if (!o_.address.empty()) return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
-  if (!formats_given_) return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
-  if (!o_.all_teams && o_.teams.empty())
-    return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
-  if (o_.all_teams && !o_.teams.empty())
-    return "-s e -t non vanno insieme: o le squadre indicate, o tutte.";
+  if (!o_.address.empty()) return usage_text(Wrong::address_without_site);
+  if (!formats_given_) return usage_text(Wrong::no_format);
+  if (!o_.all_teams && o_.teams.empty()) return usage_text(Wrong::no_team);
+  if (o_.all_teams && !o_.teams.empty()) return usage_text(Wrong::teams_and_all);
   return {};
 }
 
 }  // namespace
 
 // The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
-std::string shown_typed(std::string_view typed, bool utf8) {
-  std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
-  for (char& c : shown) {
-    const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
-    if (is_ascii_control(c) || (ch >= 0x80 && ch < 0xA0)) c = '?';
-  }
-  return shown;
-}
-
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
   return Parser(args, utf8, options).run();

@@ -34,11 +34,6 @@ struct Options {
   bool version = false;
 };
 
-/// What the user typed (a name, a path) as a message shows it, in Windows-1252 and on one line:
-/// taken from UTF-8 when utf8, as team names are, and each byte that stands for a control
-/// character shown as '?'.
-std::string shown_typed(std::string_view typed, bool utf8);
-
 /// Parses the arguments (the program's name not among them) into options; utf8: team names are
 /// UTF-8, taken into Windows-1252. Returns the usage error, one Windows-1252 sentence, or an
 /// empty string; with help or version set there is never an error.

@@ -1,10 +1,7 @@
-// What the command line says about itself: its help, its version, and where a usage error points.
+// What the command line says about itself: its help and its version.
 #pragma once
 
 #include <string_view>
-
-/// The second line of every usage error.
-constexpr std::string_view kTryHelp = "Prova 'calendario --help' per saperne di pi\xF9.";
 
 /// The text of --help, Windows-1252, each line ending in '\n' and at most 80 columns wide.
 std::string_view help_text();

@@ -8,51 +8,11 @@
 
 #include "codec/encoding.hpp"
 #include "formats/export.hpp"
+#include "io/ascii.hpp"
+#include "io/input.hpp"
 #include "io/text.hpp"
 #include "league/filter.hpp"
 #include "sys/fileops.hpp"
-
-namespace {
-
-// Selects from the whole list into stage, the format's first file, still open under its
-// temporary name.
-Fault select_stage(const Pass& pass, Replacement& stage, PassResult& result) {
-  ListBytes bytes;
-  if (Fault f = read_list_bytes(pass.list, bytes)) return f;
-  if (Fault f = stage.open(pass.folder, pass.format.stage)) return f;
-  LineCutter lines(bytes);
-  result.righe = select_lines(lines, pass.nome, pass.format.empty_line, stage.out());
-  return {};
-}
-
-// Read under its temporary name: another run in the folder may have replaced temp.txt by now.
-Fault make_table(const Pass& pass, const Replacement& stage, int righe, Replacement& calendar) {
-  InputFile selected;
-  if (Fault f = selected.open(stage.temporary(), stage.name())) return f;
-  TextReader in(selected.source());
-  if (Fault f = calendar.open(pass.folder, pass.format.calendar)) return f;
-  write_table(pass.format.table, in, righe, calendar.out());
-  if (Fault f = selected.close(in)) return f;
-  return calendar.finish();
-}
-
-}  // namespace
-
-PassResult make_calendar(const Pass& pass) {
-  PassResult result;
-  Replacement stage;
-  Replacement calendar;
-  if ((result.fault = select_stage(pass, stage, result))) return result;
-  if (result.righe == 0) return result;  // the stage's temporary goes with it
-  if ((result.fault = stage.finish())) return result;
-  if (pass.format.table == Table::none) {
-    result.fault = put_in_place(pass.folder, {&stage});
-    return result;
-  }
-  if ((result.fault = make_table(pass, stage, result.righe, calendar))) return result;
-  result.fault = put_in_place(pass.folder, {&stage, &calendar});
-  return result;
-}
 
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {
   if (Fault f = read_list_bytes(raw, shown, list.bytes)) return f;
@@ -75,9 +35,9 @@ namespace {
 
 // As the dialogue's selection writes them: each line, then an empty line; made the first time,
 // with the line ends of every file's writer, as the text and the Word file are the same bytes.
-void write_spaced(const TeamCalendar& c, TextWriter& out) {
-  if (c.spaced.empty()) {
-    StringSink sink(c.spaced);
+CalendarReport write_spaced(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  if (shared.spaced.empty()) {
+    StringSink sink(shared.spaced);
     TextWriter text(sink, LineEnds::crlf);
     for (size_t i : c.lines) {
       text.line(c.list.lines[i]);
@@ -85,65 +45,141 @@ void write_spaced(const TeamCalendar& c, TextWriter& out) {
     }
     text.flush();
   }
-  out.raw(c.spaced);
+  out.raw(shared.spaced);
+  return {};
 }
 
-void write_table_of(Table table, const TeamCalendar& c, TextWriter& out) {
-  write_table(table, c.list.lines, c.lines, c.list.rows, out, c.charset);
+CalendarReport write_sheet(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  write_table(Table::sheet, c.list.lines, c.lines, shared.rows, out, c.charset);
+  return {};
 }
 
-void write_sheet(const TeamCalendar& c, TextWriter& out) {
-  write_table_of(Table::sheet, c, out);
-}
-
-void write_page(const TeamCalendar& c, TextWriter& out) {
-  write_table_of(Table::page, c, out);
+CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  write_table(Table::page, c.list.lines, c.lines, shared.rows, out, c.charset);
+  return {};
 }
 
 // Finished bytes already: UTF-8 with CR LF.
-void write_ics(const TeamCalendar& c, TextWriter& out) {
-  IcalContext& ical = *c.ical;
-  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, ical.report, ical.publication,
-                        &ical.cache));
+CalendarReport write_ics(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  IcalContext& ical = *shared.ical;
+  CalendarReport report;
+  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, report,
+                        {ical.league, c.previous, ical.grounds}, &ical.cache));
+  return report;
 }
 
 }  // namespace
 
 const FileFormat kFileFormats[5] = {
-    {'t', "txt", write_spaced, false}, {'w', "doc", write_spaced, false},
-    {'x', "xls", write_sheet, false},  {'h', "html", write_page, false},
-    {'i', "ics", write_ics, true},
+    {'t', "txt", write_spaced, false, Stage::calendar, "calendario.txt"},
+    {'w', "doc", write_spaced, false, Stage::calendar, "calendario.doc"},
+    {'x', "xls", write_sheet, false, Stage::temp, "calendario.xls"},
+    {'h', "html", write_page, false, Stage::temp, "calendario.html"},
+    {'i', "ics", write_ics, true, Stage::none, "calendario.ics"},
 };
 
-const FileFormat* find_file_format(char letter) {
+const FileFormat* dialogue_format(int letter) {
+  if (letter < 0 || letter > 0xFF) return nullptr;
+  const char lower = ascii_lower(static_cast<char>(letter));
   const FileFormat* end = std::end(kFileFormats);
-  const FileFormat* f = std::find_if(std::begin(kFileFormats), end,
-                                     [letter](const FileFormat& x) { return x.letter == letter; });
+  const FileFormat* f = std::find_if(std::begin(kFileFormats), end, [lower](const FileFormat& x) {
+    return x.letter == lower && x.stage != Stage::none;
+  });
   return f != end ? f : nullptr;
+}
+
+std::vector<const FileFormat*> file_formats(std::string_view letters) {
+  std::vector<const FileFormat*> formats;
+  for (const FileFormat& f : kFileFormats) {
+    if (letters.find(f.letter) != std::string_view::npos) formats.push_back(&f);
+  }
+  return formats;
 }
 
 namespace {
 
-Fault write_file(const TeamCalendar& calendar, const FileFormat& format, const char* folder,
-                 const char* name, bool utf8) {
+Written write_file(const TeamCalendar& calendar, RunShared& shared, const FileFormat& format,
+                   const char* folder, const char* name, bool utf8) {
+  Written written;
   Replacement file;
-  if (Fault f = file.open(folder, name)) return f;
+  if ((written.fault = file.open(folder, name))) return written;
   Utf8Sink converted(file.descriptor());
   if (utf8 && !format.own_charset) file.route(converted);
-  format.write(calendar, file.out());
-  if (Fault f = file.finish()) return f;
-  return move_checked(file);
+  written.report = format.write(calendar, shared, file.out());
+  if ((written.fault = file.finish())) return written;
+  written.fault = move_checked(file);
+  return written;
 }
 
 }  // namespace
 
 // Memory that runs out while the file is made fails the file alone: its temporary goes as the
 // stack unwinds, its target stays as it was.
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8) {
+Written write_calendar_file(const TeamCalendar& calendar, RunShared& shared,
+                            const FileFormat& format, const char* folder, const char* name,
+                            bool utf8) {
   try {
-    return write_file(calendar, format, folder, name, utf8);
+    return write_file(calendar, shared, format, folder, name, utf8);
   } catch (const std::bad_alloc&) {
-    return {Fault::write, name, ENOMEM};
+    return {{Fault::write, name, ENOMEM}, {}};
   }
+}
+
+namespace {
+
+// The selection as the stage of a table holds it: each line, no empty line after it.
+void write_selection(const TeamCalendar& c, TextWriter& out) {
+  for (size_t i : c.lines) out.line(c.list.lines[i]);
+}
+
+// The pass's first file: the calendar itself, or temp.txt for the table made after it.
+Fault write_stage(const Pass& pass, const TeamCalendar& calendar, RunShared& shared,
+                  Replacement& stage) {
+  const bool own = pass.format.stage == Stage::calendar;
+  if (Fault f = stage.open(pass.folder, own ? pass.format.dialogue_file : kStageFile)) return f;
+  if (own) {
+    pass.format.write(calendar, shared, stage.out());
+  } else {
+    write_selection(calendar, stage.out());
+  }
+  return stage.finish();
+}
+
+Fault write_table_file(const Pass& pass, const TeamCalendar& calendar, RunShared& shared,
+                       Replacement& table) {
+  if (Fault f = table.open(pass.folder, pass.format.dialogue_file)) return f;
+  pass.format.write(calendar, shared, table.out());
+  return table.finish();
+}
+
+// temp.txt is the one file of the pass a user may read while the table is made: what stands
+// under its temporary name when it goes into place must still be a file, not a FIFO put there.
+Fault still_a_file(const Replacement& stage) {
+  InputFile again;
+  if (Fault f = again.open(stage.temporary(), stage.name())) return f;
+  return {};
+}
+
+}  // namespace
+
+PassResult make_calendar(const Pass& pass) {
+  PassResult result;
+  FixtureList list;
+  if ((result.fault = read_list_file(pass.list, list))) return result;
+  const std::vector<size_t> lines = lines_holding_name(list.lines, pass.nome);
+  result.righe = static_cast<int>(lines.size());
+  if (lines.empty()) return result;
+  TeamCalendar calendar{pass.nome, list, lines, PageCharset::windows1252};
+  RunShared shared{RowCache(1), nullptr};  // one table, no row asked for twice: none kept
+  Replacement stage;
+  Replacement table;
+  if ((result.fault = write_stage(pass, calendar, shared, stage))) return result;
+  if (pass.format.stage == Stage::calendar) {
+    result.fault = put_in_place(pass.folder, {&stage});
+    return result;
+  }
+  if ((result.fault = write_table_file(pass, calendar, shared, table))) return result;
+  if ((result.fault = still_a_file(stage))) return result;
+  result.fault = put_in_place(pass.folder, {&stage, &table});
+  return result;
 }

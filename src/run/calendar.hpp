@@ -1,6 +1,6 @@
-// The calendars made out of the fixture list: the list read whole into memory; the dialogue's
-// pass (the team's lines selected into the format's first file, the table made out of them when
-// the format has one); the command line's file of each format; every file put in place.
+// The calendars made out of the fixture list: the list read whole into memory; the file of each
+// format made from the team's lines there, for the command line and for the dialogue's pass
+// (which writes its selection first); every file put in place.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "formats/export.hpp"
 #include "formats/formats.hpp"
 #include "formats/ical.hpp"
+#include "formats/icalread.hpp"
 #include "io/replace.hpp"
 #include "io/streams.hpp"
 #include "league/filter.hpp"
@@ -17,33 +18,11 @@
 /// Where the dialogue's passes read the fixture list.
 constexpr const char* kListFile = "originale.txt";
 
-/// What a pass is asked to do.
-struct Pass {
-  std::string_view nome;  ///< the team's name, looked for in every line
-  const Format& format;
-  const char* list;    ///< the fixture list, as faults name it
-  const char* folder;  ///< where the files go: "." for the current folder
-};
-
-/// What a pass did: the fault that stopped it, if any, and the count of selected lines. With no
-/// fault and righe 0 nothing was written.
-struct PassResult {
-  Fault fault;
-  int righe = 0;
-};
-
-/// Writes the files of a pass (the selection, then the table when the format has one) and moves
-/// them into place, in that order, only once every one of them is whole on the disk. A pass that
-/// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
-PassResult make_calendar(const Pass& pass);
-
 /// The whole fixture list in memory, decoded: every line as LineCutter cuts it, each viewing
 /// bytes.
 struct FixtureList {
   ListBytes bytes;
   std::vector<std::string_view> lines;
-  /// Filled as teams' tables are written: mutable, as the list itself does not change.
-  mutable RowCache rows;
 };
 
 /// Reads every line of raw, a list's bytes in any of its encodings, into list; a fault names the
@@ -56,45 +35,100 @@ Fault read_list_file(const char* name, FixtureList& list);
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);
 
-/// What a run's iCalendar files share, the season, the time and the league, what the last one
-/// written left out, for the user, and the file it replaced.
+/// What a run's iCalendar files share: the season, the time and the league.
 struct IcalContext {
   const Season& season;
   int64_t now;
-  CalendarReport report;
-  Publication publication = {};
-  IcalCache cache = {};  ///< each line's event, made once for the run's calendars
+  std::string_view league;           ///< Windows-1252; empty when none was given
+  const Grounds* grounds = nullptr;  ///< the games' grounds, when a grounds file was given
+  IcalCache cache = {};              ///< each line's event, made once for the run's calendars
+};
+
+/// What the files of a run fill as they are written and share with the teams after.
+struct RunShared {
+  RowCache rows;                ///< each table row made once for every team that holds it
+  IcalContext* ical = nullptr;  ///< set when the run writes iCalendar files
+  std::string spaced = {};      ///< the team's text, made once for its .txt and .doc alike
 };
 
 /// One team's calendar, as every format of the command line writes it.
 struct TeamCalendar {
   std::string_view team;
   const FixtureList& list;
-  const std::vector<size_t>& lines;  ///< indices of the team's lines, in list order
-  PageCharset charset;               ///< what a page declares
-  IcalContext* ical = nullptr;       ///< set when the run writes iCalendar files
-  mutable std::string spaced = {};   ///< the text's bytes, made once for .txt and .doc alike
+  const std::vector<size_t>& lines;    ///< indices of the team's lines, in list order
+  PageCharset charset;                 ///< what a page declares
+  const IcalFile* previous = nullptr;  ///< the .ics about to be replaced, when it is the program's
 };
 
-/// How a format's file is made out of a team's calendar.
-using CalendarWriter = void (*)(const TeamCalendar& calendar, TextWriter& out);
+/// How a format's file is made out of a team's calendar; what the file left out, for the user.
+using CalendarWriter = CalendarReport (*)(const TeamCalendar& calendar, RunShared& shared,
+                                          TextWriter& out);
 
-/// A format of the command line: its letter, its file's extension and how the file is written.
+/// What the dialogue writes first for a format: the team's lines into the calendar itself, into
+/// temp.txt before the table made from them, or nothing, the format not being one it offers.
+enum class Stage : char { calendar, temp, none };
+
+/// A format: its letter, its file's extension, how the file is written, and what the dialogue
+/// stages.
 struct FileFormat {
   char letter;
   const char* extension;
   CalendarWriter write;
   bool own_charset;  ///< the file's bytes are in a character set of their own, never converted
+  Stage stage;
+  const char* dialogue_file;  ///< the dialogue's file of the format, named in its success message
 };
 
-/// The command line's formats, in the order their files are written.
+/// Every format, in the order the command line writes their files.
 extern const FileFormat kFileFormats[5];
 
-/// The format of a lower-case letter, or nullptr.
-const FileFormat* find_file_format(char letter);
+/// The dialogue's format of a letter in either case, or nullptr when it offers none with it.
+const FileFormat* dialogue_format(int letter);
+
+/// The formats of the letters, in the order their files are written; a letter of no format is
+/// not among them.
+std::vector<const FileFormat*> file_formats(std::string_view letters);
+
+/// A command-line run, settled once from what it was asked before any file is written.
+struct Run {
+  std::string folder = ".";                ///< where the files go
+  std::string folder_shown;                ///< the folder as given; empty for the current one
+  std::vector<const FileFormat*> formats;  ///< in the order their files are written
+  bool utf8 = false;                       ///< files in UTF-8 (but those of their own charset)
+  int season = 0;                          ///< the season's first year given; 0: none
+  std::string_view league;                 ///< Windows-1252; empty when none was given
+};
+
+/// What writing one file came to: its fault, or what the file left out, for the user.
+struct Written {
+  Fault fault;
+  CalendarReport report;
+};
 
 /// Writes a team's file of one format under name in folder, in UTF-8 when utf8 is set (a format
 /// with a character set of its own aside), and moves it over its target; the folder is flushed
 /// later, once (flush_moves).
-Fault write_calendar_file(const TeamCalendar& calendar, const FileFormat& format,
-                          const char* folder, const char* name, bool utf8);
+Written write_calendar_file(const TeamCalendar& calendar, RunShared& shared,
+                            const FileFormat& format, const char* folder, const char* name,
+                            bool utf8);
+
+/// What a pass is asked to do.
+struct Pass {
+  std::string_view nome;     ///< the team's name, looked for in every line
+  const FileFormat& format;  ///< one the dialogue offers
+  const char* list;          ///< the fixture list, as faults name it
+  const char* folder;        ///< where the files go: "." for the current folder
+};
+
+/// What a pass did: the fault that stopped it, if any, and the count of selected lines. With no
+/// fault and righe 0 nothing was written.
+struct PassResult {
+  Fault fault;
+  int righe = 0;
+};
+
+/// Reads the list whole, then writes the files of a pass from the lines that hold the name (the
+/// selection, then the table when the format has one) and moves them into place, in that order,
+/// only once every one of them is whole on the disk. A pass that
+/// selects nothing leaves every file as it was: an empty calendar would only replace a good one.
+PassResult make_calendar(const Pass& pass);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <set>
 
-#include "io/ascii.hpp"
 #include "league/season.hpp"
 #include "run/messages.hpp"
 #include "sys/clock.hpp"
@@ -14,85 +13,6 @@ namespace {
 
 // An earlier .ics larger than this is not one of a team's season.
 constexpr size_t kEarlierIcsMax = size_t{16} << 20;
-
-constexpr std::string_view kAddSeason = "aggiungi --stagione AAAA (per esempio --stagione ";
-
-// The season today is in, for the example: one that begins in summer.
-int current_season(int64_t now) {
-  const DateTime today = utc_of_epoch(now);
-  return today.date.month >= 7 ? today.date.year : today.date.year - 1;
-}
-
-// A list line as a message shows it: without its line end, a control byte as '?'.
-std::string shown(std::string_view line) {
-  return controls_shown(without_line_ends(line));
-}
-
-// The first line that does not fit the season of the example, and its number in the list.
-std::string misfit_text(const IcalRun& run, const std::vector<std::string_view>& lines) {
-  if (run.misfit >= lines.size()) return {};
-  return " (nella " + season_name(current_season(run.now)) + " non torna la riga " +
-         std::to_string(run.misfit + 1) + ": " + shown(lines[run.misfit]) + ")";
-}
-
-std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
-  const std::string head = std::string(path) + ": ";
-  if (count == 1) {
-    return head +
-           "1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide n\xE9 "
-           "il riposo di una giornata che ha partite: " +
-           shown(first);
-  }
-  return head + std::to_string(count) +
-         " righe non sono nel calendario: non sono partite con data e ora valide n\xE9 "
-         "riposi di una giornata che ha partite; la prima: " +
-         shown(first);
-}
-
-std::string weekday_note(std::string_view path, size_t count, std::string_view first,
-                         int first_year) {
-  const std::string head = std::string(path) + ": ";
-  const std::string season = " nella stagione " + season_name(first_year) + " (conta la data)";
-  if (count == 1) {
-    return head + "1 riga ha un giorno della settimana diverso da quello della sua data" + season +
-           ": " + shown(first);
-  }
-  return head + std::to_string(count) +
-         " righe hanno un giorno della settimana diverso da quello della loro data" + season +
-         "; la prima: " + shown(first);
-}
-
-std::string odd_hour_note(std::string_view path, size_t count, std::string_view first) {
-  const std::string head = std::string(path) + ": ";
-  const std::string hour =
-      " in un'ora che il cambio dell'ora salta o ripete (dalle 02:00 alle 02:59)";
-  if (count == 1) {
-    return head + "1 partita comincia" + hour +
-           ": il calendario la mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle "
-           "due se \xE8 ripetuta, e finisce due ore dopo: " +
-           shown(first);
-  }
-  return head + std::to_string(count) + " partite cominciano" + hour +
-         ": il calendario le mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle due "
-         "se \xE8 ripetuta, e finiscono due ore dopo; la prima: " +
-         shown(first);
-}
-
-std::string same_pair_note(std::string_view path, size_t count, std::string_view first,
-                           std::string_view second) {
-  const std::string head = std::string(path) + ": ";
-  const std::string lines = shown(first) + " / " + shown(second);
-  if (count == 1) {
-    return head +
-           "1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata con data o ora "
-           "diverse; vale la prima: " +
-           lines;
-  }
-  return head + std::to_string(count) +
-         " coppie di squadre sono nell'elenco due volte nella stessa giornata con data o ora "
-         "diverse; vale la prima; la prima coppia: " +
-         lines;
-}
 
 // The whole file; a file larger than a list may be is not the program's. Nothing to read (a
 // missing file, a folder, what is no file) is for the write to complain about.
@@ -115,6 +35,11 @@ Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
 
 }  // namespace
 
+int current_season(int64_t now) {
+  const DateTime today = utc_of_epoch(now);
+  return today.date.month >= 7 ? today.date.year : today.date.year - 1;
+}
+
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
   return settle_ical_run(parse_fixtures(lines), given, run);
 }
@@ -129,61 +54,6 @@ SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, 
   if (season.doubt == SeasonDoubt::no_year)
     run.misfit = first_misfit(lines, current_season(run.now));
   return season.doubt;
-}
-
-std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
-                            const std::vector<std::string_view>& lines) {
-  const int example = current_season(run.now);
-  const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
-                          season_name(example) + ").";
-  switch (doubt) {
-    case SeasonDoubt::bad_epoch:
-      return std::string(kEpochVariable) + " non \xE8 un numero di secondi dal 1970 (da 0 a " +
-             std::to_string(kLastSecond) + "): toglila o correggila.";
-    case SeasonDoubt::no_year:
-      return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
-             "tornano con nessuna stagione dalla " +
-             season_name(run.this_year - kYearsAround) + " alla " +
-             season_name(run.this_year + kYearsAround) + misfit_text(run, lines) + "; " + add;
-    case SeasonDoubt::several_years:
-      return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
-             "che indichino l'anno; " +
-             add;
-    case SeasonDoubt::none:
-      break;
-  }
-  return {};
-}
-
-std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
-                                    const std::vector<std::string_view>& lines, int first_year) {
-  std::vector<std::string> notes;
-  if (report.left_out > 0)
-    notes.push_back(left_out_note(path, report.left_out, lines[report.first_left_out]));
-  if (report.wrong_weekday > 0) {
-    notes.push_back(
-        weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
-  }
-  if (report.odd_hour > 0)
-    notes.push_back(odd_hour_note(path, report.odd_hour, lines[report.first_odd_hour]));
-  if (report.same_pair > 0) {
-    notes.push_back(same_pair_note(path, report.same_pair, lines[report.first_pair_line],
-                                   lines[report.second_pair_line]));
-  }
-  return notes;
-}
-
-std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
-                             bool teams, bool events) {
-  const bool one = others.count == 1;
-  std::string note = one ? "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: "
-                         : std::to_string(others.count) +
-                               " righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
-  if (teams) note += one ? "non nomina nessuna squadra" : "non nominano nessuna squadra";
-  if (teams && events) note += " e ";
-  if (events) note += one ? "non d\xE0 eventi nei file .ics" : "non danno eventi nei file .ics";
-  note += one ? "; \xE8 la riga " : "; la prima \xE8 la riga ";
-  return note + std::to_string(others.first + 1) + ": " + shown(lines[others.first]);
 }
 
 EarlierIcs read_earlier_ics(const std::string& path) {
@@ -208,26 +78,6 @@ EarlierIcs read_earlier_ics(const std::string& path) {
   }
   return earlier;
 }
-
-std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
-  const std::string head = std::string(path) + ": il file che c'era ";
-  constexpr std::string_view kReplaced = "; sostituito senza tenerne conto.";
-  switch (earlier.state) {
-    case EarlierIcs::foreign:
-      return head + "non \xE8 un calendario scritto da questo programma" + std::string(kReplaced);
-    case EarlierIcs::unreadable:
-      return head + "non si pu\xF2 leggere (" + reason(earlier.code) + ")" + std::string(kReplaced);
-    case EarlierIcs::unparsable:
-      return head + "non si legge come calendario" +
-             (earlier.line > 0 ? " (riga " + std::to_string(earlier.line) + ")" : "") +
-             std::string(kReplaced);
-    case EarlierIcs::absent:
-    case EarlierIcs::ours:
-      break;
-  }
-  return {};
-}
-
 std::vector<std::string> grounds_notes(std::string_view file, const Grounds& grounds,
                                        const Season& season, size_t lines,
                                        const std::vector<size_t>& written) {

@@ -1,5 +1,5 @@
-// What a command-line run that writes iCalendar files settles before its first file, and what it
-// tells the user about each calendar.
+// What a command-line run that writes iCalendar files settles before its first file, and the
+// .ics each calendar replaces.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,8 @@
 
 #include "formats/ical.hpp"
 #include "formats/icalread.hpp"
-#include "league/season.hpp"
 #include "league/grounds.hpp"
+#include "league/season.hpp"
 
 /// The time and the season every .ics file of a run shares.
 struct IcalRun {
@@ -28,21 +28,8 @@ SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int give
 /// The same of the list's lines parsed (parse_fixtures).
 SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run);
 
-/// The one line, Windows-1252 and without its line end, that says what stopped the run.
-std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
-                            const std::vector<std::string_view>& lines);
-
-/// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:
-/// the selected lines it left out, those whose weekday is not their date's and the games at an
-/// hour the clock skips or repeats, how many and the first of each.
-std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
-                                    const std::vector<std::string_view>& lines, int first_year);
-
-/// The one line, Windows-1252 and without its line end, that tells about the list's lines that
-/// are neither a match nor a rest: that they name no team (teams, under -t), that they give no
-/// event (events, with .ics files), how many and the first.
-std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
-                             bool teams, bool events);
+/// The season today is in, the one a message gives as an example: one that begins in summer.
+int current_season(int64_t now);
 
 /// The .ics a run is about to replace, read back: what it was and, when it is the program's, its
 /// events.
@@ -57,10 +44,6 @@ struct EarlierIcs {
 /// Reads the file at path, if there is one there; a file that is not the program's, or cannot be
 /// read or parsed, is for the run as if it were absent.
 EarlierIcs read_earlier_ics(const std::string& path);
-
-/// The line, Windows-1252 and without its line end, that says why the earlier file at path was
-/// not taken into account; empty when it was, or was not there.
-std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);
 
 /// The lines, Windows-1252 and without line ends, that tell where the grounds file named file
 /// (as the user gave it) and the season's list disagree: the teams given twice, those the list

@@ -6,7 +6,10 @@
 #include <iterator>
 #include <vector>
 
+#include "codec/charset.hpp"
 #include "io/ascii.hpp"
+#include "league/season.hpp"
+#include "sys/clock.hpp"
 
 const char* reason(int code) {
   struct Reason {
@@ -63,10 +66,107 @@ const char* verb(Fault::Step step) {
 
 }  // namespace
 
-void report(TextWriter& err, const Fault& fault) {
+std::string shown_typed(std::string_view typed, bool utf8) {
+  std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
+  for (char& c : shown) {
+    const char32_t ch = from_cp1252(static_cast<unsigned char>(c));
+    if (is_ascii_control(c) || (ch >= 0x80 && ch < 0xA0)) c = '?';
+  }
+  return shown;
+}
+
+void tell(TextWriter& err, Voice voice, std::string_view line) {
+  if (voice == Voice::command) err.write("calendario: ");
+  err.write(line);
+  err.put('\n');
+  err.flush();
+}
+
+void tell_usage_error(TextWriter& err, std::string_view sentence) {
+  err.write("calendario: ");
+  err.write(sentence);
+  err.put('\n');
+  err.write(kTryHelp);
+  err.put('\n');
+  err.flush();
+}
+
+namespace {
+
+// The sentences that quote nothing typed.
+std::string_view plain_usage_text(Wrong what) {
+  switch (what) {
+    case Wrong::no_letters:
+      return "il formato \xE8 vuoto: le lettere sono t, w, x, h, i.";
+    case Wrong::empty_team:
+      return "il nome della squadra \xE8 vuoto.";
+    case Wrong::empty_league:
+      return "il nome del campionato \xE8 vuoto.";
+    case Wrong::empty_site:
+      return "la cartella del sito \xE8 vuota.";
+    case Wrong::site_with_others:
+      return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
+    case Wrong::address_without_site:
+      return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
+    case Wrong::no_format:
+      return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
+    case Wrong::no_team:
+      return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
+    case Wrong::teams_and_all:
+      return "-s e -t non vanno insieme: o le squadre indicate, o tutte.";
+    default:
+      return {};
+  }
+}
+
+// The sentences of a value typed, quoted, or of a number.
+std::string shown_usage_text(Wrong what, std::string_view shown) {
+  const std::string q = "'" + std::string(shown) + "'";
+  const std::string n(shown);
+  switch (what) {
+    case Wrong::stray_argument:
+      return "argomento inatteso: " + q + ".";
+    case Wrong::unknown_option:
+      return "opzione sconosciuta: " + q + ".";
+    case Wrong::takes_no_value:
+      return "l'opzione " + q + " non vuole un valore.";
+    case Wrong::needs_value:
+      return "l'opzione " + q + " vuole un valore.";
+    case Wrong::not_a_format:
+      return q + " non \xE8 un formato: le lettere sono t, w, x, h, i.";
+    case Wrong::long_team:
+      return "il nome della squadra supera i " + n + " caratteri.";
+    case Wrong::empty_path:
+      return "il nome della " + n + " \xE8 vuoto.";
+    case Wrong::unknown_encoding:
+      return "codifica sconosciuta: " + q + " (sono windows-1252 e utf-8).";
+    case Wrong::season_not_a_year:
+      return "la stagione \xE8 un anno di quattro cifre, non " + q + ".";
+    case Wrong::season_too_late:
+      return "l'ultima stagione \xE8 la 9998/99, non " + q + ".";
+    case Wrong::long_league:
+      return "il nome del campionato supera i " + n + " caratteri.";
+    case Wrong::bad_address:
+      return "l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " + q + ".";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string usage_text(Wrong what, std::string_view shown) {
+  const std::string_view plain = plain_usage_text(what);
+  return plain.empty() ? shown_usage_text(what, shown) : std::string(plain);
+}
+
+void report(TextWriter& err, Voice voice, const Fault& fault) {
+  if (voice == Voice::command) err.write("calendario: ");
   err.write("Impossibile ");
   err.write(verb(fault.step));
-  err.write(" il file ");
+  // Standard input is no file: "lo standard input" goes after the verb alone.
+  if (std::strcmp(fault.file, kStandardInput) != 0) err.write(" il file");
+  err.put(' ');
   err.write(fault.file);
   err.write(": ");
   if (fault.cause == Fault::not_a_file) {
@@ -84,7 +184,8 @@ void report(TextWriter& err, const Fault& fault) {
   err.flush();
 }
 
-void report_folder(TextWriter& err, const Fault& fault) {
+void report_folder(TextWriter& err, Voice voice, const Fault& fault) {
+  if (voice == Voice::command) err.write("calendario: ");
   err.write("Impossibile usare la cartella ");
   err.write(fault.file);
   err.write(": ");
@@ -93,7 +194,8 @@ void report_folder(TextWriter& err, const Fault& fault) {
   err.flush();
 }
 
-void report_console(TextWriter& err, ConsoleStep step, int code) {
+void report_console(TextWriter& err, Voice voice, ConsoleStep step, int code) {
+  if (voice == Voice::command) err.write("calendario: ");
   err.write(step == ConsoleStep::read ? "Impossibile leggere dalla console: "
                                       : "Impossibile scrivere sulla console: ");
   err.write(reason(code));
@@ -151,4 +253,177 @@ std::string missing_grounds_note(std::string_view file, const NameCount& teams) 
        "luogo",
        " squadre non hanno il campo nel file, cos\xEC le loro partite in casa "
        "restano senza luogo"});
+}
+
+namespace {
+
+constexpr std::string_view kAddSeason = "aggiungi --stagione AAAA (per esempio --stagione ";
+
+// A list line as a message shows it: without its line end, a control byte as '?'.
+std::string shown(std::string_view line) {
+  return controls_shown(without_line_ends(line));
+}
+
+// The first line that does not fit the season of the example, and its number in the list.
+std::string misfit_text(const IcalRun& run, const std::vector<std::string_view>& lines) {
+  if (run.misfit >= lines.size()) return {};
+  return " (nella " + season_name(current_season(run.now)) + " non torna la riga " +
+         std::to_string(run.misfit + 1) + ": " + shown(lines[run.misfit]) + ")";
+}
+
+std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
+  const std::string head = std::string(path) + ": ";
+  if (count == 1) {
+    return head +
+           "1 riga non \xE8 nel calendario: non \xE8 una partita con data e ora valide n\xE9 "
+           "il riposo di una giornata che ha partite: " +
+           shown(first);
+  }
+  return head + std::to_string(count) +
+         " righe non sono nel calendario: non sono partite con data e ora valide n\xE9 "
+         "riposi di una giornata che ha partite; la prima: " +
+         shown(first);
+}
+
+std::string weekday_note(std::string_view path, size_t count, std::string_view first,
+                         int first_year) {
+  const std::string head = std::string(path) + ": ";
+  const std::string season = " nella stagione " + season_name(first_year) + " (conta la data)";
+  if (count == 1) {
+    return head + "1 riga ha un giorno della settimana diverso da quello della sua data" + season +
+           ": " + shown(first);
+  }
+  return head + std::to_string(count) +
+         " righe hanno un giorno della settimana diverso da quello della loro data" + season +
+         "; la prima: " + shown(first);
+}
+
+std::string odd_hour_note(std::string_view path, size_t count, std::string_view first) {
+  const std::string head = std::string(path) + ": ";
+  const std::string hour =
+      " in un'ora che il cambio dell'ora salta o ripete (dalle 02:00 alle 02:59)";
+  if (count == 1) {
+    return head + "1 partita comincia" + hour +
+           ": il calendario la mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle "
+           "due se \xE8 ripetuta, e finisce due ore dopo: " +
+           shown(first);
+  }
+  return head + std::to_string(count) + " partite cominciano" + hour +
+         ": il calendario le mostra un'ora dopo se l'ora \xE8 saltata, alla prima delle due "
+         "se \xE8 ripetuta, e finiscono due ore dopo; la prima: " +
+         shown(first);
+}
+
+std::string same_pair_note(std::string_view path, size_t count, std::string_view first,
+                           std::string_view second) {
+  const std::string head = std::string(path) + ": ";
+  const std::string lines = shown(first) + " / " + shown(second);
+  if (count == 1) {
+    return head +
+           "1 coppia di squadre \xE8 nell'elenco due volte nella stessa giornata con data o ora "
+           "diverse; vale la prima: " +
+           lines;
+  }
+  return head + std::to_string(count) +
+         " coppie di squadre sono nell'elenco due volte nella stessa giornata con data o ora "
+         "diverse; vale la prima; la prima coppia: " +
+         lines;
+}
+
+}  // namespace
+
+std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
+                            const std::vector<std::string_view>& lines) {
+  const int example = current_season(run.now);
+  const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
+                          season_name(example) + ").";
+  switch (doubt) {
+    case SeasonDoubt::bad_epoch:
+      return std::string(kEpochVariable) + " non \xE8 un numero di secondi dal 1970 (da 0 a " +
+             std::to_string(kLastSecond) + "): toglila o correggila.";
+    case SeasonDoubt::no_year:
+      return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
+             "tornano con nessuna stagione dalla " +
+             season_name(run.this_year - kYearsAround) + " alla " +
+             season_name(run.this_year + kYearsAround) + misfit_text(run, lines) + "; " + add;
+    case SeasonDoubt::several_years:
+      return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
+             "che indichino l'anno; " +
+             add;
+    case SeasonDoubt::none:
+      break;
+  }
+  return {};
+}
+
+std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
+                                    const std::vector<std::string_view>& lines, int first_year) {
+  std::vector<std::string> notes;
+  if (report.left_out > 0)
+    notes.push_back(left_out_note(path, report.left_out, lines[report.first_left_out]));
+  if (report.wrong_weekday > 0) {
+    notes.push_back(
+        weekday_note(path, report.wrong_weekday, lines[report.first_wrong_weekday], first_year));
+  }
+  if (report.odd_hour > 0)
+    notes.push_back(odd_hour_note(path, report.odd_hour, lines[report.first_odd_hour]));
+  if (report.same_pair > 0) {
+    notes.push_back(same_pair_note(path, report.same_pair, lines[report.first_pair_line],
+                                   lines[report.second_pair_line]));
+  }
+  return notes;
+}
+
+std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
+                             bool teams, bool events) {
+  const bool one = others.count == 1;
+  std::string note = one ? "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: "
+                         : std::to_string(others.count) +
+                               " righe dell'elenco non sono n\xE9 partite n\xE9 riposi: ";
+  if (teams) note += one ? "non nomina nessuna squadra" : "non nominano nessuna squadra";
+  if (teams && events) note += " e ";
+  if (events) note += one ? "non d\xE0 eventi nei file .ics" : "non danno eventi nei file .ics";
+  note += one ? "; \xE8 la riga " : "; la prima \xE8 la riga ";
+  return note + std::to_string(others.first + 1) + ": " + shown(lines[others.first]);
+}
+
+std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
+  const std::string head = std::string(path) + ": il file che c'era ";
+  constexpr std::string_view kReplaced = "; sostituito senza tenerne conto.";
+  switch (earlier.state) {
+    case EarlierIcs::foreign:
+      return head + "non \xE8 un calendario scritto da questo programma" + std::string(kReplaced);
+    case EarlierIcs::unreadable:
+      return head + "non si pu\xF2 leggere (" + reason(earlier.code) + ")" + std::string(kReplaced);
+    case EarlierIcs::unparsable:
+      return head + "non si legge come calendario" +
+             (earlier.line > 0 ? " (riga " + std::to_string(earlier.line) + ")" : "") +
+             std::string(kReplaced);
+    case EarlierIcs::absent:
+    case EarlierIcs::ours:
+      break;
+  }
+  return {};
+}
+
+std::string written_text(size_t righe, size_t changed) {
+  std::string text = std::to_string(righe) + (righe == 1 ? " riga" : " righe");
+  if (changed == 0) return text;
+  return text + ", " + std::to_string(changed) +
+         (changed == 1 ? " evento cambiato" : " eventi cambiati");
+}
+
+std::string no_lines_text(std::string_view team) {
+  return "Nessuna riga dell'elenco contiene " + shown_typed(team, false) +
+         ": nessun calendario scritto.";
+}
+
+std::string_view no_teams_text(NoTeams what) {
+  return what == NoTeams::site ? "L'elenco non nomina nessuna squadra: nessun sito scritto."
+                               : "L'elenco non nomina nessuna squadra: nessun calendario scritto.";
+}
+
+std::string foreign_site_text(std::string_view path) {
+  return "Impossibile scrivere il sito: " + std::string(path) +
+         " non \xE8 un file di questo programma; spostalo o scegli un'altra cartella.";
 }

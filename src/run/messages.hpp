@@ -1,4 +1,5 @@
-// Faults in the user's language: the one place both front ends turn a fault into its Italian line.
+// Every line the program writes to the user, in Italian: the faults, the notes, the files told
+// and the dialogue's questions, made here for both front ends.
 #pragma once
 
 #include <string>
@@ -7,23 +8,75 @@
 #include "io/fault.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
+#include "run/icalrun.hpp"
 
 /// Why a file step or the console failed, in Italian; the C library's text for an error a user
 /// is not expected to meet.
 const char* reason(int code);
 
+/// What the user typed (a name, a path) as a message shows it, in Windows-1252 and on one line:
+/// taken from UTF-8 when utf8, as team names are, and each byte that stands for a control
+/// character shown as '?'.
+std::string shown_typed(std::string_view typed, bool utf8);
+
+/// Who tells a line on stderr: the command line's (the site's too) begin with "calendario: ", as
+/// system commands' do; the dialogue's stand as the first program wrote them.
+enum class Voice : char { dialogue, command };
+
+/// Writes one line on err as the voice tells it, and flushes it; line has no line end.
+void tell(TextWriter& err, Voice voice, std::string_view line);
+
+/// The name a fault gives the list read from standard input.
+constexpr const char* kStandardInput = "lo standard input";
+
+/// The second line of a usage error: where to look.
+constexpr std::string_view kTryHelp = "Prova 'calendario --help' per saperne di pi\xF9.";
+
+/// What is wrong with the command line's arguments.
+enum class Wrong : char {
+  stray_argument,
+  unknown_option,
+  takes_no_value,
+  needs_value,
+  no_letters,
+  not_a_format,
+  empty_team,
+  long_team,
+  empty_path,
+  unknown_encoding,
+  season_not_a_year,
+  season_too_late,
+  empty_league,
+  long_league,
+  empty_site,
+  bad_address,
+  site_with_others,
+  address_without_site,
+  no_format,
+  no_team,
+  teams_and_all,
+};
+
+/// The sentence of a usage error, Windows-1252: shown is what was typed as shown_typed shows it
+/// (an option, a letter, a value), the longest a name may be (long_team, long_league) or what an
+/// empty path is of (empty_path: "lista", "cartella").
+std::string usage_text(Wrong what, std::string_view shown = {});
+
+/// Writes a usage error, the sentence after the program's name and then kTryHelp, and flushes it.
+void tell_usage_error(TextWriter& err, std::string_view sentence);
+
 /// Writes the fault's line, "Impossibile <step> il file <file>: <reason>", the cause first where
 /// the errno alone would blame the file, and flushes it.
-void report(TextWriter& err, const Fault& fault);
+void report(TextWriter& err, Voice voice, const Fault& fault);
 
 /// Writes the line of a folder that cannot take the calendars, the fault naming it, and flushes it.
-void report_folder(TextWriter& err, const Fault& fault);
+void report_folder(TextWriter& err, Voice voice, const Fault& fault);
 
 /// What the console failed at.
 enum class ConsoleStep : char { read, write };
 
 /// Writes the line of a console that could not be read or took no more output, and flushes it.
-void report_console(TextWriter& err, ConsoleStep step, int code);
+void report_console(TextWriter& err, Voice voice, ConsoleStep step, int code);
 
 /// The notes on a grounds file, each one line, Windows-1252, without its line end, and empty when
 /// its count is 0: the teams given on more than one line, the teams the list never names, and the
@@ -31,3 +84,63 @@ void report_console(TextWriter& err, ConsoleStep step, int code);
 std::string repeated_grounds_note(std::string_view file, const NameCount& teams);
 std::string unknown_grounds_note(std::string_view file, const NameCount& teams);
 std::string missing_grounds_note(std::string_view file, const NameCount& teams);
+
+/// The one line, Windows-1252 and without its line end, that says what stopped the run.
+std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
+                            const std::vector<std::string_view>& lines);
+
+/// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:
+/// the selected lines it left out, those whose weekday is not their date's and the games at an
+/// hour the clock skips or repeats, how many and the first of each.
+std::vector<std::string> ical_notes(std::string_view path, const CalendarReport& report,
+                                    const std::vector<std::string_view>& lines, int first_year);
+
+/// The one line, Windows-1252 and without its line end, that tells about the list's lines that
+/// are neither a match nor a rest: that they name no team (teams, under -t), that they give no
+/// event (events, with .ics files), how many and the first.
+std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
+                             bool teams, bool events);
+
+/// The line, Windows-1252 and without its line end, that says why the earlier file at path was
+/// not taken into account; empty when it was, or was not there.
+std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);
+
+/// What a written file is told with after its path: its rows and, for an .ics, the events that
+/// changed since the file it replaced ("12 righe, 1 evento cambiato").
+std::string written_text(size_t righe, size_t changed);
+
+/// What is told of a file of the site that a run took away.
+constexpr std::string_view kRemovedText = "tolto";
+
+/// The line of a team given with -s that no line of the list names; team in Windows-1252.
+std::string no_lines_text(std::string_view team);
+
+/// What a run writes no file of when the list names no team.
+enum class NoTeams : char { calendars, site };
+
+/// The line of a list that names no team.
+std::string_view no_teams_text(NoTeams what);
+
+/// The line of a site folder holding, where a page goes, a file that is not the program's.
+std::string foreign_site_text(std::string_view path);
+
+// The dialogue's lines, as the first program wrote them (its typing slips kept).
+constexpr std::string_view kFormatQuestion =
+    "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "
+    "Word,x per Ecxel,h per pagina web e poi premi invio)\n";
+constexpr std::string_view kBadFormat = "Hai inserito un valore non corretto!\n";
+constexpr std::string_view kNameQuestion =
+    "Inserisci il nome della tua squadra e poi premi invio\n";
+constexpr std::string_view kNameTooLongHead = "Hai inserito un nome troppo lungo! (massimo ";
+constexpr std::string_view kNameTooLongTail = " caratteri)\n";
+constexpr std::string_view kSummaryHead = "\nL'espressione cercata \xE8 presente in ";
+constexpr std::string_view kSummaryTail = " righe\n";
+constexpr std::string_view kSignature =
+    "- Tornivo successfully executed - Congratulations by Brunaldo -\n";
+constexpr std::string_view kSuccess = "Complimenti! Il tuo calendario si trova nel file ";
+constexpr std::string_view kNothingFound =
+    "Nessuna riga dell'elenco contiene questo nome: il calendario non \xE8 stato scritto.\n"
+    "Controlla maiuscole, minuscole e accenti.\n";
+constexpr std::string_view kAgain =
+    "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
+    "sovrascrive il vecchio file\n";

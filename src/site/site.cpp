@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kDefaultLeague = "Campionato";
 constexpr std::string_view kAllTeams = "Tutte le squadre";
-constexpr std::string_view kNoTeams = "L'elenco non nomina nessuna squadra: nessun sito scritto.\n";
 constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
 constexpr long kMarkWindow = 4096;  // the marks are in a file's head
 
@@ -47,7 +46,7 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
     if (f) f.file = options.list_shown.c_str();
     return f;
   }
-  return read_list(in, "standard input", list);
+  return read_list(in, kStandardInput, list);
 }
 
 // The teams as -t finds them and names their files, none taking a name of the site's own; then
@@ -148,9 +147,7 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
       site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
   SiteFile file{path,
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
-                counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
-  if (report.changed > 0)
-    file.told += ", " + counted(report.changed, "evento cambiato", "eventi cambiati");
+                written_text(lines.size(), report.changed), earlier_ics_note(path, earlier)};
   return file;
 }
 
@@ -189,7 +186,7 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
   for (const SiteTeam& t : site.teams) {
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
-    files.push_back({html, team_page(site, t), counted(t.lines.size(), "riga", "righe"), {}});
+    files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
     files.push_back(
         calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), team_report));
   }
@@ -314,18 +311,14 @@ void tell(TextWriter& out, const std::string& path, std::string_view what) {
 void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
   if (notes.empty()) return;
   out.flush();
-  for (const std::string& note : notes) {
-    err.write(note);
-    err.put('\n');
-  }
-  err.flush();
+  for (const std::string& note : notes) tell(err, Voice::command, note);
 }
 
 // Every file written and every one removed, then on standard error the notes of the calendars.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
               const std::vector<std::string>& removed, std::vector<std::string> notes) {
   for (const SiteFile& file : files) tell(out, file.path, file.told);
-  for (const std::string& path : removed) tell(out, path, "tolto");
+  for (const std::string& path : removed) tell(out, path, kRemovedText);
   std::vector<std::string> earlier;
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
@@ -338,28 +331,25 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
 int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
             TextWriter& err) {
   if (int code = make_folder(options.site.c_str())) {
-    report_folder(err, {Fault::open, options.site.c_str(), code});
+    report_folder(err, Voice::command, {Fault::open, options.site.c_str(), code});
     return 1;
   }
   CalendarReport league_report;
   const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
   if (const SiteFile* foreign = foreign_in_place(files)) {
-    err.write("Impossibile scrivere il sito: ");
-    err.write(foreign->path);
-    err.write(" non \xE8 un file di questo programma; spostalo o scegli un'altra cartella.\n");
-    err.flush();
+    tell(err, Voice::command, foreign_site_text(foreign->path));
     return 1;
   }
   Replacements written;
   Fault f = write_temporaries(files, written);
   if (!f) f = move_all(written);
   if (f) {
-    report(err, f);
+    report(err, Voice::command, f);
     return 1;
   }
   const std::vector<std::string> removed = remove_stale(options.site, files);
   if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
-    report(err, f);
+    report(err, Voice::command, f);
     return 1;
   }
   tell_all(out, err, files, removed,
@@ -373,12 +363,8 @@ void tell_grounds(TextWriter& err, const Options& options, const Grounds& ground
                   const Season& season, size_t lines) {
   std::vector<size_t> all(lines);
   std::iota(all.begin(), all.end(), size_t{0});
-  for (const std::string& note :
-       grounds_notes(options.grounds_shown, grounds, season, lines, all)) {
-    err.write(note);
-    err.put('\n');
-  }
-  err.flush();
+  for (const std::string& note : grounds_notes(options.grounds_shown, grounds, season, lines, all))
+    tell(err, Voice::command, note);
 }
 
 }  // namespace
@@ -395,36 +381,31 @@ void append_ground(std::string& out, const LineText& text) {
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   FixtureList list;
   if (Fault f = load(options, in, list)) {
-    report(err, f);
+    report(err, Voice::command, f);
     return 1;
   }
   Grounds grounds;
   if (!options.grounds.empty()) {
     if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
       f.file = options.grounds_shown.c_str();
-      report(err, f);
+      report(err, Voice::command, f);
       return 1;
     }
   }
   std::vector<SiteTeam> teams = site_teams(list.lines);
   if (teams.empty()) {
-    err.write(kNoTeams);
-    err.flush();
+    tell(err, Voice::command, no_teams_text(NoTeams::site));
     return 1;
   }
   IcalRun run;
   if (const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
       doubt != SeasonDoubt::none) {
-    err.write(ical_doubt_text(doubt, run, list.lines));
-    err.put('\n');
-    err.flush();
+    tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
   const Season season(list.lines, run.first_year);
   if (season.others().count > 0) {  // one line for the run, before its files
-    err.write(other_lines_note(season.others(), list.lines, true, true));
-    err.put('\n');
-    err.flush();
+    tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
   }
   if (!options.grounds.empty()) tell_grounds(err, options, grounds, season, list.lines.size());
   Site site{list.lines,
