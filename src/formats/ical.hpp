@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/icalread.hpp"
@@ -53,8 +53,14 @@ struct IcalCache {
   size_t kept = 0;                  ///< bytes of events kept
   std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
   std::vector<Entry> entries;
-  std::string zone;                                            ///< the VTIMEZONE's lines
-  std::map<std::string_view, std::string, std::less<>> slugs;  ///< each team's, as UIDs have it
+  std::string zone;  ///< the VTIMEZONE's lines
+  std::string text;  ///< room to put an event together
+  /// A team's slug, as UIDs have it, and whether its name is written as it is.
+  struct Word {
+    std::string slug;
+    bool as_is = false;
+  };
+  std::unordered_map<std::string_view, Word> words;  ///< each team's
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list
