@@ -192,6 +192,7 @@ using Entry = IcalCache::Entry;
 // left out (repeat), and the first of those at another date or time is counted (clash).
 struct Place {
   const Entry* entry = nullptr;
+  const std::string* texts = nullptr;  // where its bytes are
   bool repeat = false, clash = false;
   size_t first = 0;  // a repeat's first line
 };
@@ -216,7 +217,7 @@ class Writer {
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   void place(size_t at, const Place& p);
   void left_out(size_t at);
-  void event(size_t at, const Entry& entry);
+  void event(size_t at, const Place& p);
   void revised(size_t at);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
@@ -230,6 +231,7 @@ class Writer {
   IcalCache& cache_;
   std::string unchanged_;        // DTSTAMP to STATUS of an event new to the calendar
   std::vector<Entry> loose_;     // this calendar's events the cache had no room for
+  std::string loose_texts_;      // their bytes
   std::set<std::string> uids_;   // the events written, when there is an earlier file
   mutable std::string scratch_;  // the texts of the event being made
 };
@@ -359,7 +361,7 @@ Event Writer::rest(size_t at, Entry& entry) const {
 
 // The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file: put
 // together in the scratch buffer, then copied into an allocation of their size.
-void compose(const Event& e, Entry& entry, std::string& scratch) {
+size_t compose(const Event& e, Entry& entry, std::string& scratch) {
   entry.start.assign(e.start.view());
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
@@ -388,7 +390,7 @@ void compose(const Event& e, Entry& entry, std::string& scratch) {
   text_line("DESCRIPTION", e.description, e.description_as_is);
   if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
   c << "END:VEVENT\r\n";
-  entry.text.assign(scratch.data(), static_cast<size_t>(c.at - scratch.data()));
+  return static_cast<size_t>(c.at - scratch.data());
 }
 
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while
@@ -397,14 +399,21 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   loose_.clear();
   loose_.reserve(selected.size());
+  loose_texts_.clear();
+  // Kept bytes never pass the budget: they are not moved once written.
+  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
-    if (entry.state == Entry::event) compose(e, entry, c.text);
-    const size_t bytes = sizeof entry + entry.text.capacity();
-    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+    if (entry.state == Entry::event) entry.size = compose(e, entry, c.text);
+    const size_t bytes = sizeof entry + entry.size;
+    const bool keep = c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
+    std::string& texts = keep ? c.texts : loose_texts_;
+    entry.offset = texts.size();
+    texts.append(c.text.data(), entry.size);
+    if (keep) {
       c.kept += bytes;
       c.entries.push_back(std::move(entry));
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
@@ -416,7 +425,9 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   size_t next_loose = 0;
   for (size_t i = 0; i < selected.size(); ++i) {
     const uint32_t slot = c.slots[selected[i]];
-    places[i].entry = slot != 0 ? &c.entries[slot - 1] : &loose_[next_loose++];
+    const bool kept = slot != 0;
+    places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
+    places[i].texts = kept ? &c.texts : &loose_texts_;
   }
   return places;
 }
@@ -468,22 +479,24 @@ void Writer::place(size_t at, const Place& p) {
     return;
   }
   if (entry.odd_hour && report_.odd_hour++ == 0) report_.first_odd_hour = at;
-  event(at, entry);
+  event(at, p);
 }
 
 void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
-void Writer::event(size_t at, const Entry& entry) {
+void Writer::event(size_t at, const Place& p) {
   ++report_.events;
-  out.append(entry.text, 0, entry.split);
+  const Entry& entry = *p.entry;
+  const char* const text = p.texts->data() + entry.offset;
+  out.append(text, entry.split);
   if (previous_ == nullptr) {
     out += unchanged_;
   } else {
     revised(at);
   }
-  out.append(entry.text, entry.split, std::string::npos);
+  out.append(text + entry.split, entry.size - entry.split);
 }
 
 // DTSTAMP to STATUS of an event as the earlier file had it.
