@@ -67,10 +67,12 @@ std::string file_name(const std::string& stem, const FileFormat& format) {
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
 // each name under -s.
-std::vector<Planned> plan(const Options& options, const FixtureList& list, OtherLines& others) {
+std::vector<Planned> plan(const Options& options, const FixtureList& list, const IcalContext* ical,
+                          OtherLines& others) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    std::vector<Team> found = find_teams(list.lines, &others);
+    const std::vector<Fixture>* parsed = ical != nullptr ? &ical->season.fixtures() : nullptr;
+    std::vector<Team> found = find_teams(list.lines, &others, parsed);
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -203,7 +205,7 @@ void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureLi
 int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
                     TextWriter& out, TextWriter& err) {
   OtherLines others;
-  std::vector<Planned> teams = plan(options, list, others);
+  std::vector<Planned> teams = plan(options, list, ical, others);
   if (ical != nullptr) others = ical->season.others();
   if (options.all_teams || ical != nullptr)
     tell_other_lines(err, others, list, options.all_teams, ical != nullptr);

@@ -63,6 +63,8 @@ class Season {
   Season(const std::vector<std::string_view>& lines, std::vector<Fixture> fixtures, int first_year);
   int first_year() const { return first_year_; }
   const Fixture& fixture(size_t line) const { return fixtures_[line]; }
+  /// Every line's, in list order.
+  const std::vector<Fixture>& fixtures() const { return fixtures_; }
   /// The date of a match line; none when the line is no match or its day is not a date in its
   /// year (29/02 out of a leap year).
   std::optional<Date> date(size_t line) const;

@@ -25,8 +25,10 @@ struct Team {
 
 /// Every team the lines name, in the order of first appearance, in one pass; others, when given,
 /// gets the lines that are neither a match nor a rest.
+/// parsed, when given, holds the lines already read by the fixture parser, one for each.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
-                             OtherLines* others = nullptr);
+                             OtherLines* others = nullptr,
+                             const std::vector<Fixture>* parsed = nullptr);
 
 /// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
 /// one pass over the lines.
