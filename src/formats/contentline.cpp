@@ -57,8 +57,16 @@ char* put_char(char* at, unsigned char c, size_t& octets) {
 
 // The bytes as UTF-8, folded; in a TEXT value escaped first.
 char* put_folded(char* at, std::string_view cp1252, size_t& octets, bool text) {
-  for (char ch : cp1252) {
-    const auto c = static_cast<unsigned char>(ch);
+  const std::array<bool, 256>& as_is = text ? kAsIsInText : kAsIs;
+  for (size_t i = 0; i < cp1252.size(); ++i) {
+    // A run of bytes written as they are, up to the line's end, byte by byte with no call.
+    while (i < cp1252.size() && octets < kLineOctets &&
+           as_is[static_cast<unsigned char>(cp1252[i])]) {
+      *at++ = cp1252[i++];
+      ++octets;
+    }
+    if (i == cp1252.size()) break;
+    const auto c = static_cast<unsigned char>(cp1252[i]);
     if (!text || kPlain[c]) {
       at = put_char(at, c, octets);
     } else if (c == '\\' || c == ';' || c == ',' || c == '\n') {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/icalread.hpp"
+#include "io/hash.hpp"
 #include "league/season.hpp"
 
 /// What the caller tells the user about a calendar it wrote: the lines left out, those whose
@@ -61,7 +62,15 @@ struct IcalCache {
     std::string slug;
     bool as_is = false;
   };
-  std::unordered_map<std::string_view, Word> words;  ///< each team's
+  /// FNV-1a: a short name's hash is cheap, and a hash the table trusts is used at any size.
+  struct NameHash {
+    size_t operator()(std::string_view name) const {
+      Fnv1a h;
+      h.add(name);
+      return h.value();
+    }
+  };
+  std::unordered_map<std::string_view, Word, NameHash> words;  ///< each team's
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list
