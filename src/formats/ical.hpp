@@ -62,14 +62,6 @@ struct IcalCache {
     std::string slug;
     bool as_is = false;
   };
-  /// FNV-1a: a short name's hash is cheap, and a hash the table trusts is used at any size.
-  struct NameHash {
-    size_t operator()(std::string_view name) const {
-      Fnv1a h;
-      h.add(name);
-      return h.value();
-    }
-  };
   std::unordered_map<std::string_view, Word, NameHash> words;  ///< each team's
 };
 
