@@ -36,9 +36,8 @@ constexpr std::array<bool, 256> kAsIsInText = [] {
 }();
 
 bool all_as_is(std::string_view s, const std::array<bool, 256>& as_is) {
-  for (char c : s)
-    if (!as_is[static_cast<unsigned char>(c)]) return false;
-  return true;
+  return std::all_of(s.begin(), s.end(),
+                     [&as_is](char c) { return as_is[static_cast<unsigned char>(c)]; });
 }
 
 // One character's UTF-8 form, a fold before it where it would take the line past its octets.
