@@ -45,41 +45,49 @@ for list in cp1252 utf8; do
     'BEGIN { printf "%-28s %14.2f %12.2f   (target: at most %s and 0.50)\n", "ratio, " l, a / b, c / d, t }'
 done
 
-# The whole league in one run against the 60 dialogue runs it replaces: 15 teams and a rest slot,
-# 15 rounds of 8 lines (120), each team's calendar in the four formats.
+# The whole league in one run against the dialogue runs it replaces, four for each team: each
+# team's calendar in the four formats, checked to be the same 4 x N calendars. Leagues of 8 and
+# 12 teams (28 and 66 lines), where a dialogue run's start-up is most of its cost, and of 15 teams
+# with a rest slot (15 rounds of 8 lines, 120).
 teams=(Ancona Bari Como Empoli Fano Genova Imola Lecce Modena Napoli Parma Rimini Siena Terni Udine)
-mkdir "$work/league" "$work/dialogue"
-cd "$work/league"
-for ((round = 0; round < 15; round++)); do
-  for ((game = 0; game < 8; game++)); do
-    # The circle: slot 15 stays, the others turn; the team drawn with slot 15 rests.
-    a=$(((round + game) % 15))
-    b=$(((round + 15 - game) % 15))
-    [ $game -eq 0 ] && b=15
-    if [ $b -eq 15 ]; then
-      printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a]}"
-    else
-      printf '%d Sab %02d/%02d 15:00 %s - %s\r\n' $((round + 1)) $((round % 28 + 1)) \
-        $((round / 28 + 10)) "${teams[a]}" "${teams[b]}"
-    fi
+league() { # teams: the circle of its teams, and a rest slot when they are odd
+  local n=$1 slots=$(($1 + $1 % 2)) round game a b
+  for ((round = 0; round < slots - 1; round++)); do
+    for ((game = 0; game < slots / 2; game++)); do
+      # The circle: the last slot stays, the others turn; the team drawn with a rest slot rests.
+      a=$(((round + game) % (slots - 1)))
+      b=$(((round + slots - 1 - game) % (slots - 1)))
+      [ $game -eq 0 ] && b=$((slots - 1))
+      if [ $b -ge $n ]; then
+        printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a]}"
+      else
+        printf '%d Sab %02d/%02d 15:00 %s - %s\r\n' $((round + 1)) $((round % 28 + 1)) \
+          $((round / 28 + 10)) "${teams[a]}" "${teams[b]}"
+      fi
+    done
   done
-done >originale.txt
-cp originale.txt "$work/dialogue/"
-one=$(instructions /dev/null "$prog" --tutte -f twxh)
-sixty=0
-cd "$work/dialogue"
-for team in "${teams[@]}"; do
-  slug=$(printf '%s' "$team" | tr 'A-Z' 'a-z')
-  for pair in t:txt w:doc x:xls h:html; do
-    printf '%s\n%s\nn\n' "${pair%%:*}" "$team" >../answers
-    sixty=$((sixty + $(instructions ../answers "$prog")))
-    cmp -s "calendario.${pair#*:}" "$work/league/calendario-$slug.${pair#*:}" ||
-      { echo "calendario-$slug.${pair#*:} differs from the dialogue's" >&2; exit 1; }
+}
+for n in 8 12 15; do
+  mkdir "$work/league$n" "$work/dialogue$n"
+  cd "$work/league$n"
+  league $n >originale.txt
+  cp originale.txt "$work/dialogue$n/"
+  one=$(instructions /dev/null "$prog" --tutte -f twxh)
+  runs=0
+  cd "$work/dialogue$n"
+  for team in "${teams[@]:0:n}"; do
+    slug=$(printf '%s' "$team" | tr 'A-Z' 'a-z')
+    for pair in t:txt w:doc x:xls h:html; do
+      printf '%s\n%s\nn\n' "${pair%%:*}" "$team" >../answers
+      runs=$((runs + $(instructions ../answers "$prog")))
+      cmp -s "calendario.${pair#*:}" "$work/league$n/calendario-$slug.${pair#*:}" ||
+        { echo "calendario-$slug.${pair#*:} differs from the dialogue's" >&2; exit 1; }
+    done
   done
+  printf '%-28s %14s\n' "--tutte -f twxh, $n teams" "$one" "$((4 * n)) dialogue runs" "$runs"
+  awk -v a="$one" -v b="$runs" -v n=$n \
+    'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, " n " teams", a / b }'
 done
-printf '%-28s %14s\n' "calendario --tutte -f twxh" "$one" "60 dialogue runs" "$sixty"
-awk -v a="$one" -v b="$sixty" \
-  'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, whole league", a / b }'
 
 # The iCalendar writer against the web page's, on a real season: 17 teams, so one resting each
 # round, 34 rounds of 8 games and a rest (306 lines), a round every Sunday from September; the run's

@@ -23,7 +23,8 @@ std::string typed(const std::string& bytes) {
   Utf8Source src(raw);
   std::string out;
   char buf[1];
-  while (src.fill(buf, 1) > 0) out += buf[0];
+  for (Result<long> n = src.fill(buf, 1); n.ok() && n.value > 0; n = src.fill(buf, 1))
+    out += buf[0];
   return out;
 }
 

@@ -59,8 +59,8 @@ int run_in_scratch(const std::string& list, std::string answer_bytes) {
   TextReader in(answers);
   MemorySink out_sink, err_sink;
   TextWriter out(out_sink, LineEnds::lf), err(err_sink, LineEnds::lf);
-  Console con{in, out, err};
-  int status = run_dialogue(con);
+  ConsoleText con{in, out, err};
+  int status = run_dialogue(con, {kListFile, "."});
   if (!err_sink.bytes.empty()) std::abort();
   check_folder(out_sink.bytes);
   fs::current_path(home);

@@ -116,7 +116,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const size_t end = std::min(text.find('\n'), text.size() - 1);
-    lines.push_back(text.substr(0, std::min<size_t>(end + 1, ROW)));
+    lines.push_back(text.substr(0, std::min<size_t>(end + 1, kLineBuffer)));
     text.remove_prefix(lines.back().size());
   }
   return lines;
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_fixture(lines[i]);
     every.push_back(i);
   }
-  check_content_line(text.substr(0, 4 * ROW));
+  check_content_line(text.substr(0, 4 * kLineBuffer));
   check_epoch(text.substr(0, text.find('\n')));
   const std::vector<int> years = fitting_years(lines, 2026);
   CalendarReport report;

@@ -44,13 +44,13 @@ void check_options(const Options& o, const std::string& error) {
                        [](char c) { return c == '\n' || c == '\r' || c == '\x1B'; }));
 }
 
-// Lines as the line reader gives them: through each '\n', long ones in pieces of ROW.
+// Lines as the line reader gives them: through each '\n', long ones in pieces of kLineBuffer.
 std::vector<std::string_view> lines_of(std::string_view list) {
   std::vector<std::string_view> lines;
   for (size_t at = 0; at < list.size();) {
     size_t lf = list.find('\n', at);
-    size_t len =
-        std::min<size_t>(lf == std::string_view::npos ? list.size() - at : lf - at + 1, ROW);
+    size_t len = std::min<size_t>(lf == std::string_view::npos ? list.size() - at : lf - at + 1,
+                                  kLineBuffer);
     lines.push_back(list.substr(at, len));
     at += len;
   }

@@ -33,7 +33,7 @@ std::string sheet_spaces(const std::string& text) {
 }
 
 // Every line as the rules cut them: the list decoded, CR LF is one line end, blanks with a tab
-// as above, a line cut after ROW bytes, a last line without a line end given one.
+// as above, a line cut after kLineBuffer bytes, a last line without a line end given one.
 std::vector<std::string> rule_lines(std::string list) {
   list.resize(decode_list(&list[0], list.size()));
   std::vector<std::string> lines;
@@ -44,8 +44,9 @@ std::vector<std::string> rule_lines(std::string list) {
     at = ended ? lf + 1 : list.size();
     if (ended && !text.empty() && text.back() == '\r') text.pop_back();
     std::string line = sheet_spaces(text) + (ended ? "\n" : "");
-    if (!ended && (line.empty() || line.size() % ROW != 0)) line += '\n';
-    for (size_t p = 0; p < line.size(); p += ROW) lines.push_back(line.substr(p, ROW));
+    if (!ended && (line.empty() || line.size() % kLineBuffer != 0)) line += '\n';
+    for (size_t p = 0; p < line.size(); p += kLineBuffer)
+      lines.push_back(line.substr(p, kLineBuffer));
   }
   return lines;
 }
@@ -100,7 +101,7 @@ std::string select(const std::string& list, const std::string& name, bool empty_
 void check_reads_back(const std::string& stage, const std::string& name, int righe) {
   MemorySource src(stage);
   TextReader in(src);
-  char riga[ROW];
+  char riga[kLineBuffer];
   for (int m = 0; m < righe; ++m) {
     std::string_view line = read_line(in, riga);
     if (line.empty() || !holds_name(line, name)) std::abort();

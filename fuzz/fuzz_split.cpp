@@ -60,9 +60,9 @@ std::string unmarked(const std::string& page) {
 
 }  // namespace
 
-// The input is one line as the line reader hands it over: at most ROW bytes.
+// The input is one line as the line reader hands it over: at most kLineBuffer bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > ROW) return 0;
+  if (size > kLineBuffer) return 0;
   std::string_view line(reinterpret_cast<const char*>(data), size);
   bool sheet_ended = false, page_ended = false;
   std::string sheet = split(line, {"\t", false}, sheet_ended);

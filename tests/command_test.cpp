@@ -630,6 +630,8 @@ const std::vector<std::string> HELP_LINES = {
     "Uso: calendario",
     "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]",
     "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]",
+    "                [--campi FILE]",
+    "                [--stagione AAAA] [--indirizzo URL] [--campi FILE]",
     "     calendario -h | -V",
     "Opzioni:",
     "  -f, --formato LETTERE    i formati da scrivere, una o pi\xF9 lettere fra",
@@ -643,6 +645,7 @@ const std::vector<std::string> HELP_LINES = {
     "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file",
     "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i",
     "      --campionato NOME    il campionato, per il formato i: nel nome del",
+    "      --campi FILE         i campi delle squadre, per il formato i e il sito:",
     "  -h, --help               mostra questo aiuto ed esce",
     "  -V, --version            mostra la versione ed esce",
     "Stato di uscita:",
@@ -654,6 +657,7 @@ const std::vector<std::string> HELP_LINES = {
     "  calendario -t -f hi -d calendari",
     "  calendario -f i -s Genova --stagione 2026",
     "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"",
+    "  calendario --sito sito --campionato \"Serie C\" --campi campi.txt",
 };
 
 // Each of the help's lines within the 80 columns of a terminal, and HELP_LINES among them.

@@ -141,6 +141,33 @@ void configure_khal(const fs::path& config, const fs::path& home) {
                         << (home / "khal.db").string() << "\n";
 }
 
+// Where kList's teams play at home, one ground long enough to be folded, with text to escape.
+const std::string kGrounds =
+    "Cant\xF9\tPalaCant\xF9; ingresso B, Via Giovanni Pascoli 23, 22063 Cant\xF9 CO, Italia\r\n"
+    "Bari\tPalaFlorio\r\nComo\tPalaSpecchi\r\nLecco\tPalazzetto\r\nVarese\tPalaWhirlpool\r\n"
+    "Polisportiva Dilettantistica Citt\xE0 di Castello; Virtus Basket\tPalaCastello\r\n";
+constexpr const char* kCantuGround =
+    "PalaCant\xC3\xB9; ingresso B, Via Giovanni Pascoli 23, 22063 Cant\xC3\xB9 CO, Italia";
+
+// Each line with the home team's ground of its game: the readers' lines of kList's games, in
+// their order, each home team named by what the line begins its game with.
+std::vector<std::string> with_grounds(std::vector<std::string> lines, const std::string& mark) {
+  const std::pair<std::string, std::string> homes[] = {{"Cant\xC3\xB9 -", kCantuGround},
+                                                       {"Bari -", "PalaFlorio"},
+                                                       {"Como -", "PalaSpecchi"},
+                                                       {"Polisportiva", "PalaCastello"}};
+  for (std::string& line : lines) {
+    for (const auto& [home, ground] : homes) {
+      const size_t at = line.find(home);
+      if (at != std::string::npos && line.find(" - ") > at) {
+        line += mark + ground;
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
 TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
   USE_READER("khal", !on_path({"khal"}).empty());
   const ScratchFolder s("ical");
@@ -161,6 +188,36 @@ TEST(IcalClients, KhalListsEveryGameAtItsTimeInItalyAndTheRestDay) {
       "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4",
       "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
       "Virtus Basket - Cant\xC3\xB9 | Giornata 5",
+  };
+  EXPECT_EQ(lines_of(list), expected) << list;
+}
+
+// Each game's ground as khal lists it, the rest day with none.
+TEST(IcalClients, KhalShowsEachGamesGround) {
+  USE_READER("khal", !on_path({"khal"}).empty());
+  const ScratchFolder s("ical");
+  const Files written =
+      publish(std::string(kList), {"-f", "i", "-s", "Cant\xF9", "--campi", "campi.txt"},
+              "1797552000", {{"campi.txt", kGrounds}});
+  spill(s / "calendario.ics", written.at("calendario.ics"));
+  const std::string config = (s.path() / "khal.conf").string();
+  configure_khal(config, s.path());
+  run({"khal", "-c", config, "import", "--batch", "-a", "calendario",
+       (s / "calendario.ics").string()},
+      s.path());
+  const std::string list =
+      run({"khal", "-c", config, "list", "--once", "--day-format", "", "--format",
+           "{start} {title} @{location}", "2026-09-01", "2027-06-01"},
+          s.path());
+  const std::vector<std::string> expected = {
+      std::string("2026-10-03 15:00 Cant\xC3\xB9 - Varese @") + kCantuGround,
+      "2026-10-24 Riposo @",
+      std::string("2026-10-25 01:30 Cant\xC3\xB9 - Bari @") + kCantuGround,
+      "2026-12-20 23:00 Bari - Cant\xC3\xB9 @PalaFlorio",
+      "2027-03-28 01:30 Como - Cant\xC3\xB9 @PalaSpecchi",
+      std::string("2027-03-28 15:00 Cant\xC3\xB9 - Lecco @") + kCantuGround,
+      "2027-04-04 20:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; Virtus Basket - "
+      "Cant\xC3\xB9 @PalaCastello",
   };
   EXPECT_EQ(lines_of(list), expected) << list;
 }
@@ -259,6 +316,28 @@ TEST(IcalClients, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
            without(second.at("calendario.ics"), {"SEQUENCE", "LAST-MODIFIED", "STATUS"}));
   ASSERT_EQ(stale.size(), 7u);
   EXPECT_EQ(stale[3].substr(0, 16), "2026-12-20 23:00") << stale[3];
+  // With the grounds, each game's location; republished with another ground for Bari, its game
+  // raised as a moved one is.
+  const std::vector<std::string> grounded = {"-f", "i", "-s", "Cant\xF9", "--campi", "campi.txt"};
+  const Files placed =
+      publish(std::string(kList), grounded, "1797552000", {{"campi.txt", kGrounds}});
+  std::string other = kGrounds;
+  other.replace(other.find("PalaFlorio"), 10, "Stadio della Vittoria");
+  Files earlier = placed;
+  earlier["campi.txt"] = other;
+  const Files moved = publish(std::string(kList), grounded, "1797638400", earlier);
+  std::vector<std::string> ground_expected = with_grounds(
+      {"2026-10-03 15:00 2026-10-03 17:00 Cant\xC3\xB9 - Varese | Giornata 1 | CONFIRMED 0",
+       "2026-10-24 2026-10-25 Riposo | Giornata 2, riposa Cant\xC3\xB9 | CONFIRMED 0",
+       "2026-10-25 01:30 2026-10-25 02:30 Cant\xC3\xB9 - Bari | Giornata 7 | CONFIRMED 0",
+       "2026-12-20 23:00 2026-12-21 01:00 Bari - Cant\xC3\xB9 | Giornata 3 | CONFIRMED 1",
+       "2027-03-28 01:30 2027-03-28 04:30 Como - Cant\xC3\xB9 | Giornata 6 | CONFIRMED 0",
+       "2027-03-28 15:00 2027-03-28 17:00 Cant\xC3\xB9 - Lecco | Giornata 4 | CONFIRMED 0",
+       "2027-04-04 20:45 2027-04-04 22:45 Polisportiva Dilettantistica Citt\xC3\xA0 di Castello; "
+       "Virtus Basket - Cant\xC3\xB9 | Giornata 5 | CONFIRMED 0"},
+      " @ ");
+  ground_expected[3].replace(ground_expected[3].find("PalaFlorio"), 10, "Stadio della Vittoria");
+  EXPECT_EQ(load(placed.at("calendario.ics"), moved.at("calendario.ics")), ground_expected);
 }
 
 bool icaljs_installed() {
@@ -308,6 +387,21 @@ TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
   };
   EXPECT_EQ(lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / "cantu.ics").string()}, s.path())),
             expected);
+  // With the grounds, each game's location as ical.js reads it, unescaped and unfolded.
+  const std::vector<std::string> grounded = {"-t",      "-f",      "i",        "--campionato",
+                                             "Serie C", "--campi", "campi.txt"};
+  const Files placed =
+      publish(republished_list(), grounded, "1797638400", {{"campi.txt", kGrounds}});
+  spill(s / "placed.ics", placed.at("calendario-cantu.ics"));
+  std::vector<std::string> ground_expected = expected;
+  ground_expected.pop_back();  // no earlier file: nothing cancelled
+  for (std::string& line : ground_expected) {
+    const size_t raised = line.rfind(" | CONFIRMED 1");
+    if (raised != std::string::npos) line.replace(raised, 14, " | CONFIRMED 0");
+  }
+  EXPECT_EQ(
+      lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / "placed.ics").string()}, s.path())),
+      with_grounds(ground_expected, " @ "));
 }
 
 }  // namespace

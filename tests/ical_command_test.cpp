@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "e2e.hpp"
@@ -617,3 +619,180 @@ TEST(IcalCommand, TheLeagueNamesTheCalendar) {
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-16 LE with its byte-order mark, of ASCII text.
+std::string utf16le(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) bytes.append({c, '\0'});
+  return bytes;
+}
+
+// Varese's calendar with the LOCATION lines of its two games (none where empty): round 1 at
+// Cantù's ground, round 3 at its own; each value as written, escaped and folded.
+std::string varese_at(const std::string& first, const std::string& third) {
+  std::string calendar = kVarese;
+  for (const auto& [description, location] :
+       {std::pair{"DESCRIPTION:Giornata 1\r\n", first}, {"DESCRIPTION:Giornata 3\r\n", third}}) {
+    if (location.empty()) continue;
+    const size_t at = calendar.find(description) + std::strlen(description);
+    calendar.insert(at, crlf(location));
+  }
+  return calendar;
+}
+
+const std::string kTwiceNote =
+    "campi.txt: 1 squadra ha pi\xF9 di una riga (conta la prima): Varese\n";
+const std::string kNoGroundCantu =
+    "campi.txt: 1 squadra non ha il campo nel file, cos\xEC le sue partite in casa restano senza "
+    "luogo: Cant\xF9\n";
+const std::string kNoGroundBoth =
+    "campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in casa restano "
+    "senza luogo: Cant\xF9, Varese\n";
+
+struct GroundsCase {
+  const char* what;
+  std::string grounds;  // campi.txt
+  std::vector<std::string> args;
+  int status;
+  std::string out, err;
+  Files written;  // besides originale.txt and campi.txt
+};
+
+const std::vector<std::string> kVareseAtGrounds = {"-f",     "i",       "-s",
+                                                   "Varese", "--campi", "campi.txt"};
+
+}  // namespace
+
+// Each game's LOCATION is its home team's ground; the file read as the list is, and where it
+// and the list disagree told once, the run going on.
+TEST(IcalCommand, TheGroundsFileGivesEachGameItsHomeTeamsGround) {
+  const GroundsCase cases[] = {
+      {"UTF-8 with its mark, LF, a header, blank lines, a sheet's cells, names trimmed",
+       "\xEF\xBB\xBF# squadra\tcampo\n\nCant\xC3\xB9\tPalaCant\xC3\xB9\t\tVia Roma 1\t22063 "
+       "Cant\xC3\xB9 CO\n   \n  Varese \tStadio Ossola; Varese\n",
+       kVareseAtGrounds,
+       0,
+       "calendario.ics: 3 righe\n",
+       kTitleNote,
+       {{"calendario.ics",
+         varese_at("LOCATION:PalaCant\xC3\xB9\\, Via Roma 1\\, 22063 Cant\xC3\xB9 CO\n",
+                   "LOCATION:Stadio Ossola\\; Varese\n")}}},
+      {"Windows-1252, CR LF, a team given twice: its first line counts",
+       "Cant\xF9\tPalaCant\xF9\r\nVarese\tStadio Ossola\r\nVarese\tPalaWhirlpool\r\n",
+       kVareseAtGrounds,
+       0,
+       "calendario.ics: 3 righe\n",
+       kTitleNote + kTwiceNote,
+       {{"calendario.ics", varese_at("LOCATION:PalaCant\xC3\xB9\n", "LOCATION:Stadio Ossola\n")}}},
+      {"UTF-16, a long ground folded, teams the list never names; Bari's home game is not "
+       "Varese's",
+       utf16le("Varese\tStadio Comunale Franco Ossola, Via Francesco Manin 1\t21100 Varese VA, "
+               "Italia\r\nMilano\tX\r\nTorino\tY\r\nRoma\tZ\r\nNapoli\tW\r\n"),
+       kVareseAtGrounds,
+       0,
+       "calendario.ics: 3 righe\n",
+       kTitleNote +
+           "campi.txt: 4 squadre non sono nell'elenco delle partite (i nomi vanno scritti come "
+           "nell'elenco); le prime: Milano, Torino, Roma\n" +
+           kNoGroundCantu,
+       {{"calendario.ics",
+         varese_at("",
+                   "LOCATION:Stadio Comunale Franco Ossola\\, Via Francesco Manin 1\\, "
+                   "21100 Vare\n se VA\\, Italia\n")}}},
+      {"a team with nothing after its tab, another with no tab: no ground",
+       "Varese\t\t\r\nCant\xF9\r\n",
+       kVareseAtGrounds,
+       0,
+       "calendario.ics: 3 righe\n",
+       kTitleNote + kNoGroundBoth,
+       {{"calendario.ics", kVarese}}},
+      {"an empty file",
+       "",
+       kVareseAtGrounds,
+       0,
+       "calendario.ics: 3 righe\n",
+       kTitleNote + kNoGroundBoth,
+       {{"calendario.ics", kVarese}}},
+      {"under -t, the teams with home games without a ground in the list's order",
+       "Varese\tStadio Ossola\r\n",
+       {"-t", "-f", "i", "-d", "out", "--campi", "campi.txt"},
+       0,
+       "",
+       "1 riga dell'elenco non \xE8 n\xE9 una partita n\xE9 un riposo: non nomina nessuna "
+       "squadra e non d\xE0 eventi nei file .ics; \xE8 la riga 1: Serie C 2026/27\n"
+       "campi.txt: 4 squadre non hanno il campo nel file, cos\xEC le loro partite in casa "
+       "restano senza luogo; le prime: Cant\xF9, Como, Bari\n",
+       {}},
+      {"no format with a place for a ground: the file is not read",
+       "",
+       {"-f", "t", "-s", "Varese", "--campi", "nessuno.txt"},
+       0,
+       "calendario.txt: 3 righe\n",
+       "",
+       {{"calendario.txt", kVareseText}}},
+      {"a grounds file that cannot be read: nothing written",
+       "",
+       {"-f", "ti", "-s", "Varese", "--campi", "nessuno.txt"},
+       1,
+       "",
+       "Impossibile aprire il file nessuno.txt: file o cartella inesistente\n",
+       {}},
+  };
+  for (const GroundsCase& c : cases) {
+    const Files before = {{"originale.txt", kLeague}, {"campi.txt", c.grounds}};
+    const bool folder = c.args[0] == "-t";
+    const Outcome r = run_ical(before, c.args, kDecember18, folder ? "mkdir out" : "");
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    if (folder) {
+      // Every game of Varese's at home at its ground, and no other game anywhere.
+      for (const auto& [name, bytes] : r.files) {
+        if (name.rfind("out/", 0) != 0) continue;
+        const size_t at = bytes.find("LOCATION:");
+        const bool home = name == "out/calendario-varese.ics" || name == "out/calendario-como.ics";
+        EXPECT_EQ(at != std::string::npos, home) << name;
+        if (home) {
+          EXPECT_EQ(bytes.substr(at - 12, 46), "Giornata 3\r\nLOCATION:Stadio Ossola\r\nEND:VEVENT")
+              << name;
+        }
+        EXPECT_EQ(bytes.find("LOCATION:", at + 1), std::string::npos) << name;
+      }
+      continue;
+    }
+    EXPECT_EQ(r.out, c.out) << c.what;
+    Files expected = c.written;
+    expected.insert(before.begin(), before.end());
+    EXPECT_EQ(r.files, expected) << c.what;
+  }
+}
+
+// Another ground is a change as another time is: the game's sequence raised, the rest kept.
+TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
+  const std::string first = varese_at("", "LOCATION:Stadio Ossola\n");
+  const Outcome r = run_ical({{"originale.txt", kLeague},
+                              {"campi.txt", "Varese\tPalaWhirlpool\r\n"},
+                              {"calendario.ics", first}},
+                             kVareseAtGrounds, "1797638400");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  std::string again = varese_at("", "LOCATION:PalaWhirlpool\n");
+  for (size_t at = again.find("DTSTAMP:20261218"); at != std::string::npos;
+       at = again.find("DTSTAMP:20261218", at))
+    again.replace(at, 16, "DTSTAMP:20261219");
+  const size_t third = again.find("UID:2026-27-g3");
+  again.replace(again.find("SEQUENCE:0", third), 10, "SEQUENCE:1");
+  again.replace(again.find("LAST-MODIFIED:20261218", third), 22, "LAST-MODIFIED:20261219");
+  EXPECT_EQ(r.files.at("calendario.ics"), again);
+  // Without the grounds file the ground goes, a change too; with the same one nothing changes.
+  const Outcome same = run_ical({{"originale.txt", kLeague},
+                                 {"campi.txt", "Varese\tPalaWhirlpool\r\n"},
+                                 {"calendario.ics", again}},
+                                kVareseAtGrounds, "1797724800");
+  EXPECT_EQ(same.out, "calendario.ics: 3 righe\n");
+  const Outcome dropped = run_ical({{"originale.txt", kLeague}, {"calendario.ics", again}},
+                                   {"-f", "i", "-s", "Varese"}, "1797724800");
+  EXPECT_EQ(dropped.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  EXPECT_EQ(dropped.files.at("calendario.ics").find("LOCATION"), std::string::npos);
+}

@@ -1,6 +1,6 @@
 // Reads iCalendar files with ical.js, Mozilla's parser (the one Thunderbird's calendar uses), and
 // prints what it finds, one line a fact, for the clients test to compare: each file's name, and
-// each event expanded in Europe/Rome by the file's own time zone. Any parse error, a missing or
+// each event expanded in Europe/Rome by the file's own time zone, with its location if any. Any parse error, a missing or
 // doubled property, a zone the file does not define or an event that does not expand to exactly
 // one occurrence fails the run.
 import ICAL from "./js/node_modules/ical.js/dist/ical.js";
@@ -52,8 +52,9 @@ function readEvent(file, vevent, rome) {
   // The end as the file gives it: an occurrence's end is its start plus the length added on the
   // wall clock, an hour off across a change of the clock.
   const when = event.getOccurrenceDetails(first);
+  const at = event.location ? ` @ ${event.location}` : "";
   return `${event.uid} ${shown(when.startDate, rome)} ${shown(event.endDate, rome)} ` +
-         `${event.summary} | ${event.description} | ${status} ${sequence}`;
+         `${event.summary} | ${event.description} | ${status} ${sequence}${at}`;
 }
 
 function readFile(file) {

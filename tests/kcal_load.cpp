@@ -1,6 +1,6 @@
 // Loads iCalendar files one after the other into one KCalendarCore calendar, as a KDE calendar
 // takes a file imported again, and prints every event it then holds, by start: its start and end
-// in Italy, summary, description, status and revision, one line each.
+// in Italy, summary, description, status and revision, and its location if any, one line each.
 #include <KCalendarCore/ICalFormat>
 #include <KCalendarCore/MemoryCalendar>
 #include <QTimeZone>
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     const QString line = shown(e->dtStart(), e->allDay(), rome) + ' ' +
                          shown(e->dtEnd(), e->allDay(), rome) + ' ' + e->summary() + " | " +
                          e->description() + " | " + status_of(*e) + ' ' +
-                         QString::number(e->revision());
+                         QString::number(e->revision()) +
+                         (e->location().isEmpty() ? QString() : " @ " + e->location());
     std::printf("%s\n", line.toUtf8().constData());
   }
   return 0;

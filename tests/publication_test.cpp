@@ -11,6 +11,7 @@ namespace {
 struct Game {
   std::string uid, summary, start, status;
   int round;
+  std::string location = {};  // as written, escaped
 };
 
 IcalFile calendar(const std::vector<Game>& games) {
@@ -21,7 +22,9 @@ IcalFile calendar(const std::vector<Game>& games) {
     if (!g.status.empty()) bytes += "STATUS:" + g.status + "\r\n";
     bytes += (g.start.size() == 8 ? "DTSTART;VALUE=DATE:" : "DTSTART;TZID=Europe/Rome:") + g.start +
              "\r\nSUMMARY:" + g.summary + "\r\nDESCRIPTION:Serie C\\, giornata " +
-             std::to_string(g.round) + "\r\nEND:VEVENT\r\n";
+             std::to_string(g.round) + "\r\n";
+    if (!g.location.empty()) bytes += "LOCATION:" + g.location + "\r\n";
+    bytes += "END:VEVENT\r\n";
   }
   IcalFile file;
   EXPECT_TRUE(read_ical(bytes + "END:VCALENDAR\r\n", file));
@@ -67,6 +70,34 @@ TEST(Publication, FindsTheGamesMovedSwappedAddedAndRemovedByRound) {
 TEST(Publication, SeesNoChangeInTheSameGames) {
   const IcalFile one = calendar({{"a", "A - B", "20261003T150000", "", 1}});
   EXPECT_TRUE(compare_publications(one, one).empty());
+}
+
+// A game at another ground is changed, as a moved one is: the grounds read unescaped into
+// Windows-1252; one given where there was none, or brought by a swap, is no change of ground.
+TEST(Publication, FindsTheGamesPlayedAtAnotherGround) {
+  const IcalFile before = calendar({
+      {"a", "Cant\xC3\xB9 - Varese", "20261003T150000", "", 1, "PalaCant\xC3\xB9\\, Via Roma 1"},
+      {"b", "Como - Bari", "20261004T180000", "", 1},
+      {"c", "Varese - Como", "20261024T150000", "", 2, "PalaWhirlpool"},
+      {"d", "Lecco - Bari", "20261025T150000", "", 2, "Bione"},
+  });
+  const IcalFile now = calendar({
+      {"a", "Cant\xC3\xB9 - Varese", "20261003T150000", "", 1, "Palasport\\; campo 2"},
+      {"b", "Como - Bari", "20261004T180000", "", 1, "PalaSpecchi"},
+      {"c", "Como - Varese", "20261024T150000", "", 2, "PalaSpecchi"},
+      {"d", "Lecco - Bari", "20261025T150000", "", 2},
+  });
+  const std::vector<GameChange> changes = compare_publications(before, now);
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_TRUE(changes[0].relocated);
+  EXPECT_FALSE(changes[0].moved);
+  EXPECT_EQ(changes[0].ground_before, "PalaCant\xF9, Via Roma 1");
+  EXPECT_EQ(changes[0].ground_after, "Palasport; campo 2");
+  EXPECT_TRUE(changes[1].swapped);
+  EXPECT_FALSE(changes[1].relocated);
+  EXPECT_TRUE(changes[2].relocated);
+  EXPECT_EQ(changes[2].ground_before, "Bione");
+  EXPECT_EQ(changes[2].ground_after, "");
 }
 
 }  // namespace

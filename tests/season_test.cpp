@@ -186,4 +186,39 @@ TEST(Season, AGivenYearKeepsLinesOffTheirWeekdayAndLeavesNoDateOut) {
   EXPECT_FALSE(plain.round_days(2));
 }
 
+// The season keeps each line's fixture in a few bytes and tells it again: every field as the
+// parser reads the line, names in the middle, at the end and far past the line's first 255 bytes.
+TEST(Season, EachLinesFixtureAsTheParserReadsIt) {
+  const std::string far(300, 'x');
+  const std::string long_home = "1 Sab 03/10 15:00 " + far + " - Como\n";
+  const std::string long_away = "1 Sab 03/10 15:00 Como -   " + far + "  \n";
+  const std::string long_rest = "Giornata 12 Riposa " + far + "\n";
+  const Lines lines = {"Serie C\n",
+                       "\n",
+                       "34 Dom 30/05 20:45   Citt\xE0 di Castello  -  Cant\xF9\r\n",
+                       "Giornata 9999 Riposa  Lecco \n",
+                       "1 Mer 31/12 23:59 A - B",
+                       long_home,
+                       long_away,
+                       long_rest};
+  const Season season(lines, 2026);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Fixture want = parse_fixture(lines[i]);
+    const Fixture got = season.fixture(i);
+    EXPECT_EQ(got.kind, want.kind) << i;
+    EXPECT_EQ(got.round, want.round) << i;
+    EXPECT_EQ(got.weekday, want.weekday) << i;
+    EXPECT_EQ(got.day, want.day) << i;
+    EXPECT_EQ(got.month, want.month) << i;
+    EXPECT_EQ(got.hour, want.hour) << i;
+    EXPECT_EQ(got.minute, want.minute) << i;
+    EXPECT_EQ(got.home, want.home) << i;
+    EXPECT_EQ(got.away, want.away) << i;
+  }
+  EXPECT_EQ(season.fixture(5).home, far);
+  EXPECT_EQ(season.fixture(6).away, far);
+  EXPECT_EQ(season.fixture(7).home, far);
+  EXPECT_EQ(season.fixture(3).round, 9999);
+}
+
 }  // namespace

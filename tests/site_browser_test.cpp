@@ -49,13 +49,28 @@ std::string revised(std::string list) {
   return list;
 }
 
-// The site as the program writes it from list over the earlier one, stamped at epoch.
-Files publish(const std::string& list, const char* epoch, const Files& earlier = {}) {
+// Every team's ground as a league office writes it, a long street address each.
+std::string grounds_of(const std::vector<std::string>& teams) {
+  std::string file = "# squadra\tcampo\r\n";
+  for (const std::string& team : teams)
+    file += team + "\tPalazzetto dello Sport \"" + team + "\"\tVia Giuseppe Garibaldi 123\t00100 " +
+            team + " (XX)\r\n";
+  return file;
+}
+
+// The site as the program writes it from list over the earlier one, stamped at epoch; with the
+// grounds file when one is given.
+Files publish(const std::string& list, const char* epoch, const Files& earlier = {},
+              const std::string& grounds = "") {
   Files before = earlier;
   before["originale.txt"] = list;
   Wiring wiring;
   wiring.limits = std::string("export SOURCE_DATE_EPOCH=") + epoch + " LC_ALL=C;";
   wiring.args = {"--sito", "sito", "--campionato", "Serie C Girone A", "--indirizzo", kAddress};
+  if (!grounds.empty()) {
+    before["campi.txt"] = grounds;
+    wiring.args.insert(wiring.args.end(), {"--campi", "campi.txt"});
+  }
   wiring.into_folders = true;
   const Outcome r = run_wired(before, "", wiring);
   if (r.status != 0 || !r.err.empty()) throw std::runtime_error("the program failed: " + r.err);
@@ -98,13 +113,20 @@ TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   const Files first = publish(list, "1797552000");
   const Files second = publish(revised(list), "1797638400", first);
   ASSERT_EQ(second.count("sito/variazioni.html"), 1u);
-  for (const auto& [name, site] : {std::pair{"first", &first}, std::pair{"second", &second}}) {
+  // The grounds given: every game's row with its ground and map; a ground where there was none
+  // moves no game, so there is no variazioni.html.
+  const Files third = publish(revised(list), "1797724800", second, grounds_of(kSeventeen));
+  ASSERT_NE(third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
+            std::string::npos);
+  ASSERT_EQ(third.count("sito/variazioni.html"), 0u);
+  for (const auto& [name, site] :
+       {std::pair{"first", &first}, std::pair{"second", &second}, std::pair{"third", &third}}) {
     const fs::path folder = lay_out(s / name, *site);
     const std::string report =
         run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
                      "citta-di-castello.html"},
                     s.path());
-    EXPECT_EQ(report, std::string("ok: ") + (site == &first ? "19" : "20") + " pages\n") << name;
+    EXPECT_EQ(report, std::string("ok: ") + (site == &second ? "20" : "19") + " pages\n") << name;
   }
 }
 

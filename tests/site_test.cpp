@@ -166,6 +166,82 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
     EXPECT_EQ(site.at(name), bytes) << name;
 }
 
+// Three grounds, one with every character HTML escapes, the last in a sheet's cells.
+const std::string kGrounds =
+    "# squadra\tcampo\r\n"
+    "Varese\tStadio \"Franco Ossola\" & <Masnago>\r\n"
+    "Como\tPalaSpecchi\r\n"
+    "Cant\xF9\tPalaCant\xF9\tVia Roma 1\t22063 Cant\xF9 CO\r\n";
+
+const Args kGroundsArgs = {"--sito",  "sito",        "--campionato",
+                           "Serie C", "--indirizzo", "https://lega.example.org/serie-c",
+                           "--campi", "campi.txt"};
+
+const std::string kNoGrounds =
+    "campi.txt: 2 squadre non hanno il campo nel file, cos\xEC le loro partite in casa restano "
+    "senza luogo: Bari & \"Figli\" <1920>, Sant'Elia\n";
+
+// Each game's row names its home team's ground, linked to its map; the calendars are those of
+// -t -f i with the same grounds file.
+TEST(Site, NamesEachGamesGroundWithALinkToItsMap) {
+  const Outcome r = publish({{"originale.txt", kLeague}, {"campi.txt", kGrounds}}, kGroundsArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, kNoGrounds);
+  EXPECT_EQ(r.out, kFirstOut);
+  const Files site = site_of(r);
+  EXPECT_EQ(site.at("sito/cantu.html"), fixture("cantu-campi.html"));
+  EXPECT_EQ(site.at("sito/giornate.html"), fixture("giornate-campi.html"));
+  EXPECT_EQ(site.at("sito/index.html"), fixture("index.html"));
+  Files given = {{"originale.txt", kLeague}, {"campi.txt", kGrounds}, {"cal", "<folder>"}};
+  const Outcome cal = publish(
+      given, {"-t", "-f", "i", "-d", "cal", "--campionato", "Serie C", "--campi", "campi.txt"});
+  EXPECT_EQ(cal.err, kNoGrounds);
+  size_t located = 0;
+  for (const auto& [name, bytes] : cal.files) {
+    if (name.rfind("cal/calendario-", 0) != 0) continue;
+    EXPECT_EQ(site.at("sito/" + name.substr(15)), bytes) << name;
+    for (size_t at = bytes.find("\r\nLOCATION:"); at != std::string::npos;
+         at = bytes.find("\r\nLOCATION:", at + 1))
+      ++located;
+  }
+  EXPECT_EQ(located, 2u * 4);  // Varese, Como twice and Cant\xF9 at home, in both teams' calendars
+}
+
+// Republished with Varese playing elsewhere: its home game raised in both teams' calendars and
+// the league's, listed in variazioni.html and marked on both teams' pages.
+TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
+  Files before =
+      site_of(publish({{"originale.txt", kLeague}, {"campi.txt", kGrounds}}, kGroundsArgs));
+  before["originale.txt"] = kLeague;
+  std::string moved = kGrounds;
+  moved.replace(moved.find("Stadio"), moved.find("\r\nComo") - moved.find("Stadio"),
+                "PalaWhirlpool, Masnago");
+  before["campi.txt"] = moved;
+  const Outcome r = publish(before, kGroundsArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, kNoGrounds);
+  EXPECT_EQ(r.out,
+            "sito/bari-figli-1920.html: 3 righe\nsito/bari-figli-1920.ics: 3 righe\n"
+            "sito/cantu.html: 3 righe\nsito/cantu.ics: 3 righe\n"
+            "sito/como.html: 3 righe\nsito/como.ics: 3 righe, 1 evento cambiato\n"
+            "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
+            "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 1 evento cambiato\n"
+            "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 1 evento cambiato\n"
+            "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n");
+  const Files site = site_of(r);
+  EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni-campi.html"));
+  for (const auto& [name, bytes] : site) {
+    const bool marked =
+        name == "sito/como.html" || name == "sito/varese.html" || name == "sito/variazioni.html";
+    EXPECT_EQ(bytes.find("luogo cambiato") != std::string::npos, marked) << name;
+  }
+  const std::string& varese = site.at("sito/varese.ics");
+  const size_t game = varese.find("UID:2026-27-serie-c-g2-como-varese");
+  ASSERT_NE(game, std::string::npos);
+  EXPECT_EQ(varese.substr(varese.find("SEQUENCE:", game), 10), "SEQUENCE:1");
+  EXPECT_NE(varese.find("LOCATION:PalaWhirlpool\\, Masnago\r\n", game), std::string::npos);
+}
+
 // A publication with no change has no variazioni.html and the index no link to it.
 TEST(Site, RemovesTheChangesOfAnEarlierPublicationWhenNothingChanged) {
   Files before = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
@@ -287,6 +363,16 @@ std::vector<Refusal> refusals() {
        "",
        {"--sito", ""},
        "calendario: la cartella del sito \xE8 vuota.\n" + usage,
+       2},
+      {"GroundsUnreadable",
+       "",
+       {"--sito", "sito", "--campi", "campi.txt"},
+       "Impossibile aprire il file campi.txt: file o cartella inesistente\n",
+       1},
+      {"GroundsNamedEmpty",
+       "",
+       {"--sito", "sito", "--campi", ""},
+       "calendario: il nome del file dei campi \xE8 vuoto.\n" + usage,
        2},
   };
 }

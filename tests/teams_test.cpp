@@ -71,9 +71,9 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       {"Bari", {1, 6, 8}},     {"Virtus Roma Nord", {2}},
   };
   // Parsing the lines here, or taking them parsed already, finds the same.
-  const std::vector<Fixture> parsed = parse_fixtures(lines);
-  for (const std::vector<Fixture>* given :
-       {static_cast<const std::vector<Fixture>*>(nullptr), &parsed}) {
+  const std::vector<PackedFixture> parsed = parse_fixtures(lines);
+  for (const std::vector<PackedFixture>* given :
+       {static_cast<const std::vector<PackedFixture>*>(nullptr), &parsed}) {
     OtherLines others;
     std::vector<Team> teams = find_teams(lines, &others, given);
     EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all

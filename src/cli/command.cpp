@@ -59,9 +59,10 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 
 // stem.EXT, made in one allocation: a run may name hundreds of files.
 std::string file_name(const std::string& stem, const FileFormat& format) {
-  std::string name;
-  name.reserve(stem.size() + 1 + std::strlen(format.extension));
-  name.append(stem).append(1, '.').append(format.extension);
+  const size_t extension = std::strlen(format.extension);
+  std::string name(stem.size() + 1 + extension, '.');
+  stem.copy(name.data(), stem.size());
+  std::memcpy(name.data() + stem.size() + 1, format.extension, extension);
   return name;
 }
 
@@ -71,8 +72,9 @@ std::vector<Planned> plan(const Options& options, const FixtureList& list, const
                           OtherLines& others) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    const std::vector<Fixture>* parsed = ical != nullptr ? &ical->season.fixtures() : nullptr;
+    const std::vector<PackedFixture>* parsed = ical != nullptr ? &ical->season.packed() : nullptr;
     std::vector<Team> found = find_teams(list.lines, &others, parsed);
+    teams.reserve(found.size());
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
     });
@@ -201,14 +203,31 @@ void tell_other_lines(TextWriter& err, const OtherLines& others, const FixtureLi
   err.flush();
 }
 
+// Where the grounds file and the list disagree: told once for the run, before its files.
+void tell_grounds(TextWriter& err, const Options& options, const FixtureList& list,
+                  const IcalContext& ical, const std::vector<Planned>& teams) {
+  std::vector<size_t> written;
+  for (const Planned& t : teams) written.insert(written.end(), t.lines.begin(), t.lines.end());
+  const std::vector<std::string> notes = grounds_notes(
+      options.grounds_shown, *ical.publication.grounds, ical.season, list.lines.size(), written);
+  for (const std::string& note : notes) {
+    err.write(note);
+    err.put('\n');
+  }
+  err.flush();
+}
+
 // The calendars of every team, the folder flushed once at the end; the exit status.
 int write_calendars(const Options& options, const FixtureList& list, IcalContext* ical,
                     TextWriter& out, TextWriter& err) {
   OtherLines others;
   std::vector<Planned> teams = plan(options, list, ical, others);
+  if (teams.size() == 1) list.rows.keep_no_rows();  // no row is made twice
   if (ical != nullptr) others = ical->season.others();
   if (options.all_teams || ical != nullptr)
     tell_other_lines(err, others, list, options.all_teams, ical != nullptr);
+  if (ical != nullptr && ical->publication.grounds != nullptr)
+    tell_grounds(err, options, list, *ical, teams);
   if (teams.empty()) {
     err.write(kNoTeams);
     err.flush();
@@ -230,10 +249,10 @@ int write_calendars(const Options& options, const FixtureList& list, IcalContext
 
 // The iCalendar files' time and season, settled before any file of the run is written: when they
 // cannot be, the run writes nothing.
-int write_with_season(const Options& options, const FixtureList& list, TextWriter& out,
-                      TextWriter& err) {
+int write_with_season(const Options& options, const FixtureList& list, const Grounds* grounds,
+                      TextWriter& out, TextWriter& err) {
   IcalRun run;
-  std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for both
+  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for both
   const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
   if (doubt != SeasonDoubt::none) {
     err.write(ical_doubt_text(doubt, run, list.lines));
@@ -242,7 +261,7 @@ int write_with_season(const Options& options, const FixtureList& list, TextWrite
     return 1;
   }
   const Season season(list.lines, std::move(fixtures), run.first_year);
-  IcalContext ical{season, run.now, {}, {options.league, nullptr}};
+  IcalContext ical{season, run.now, {}, {options.league, nullptr, grounds}};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.
   const size_t text =
@@ -266,8 +285,16 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     return 1;
   }
   if (options.formats.find('i') == std::string::npos)
-    return write_calendars(options, list, nullptr, out, err);
-  return write_with_season(options, list, out, err);
+    return write_calendars(options, list, nullptr, out, err);  // no format but .ics has a ground
+  Grounds grounds;
+  if (!options.grounds.empty()) {
+    if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
+      f.file = options.grounds_shown.c_str();
+      report(err, f);
+      return 1;
+    }
+  }
+  return write_with_season(options, list, options.grounds.empty() ? nullptr : &grounds, out, err);
 }
 
 // Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run

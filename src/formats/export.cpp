@@ -165,12 +165,11 @@ size_t most_of_row(std::string_view line) {
 }  // namespace
 
 // The page's character set changes only its head, so one page row serves both. Each table's index
-// is made at its first row and the rows' bytes grow as rows are kept: a run that writes one team
-// keeps little.
+// is made at its first row kept, and the rows' room is taken once, the whole budget: never copied
+// as it grows, its pages count only once rows are written in them. A run of one team keeps none.
 std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (starts.size() < lines.size()) starts.resize(lines.size());
-  if (starts[i] != 0) {
+  if (i < starts.size() && starts[i] != 0) {
     const char* at = &bytes_[starts[i] - 1];
     const size_t size =
         size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
@@ -183,8 +182,8 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
     append_row(lines[i], table, made_);
     return made_;
   }
-  if (bytes_.capacity() < bytes_.size() + most)
-    bytes_.reserve(std::min(std::max(2 * bytes_.capacity(), size_t{65536}), budget_));
+  if (starts.size() < lines.size()) starts.resize(lines.size());
+  if (bytes_.capacity() < budget_) bytes_.reserve(budget_);
   const size_t start = bytes_.size();
   bytes_.push_back('\0');  // the size's two bytes, told once the row is made
   bytes_.push_back('\0');

@@ -37,6 +37,10 @@ class RowCache {
   std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i);
 
   static constexpr size_t kBudgetOfList = 0;
+  /// Keeps no row, nor an index of them: for a run whose every table holds a line once.
+  static constexpr size_t kNoRows = 1;
+  /// Keeps no more rows from now on.
+  void keep_no_rows() { budget_ = kNoRows; }
   static constexpr size_t kSmallBudget = size_t{1} << 20;
 
  private:

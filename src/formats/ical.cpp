@@ -162,7 +162,7 @@ constexpr size_t kRoundRoom = 12 + kNumberRoom;  // put_round's bytes but for th
 // One event: its properties in the order they are written, its times already in their form; its
 // texts in the writer's scratch buffer.
 struct Event {
-  std::string_view uid, summary, description;
+  std::string_view uid, summary, description, location;  // a game's ground; none for a rest
   Stamp start, end;
   bool all_day = false;
   bool end_in_utc = false;
@@ -227,6 +227,7 @@ class Writer {
   CalendarReport& report_;
   const std::string_view league_;
   const IcalFile* const previous_;
+  const Grounds* const grounds_;
   const std::string stem_;  // every UID's beginning
   IcalCache& cache_;
   std::string unchanged_;        // DTSTAMP to STATUS of an event new to the calendar
@@ -243,6 +244,7 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
       report_(report),
       league_(p.league),
       previous_(p.previous),
+      grounds_(p.grounds),
       stem_(uid_stem(season, p.league)),
       cache_(cache) {
   append_line(unchanged_, "DTSTAMP", stamp_);
@@ -309,6 +311,7 @@ Event Writer::match(size_t at, Entry& entry) const {
   put_round(c, league_, f.round);
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
   e.start = basic_time(start);
+  if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
 }
 
@@ -366,7 +369,8 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
   const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
-                       line_bound(11, e.description.size()) + 160;
+                       line_bound(11, e.description.size()) + line_bound(8, e.location.size()) +
+                       160;
   if (scratch.size() < bytes) scratch.resize(bytes);
   Cursor c{&scratch[0]};
   c << "BEGIN:VEVENT\r\n";
@@ -388,6 +392,7 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
   };
   text_line("SUMMARY", e.summary, e.summary_as_is);
   text_line("DESCRIPTION", e.description, e.description_as_is);
+  if (!e.location.empty()) c.at = put_line(c.at, "LOCATION", e.location, true);
   if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
   c << "END:VEVENT\r\n";
   return static_cast<size_t>(c.at - scratch.data());
@@ -524,7 +529,8 @@ Revision Writer::revision(const Event& e) {
                     old.start == IcalMoment{std::string(e.start.view()), zone, e.all_day} &&
                     old.end == IcalMoment{std::string(e.end.view()), end_zone, e.all_day} &&
                     escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
-                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description);
+                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description) &&
+                    escaped_text(cp1252_of_utf8(old.location)) == escaped_text(e.location);
   if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
   ++report_.changed;
   return {old.sequence + 1, stamp_};
@@ -555,6 +561,8 @@ void Writer::cancel(const IcalEvent& old) {
   append_moment(out, "DTEND", old.end);
   append_line(out, "SUMMARY", escaped_text(cp1252_of_utf8(old.summary)));
   append_line(out, "DESCRIPTION", escaped_text(cp1252_of_utf8(old.description)));
+  if (!old.location.empty())
+    append_line(out, "LOCATION", escaped_text(cp1252_of_utf8(old.location)));
   // A rest stays free in a busy view.
   const auto transp = std::find_if(old.properties.begin(), old.properties.end(),
                                    [](const IcalProperty& p) { return p.first == "TRANSP"; });

@@ -11,6 +11,7 @@
 
 #include "formats/icalread.hpp"
 #include "io/hash.hpp"
+#include "league/grounds.hpp"
 #include "league/season.hpp"
 
 /// What the caller tells the user about a calendar it wrote: the lines left out, those whose
@@ -29,10 +30,12 @@ struct CalendarReport {
   size_t first_pair_line = 0, second_pair_line = 0;  ///< the first such pair's two lines
 };
 
-/// What a publication knows besides the list: the league's name and the file it replaces.
+/// What a publication knows besides the list: the league's name, the file it replaces and where
+/// each team plays at home.
 struct Publication {
   std::string_view league;             ///< Windows-1252; empty when none was given
   const IcalFile* previous = nullptr;  ///< the earlier file of this calendar, when it is ours
+  const Grounds* grounds = nullptr;    ///< the games' LOCATION, when a grounds file was given
 };
 
 /// What the calendars of one run share, each line's event made once, as a game is in two teams'

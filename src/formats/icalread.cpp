@@ -106,6 +106,7 @@ bool take_event_property(const IcalProperty& p, IcalEvent& e) {
   if (name == "DTEND") e.end = moment_of(p);
   if (name == "SUMMARY") e.summary = unescaped_text(p.second);
   if (name == "DESCRIPTION") e.description = unescaped_text(p.second);
+  if (name == "LOCATION") e.location = unescaped_text(p.second);
   if (name == "STATUS") e.status = upper(p.second);
   if (name == "DTSTAMP") e.stamp = p.second;
   if (name == "LAST-MODIFIED") e.last_modified = p.second;
@@ -243,6 +244,7 @@ IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after) {
   c.summary = before.summary != after.summary;
   c.swapped = sides_swapped(before.summary, after.summary);
   c.description = before.description != after.description;
+  c.location = before.location != after.location;
   c.status = before.status != after.status;
   return c;
 }

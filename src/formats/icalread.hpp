@@ -30,6 +30,7 @@ struct IcalEvent {
   size_t position = 0;                   ///< 0 for the file's first event, then 1, 2, ...
   IcalMoment start, end;                 ///< DTSTART and DTEND; empty values when absent
   std::string summary, description;      ///< SUMMARY and DESCRIPTION, unescaped, UTF-8
+  std::string location;                  ///< LOCATION, unescaped, UTF-8; empty when absent
   int sequence = 0;                      ///< SEQUENCE; 0 when absent, as RFC 5545 reads it
   std::string status;                    ///< STATUS in upper case (CANCELLED), empty when absent
   std::string stamp;                     ///< DTSTAMP as written (20261218T000000Z)
@@ -74,8 +75,9 @@ struct IcalChanges {
   bool swapped = false;             ///< the SUMMARY's two sides around " - " exchanged
   bool description = false;         ///< DESCRIPTION
   bool status = false;              ///< STATUS: cancelled, or back from it
+  bool location = false;            ///< LOCATION: another ground
   /// Whether anything a calendar shows differs.
-  bool any() const { return start || end || summary || description || status; }
+  bool any() const { return start || end || summary || description || status || location; }
 };
 
 /// What changed from before to after, two versions of one event (by UID).

@@ -12,6 +12,7 @@ struct Game {
   DateTime start;
   int round = 0;
   std::string home, away;  // Windows-1252
+  std::string ground;      // Windows-1252
 };
 
 int digits(std::string_view s, size_t at, size_t n) {
@@ -47,6 +48,7 @@ bool game_of(const IcalEvent& e, Game& g) {
   g.round = round_of(e.description);
   g.home = summary.substr(0, dash);
   g.away = summary.substr(dash + 3);
+  g.ground = cp1252_of_utf8(e.location);
   return true;
 }
 
@@ -56,6 +58,7 @@ GameChange change_of(const Game& now, const Game* before) {
   c.home = now.home;
   c.away = now.away;
   c.after = now.start;
+  c.ground_after = now.ground;
   if (before == nullptr) {
     c.kind = GameChange::added;
     return c;
@@ -63,6 +66,10 @@ GameChange change_of(const Game& now, const Game* before) {
   c.before = before->start;
   c.moved = !(now.start == before->start);
   c.swapped = now.home == before->away && now.away == before->home && now.home != now.away;
+  // A swap brings the other ground; a ground given where there was none moves no game (its
+  // calendars still take it in).
+  c.relocated = !c.swapped && !before->ground.empty() && now.ground != before->ground;
+  c.ground_before = before->ground;
   return c;
 }
 
@@ -80,6 +87,7 @@ std::vector<GameChange> removed_games(std::map<std::string_view, Game>& left) {
     c.home = std::move(g.home);
     c.away = std::move(g.away);
     c.before = g.start;
+    c.ground_before = std::move(g.ground);
     removed.push_back(std::move(c));
   }
   std::stable_sort(removed.begin(), removed.end(), [](const GameChange& a, const GameChange& b) {
@@ -100,7 +108,8 @@ std::vector<GameChange> compare_publications(const IcalFile& before, const IcalF
     if (!game_of(*event, g)) continue;
     const auto found = earlier.find(event->uid);
     GameChange c = change_of(g, found != earlier.end() ? &found->second : nullptr);
-    if (c.kind == GameChange::added || c.moved || c.swapped) changes.push_back(std::move(c));
+    if (c.kind == GameChange::added || c.moved || c.swapped || c.relocated)
+      changes.push_back(std::move(c));
     if (found != earlier.end()) earlier.erase(found);
   }
   std::vector<GameChange> removed = removed_games(earlier);

@@ -48,16 +48,42 @@ bool taken(std::string_view& s, char c) {
   return true;
 }
 
+// The day told by its first letters, then checked whole: every list line has one.
 bool weekday_of(std::string_view& s, int& day) {
   if (s.size() < 3) return false;
-  for (day = 0; day < 7; ++day) {
-    const std::string_view name = kWeekdays[day];
-    if (s[0] == name[0] && s[1] == name[1] && s[2] == name[2]) {
-      s.remove_prefix(3);
-      return true;
-    }
+  switch (s[0]) {
+    case 'L':
+      day = 0;
+      break;
+    case 'M':
+      day = s[1] == 'a' ? 1 : 2;
+      break;
+    case 'G':
+      day = 3;
+      break;
+    case 'V':
+      day = 4;
+      break;
+    case 'S':
+      day = 5;
+      break;
+    case 'D':
+      day = 6;
+      break;
+    default:
+      return false;
   }
-  return false;
+  const std::string_view name = kWeekdays[day];
+  if (s[1] != name[1] || s[2] != name[2]) return false;
+  s.remove_prefix(3);
+  return true;
+}
+
+// A name as trim_name gives it, without a call for the many that need no trimming.
+std::string_view trimmed(std::string_view name) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!name.empty() && !blank(name.front()) && !blank(name.back())) return name;
+  return trim_name(name);
 }
 
 // `dd/mm hh:mm ` with a day that some year has and a time on the clock.
@@ -75,8 +101,8 @@ Fixture match_line(std::string_view s) {
     return {};
   const size_t dash = s.find(" - ");
   if (dash == std::string_view::npos) return {};
-  f.home = trim_name(s.substr(0, dash));
-  f.away = trim_name(s.substr(dash + 3));
+  f.home = trimmed(s.substr(0, dash));
+  f.away = trimmed(s.substr(dash + 3));
   if (f.home.empty() || f.away.empty()) return {};
   f.kind = Fixture::match;
   return f;
@@ -85,7 +111,7 @@ Fixture match_line(std::string_view s) {
 Fixture rest_line(std::string_view s) {
   Fixture f;
   if (!taken(s, kRestWord) || !round_number(s, f.round) || !taken(s, kRests)) return {};
-  f.home = trim_name(s);
+  f.home = trimmed(s);
   if (f.home.empty()) return {};
   f.kind = Fixture::rest;
   return f;

@@ -17,9 +17,9 @@ int place(int month, int day) {
 // The place the season begins: the first day after the longest stretch without a game; of
 // stretches as long, the one that ends first from 1 July. No stretch (no game, or one every
 // day): 1 July.
-int season_start(const std::vector<Fixture>& fixtures) {
+int season_start(const std::vector<PackedFixture>& fixtures) {
   std::vector<bool> played(kCircle, false);
-  for (const Fixture& f : fixtures)
+  for (const PackedFixture& f : fixtures)
     if (f.kind == Fixture::match) played[place(f.month, f.day)] = true;
   int best = 0, longest = 0, first_played = -1, last_played = -1;
   for (int at = 0; at < kCircle; ++at) {
@@ -46,25 +46,43 @@ int in_calendar_year(int at) {
   return at >= january ? at - january : at + kCircle - january;
 }
 
-// Each line's year counted from the season's first: a day before the season's beginning in the
-// calendar year is in the next year.
-std::vector<int> year_offsets(const std::vector<Fixture>& fixtures) {
-  const int start = in_calendar_year(season_start(fixtures));
-  std::vector<int> offsets(fixtures.size(), 0);
-  for (size_t i = 0; i < fixtures.size(); ++i) {
-    if (fixtures[i].kind != Fixture::match) continue;
-    offsets[i] = in_calendar_year(place(fixtures[i].month, fixtures[i].day)) < start ? 1 : 0;
-  }
-  return offsets;
+// Where a name lies in its line, when a byte can tell it; false otherwise.
+bool place_name(std::string_view line, std::string_view name, uint8_t& at, uint8_t& size) {
+  const size_t offset = static_cast<size_t>(name.data() - line.data());
+  if (offset > UINT8_MAX || name.size() > UINT8_MAX) return false;
+  at = static_cast<uint8_t>(offset);
+  size = static_cast<uint8_t>(name.size());
+  return true;
 }
 
-std::vector<Fixture> parsed(const std::vector<std::string_view>& lines) {
-  std::vector<Fixture> fixtures(lines.size());
-  std::transform(lines.begin(), lines.end(), fixtures.begin(), parse_fixture);
+PackedFixture packed(std::string_view line) {
+  const Fixture f = parse_fixture(line);
+  PackedFixture p;
+  p.kind = static_cast<uint8_t>(f.kind);
+  if (f.kind == Fixture::other) return p;
+  p.round = static_cast<uint16_t>(f.round);
+  p.weekday = static_cast<uint8_t>(f.weekday);
+  p.day = static_cast<uint8_t>(f.day);
+  p.month = static_cast<uint8_t>(f.month);
+  p.hour = static_cast<uint8_t>(f.hour);
+  p.minute = static_cast<uint8_t>(f.minute);
+  p.parse_again = !place_name(line, f.home, p.home_at, p.home_size) ||
+                  (f.kind == Fixture::match && !place_name(line, f.away, p.away_at, p.away_size));
+  return p;
+}
+
+// Every line packed, each match line's year told from the season's first: a day before the
+// season's beginning in the calendar year is in the next year.
+std::vector<PackedFixture> parsed(const std::vector<std::string_view>& lines) {
+  std::vector<PackedFixture> fixtures(lines.size());
+  std::transform(lines.begin(), lines.end(), fixtures.begin(), packed);
+  const int start = in_calendar_year(season_start(fixtures));
+  for (PackedFixture& f : fixtures)
+    f.next_year = f.kind == Fixture::match && in_calendar_year(place(f.month, f.day)) < start;
   return fixtures;
 }
 
-bool falls_on_its_weekday(const Fixture& f, int year) {
+bool falls_on_its_weekday(const PackedFixture& f, int year) {
   return is_date(year, f.month, f.day) && weekday(Date{year, f.month, f.day}) == f.weekday;
 }
 
@@ -87,25 +105,25 @@ DayRun busiest_run(std::vector<int64_t>& played) {
 }
 
 // The first match line not on its weekday in the season of first, or fixtures.size().
-size_t misfit(const std::vector<Fixture>& fixtures, const std::vector<int>& offsets, int first) {
+size_t misfit(const std::vector<PackedFixture>& fixtures, int first) {
   size_t i = 0;
-  while (i < fixtures.size() && (fixtures[i].kind != Fixture::match ||
-                                 falls_on_its_weekday(fixtures[i], first + offsets[i])))
+  while (i < fixtures.size() &&
+         (fixtures[i].kind != Fixture::match ||
+          falls_on_its_weekday(fixtures[i], first + (fixtures[i].next_year ? 1 : 0))))
     ++i;
   return i;
 }
 
 }  // namespace
 
-std::vector<Fixture> parse_fixtures(const std::vector<std::string_view>& lines) {
+std::vector<PackedFixture> parse_fixtures(const std::vector<std::string_view>& lines) {
   return parsed(lines);
 }
 
-std::vector<int> fitting_years(const std::vector<Fixture>& fixtures, int this_year) {
-  const std::vector<int> offsets = year_offsets(fixtures);
+std::vector<int> fitting_years(const std::vector<PackedFixture>& fixtures, int this_year) {
   std::vector<int> years;
   for (int first = this_year - kYearsAround; first <= this_year + kYearsAround; ++first)
-    if (misfit(fixtures, offsets, first) == fixtures.size()) years.push_back(first);
+    if (misfit(fixtures, first) == fixtures.size()) years.push_back(first);
   return years;
 }
 
@@ -113,8 +131,8 @@ std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int t
   return fitting_years(parsed(lines), this_year);
 }
 
-size_t first_misfit(const std::vector<Fixture>& fixtures, int first_year) {
-  return misfit(fixtures, year_offsets(fixtures), first_year);
+size_t first_misfit(const std::vector<PackedFixture>& fixtures, int first_year) {
+  return misfit(fixtures, first_year);
 }
 
 std::string season_name(int first_year) {
@@ -126,7 +144,7 @@ size_t first_misfit(const std::vector<std::string_view>& lines, int first_year) 
   return first_misfit(parsed(lines), first_year);
 }
 
-SettledSeason settle_season(const std::vector<Fixture>& fixtures, int given, int this_year) {
+SettledSeason settle_season(const std::vector<PackedFixture>& fixtures, int given, int this_year) {
   if (given != 0) return {SeasonDoubt::none, given};
   const std::vector<int> years = fitting_years(fixtures, this_year);
   if (years.empty()) return {SeasonDoubt::no_year, 0};
@@ -142,29 +160,48 @@ SettledSeason settle_season(const std::vector<std::string_view>& lines, int give
 Season::Season(const std::vector<std::string_view>& lines, int first_year)
     : Season(lines, parsed(lines), first_year) {}
 
-Season::Season(const std::vector<std::string_view>& lines, std::vector<Fixture> fixtures,
+Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFixture> fixtures,
                int first_year)
-    : first_year_(first_year), fixtures_(std::move(fixtures)), years_(year_offsets(fixtures_)) {
+    : lines_(&lines), first_year_(first_year), packed_(std::move(fixtures)) {
   std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
-  for (size_t i = 0; i < fixtures_.size(); ++i) {
-    if (fixtures_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
-    if (fixtures_[i].kind != Fixture::match) continue;
-    years_[i] += first_year;
+  for (size_t i = 0; i < packed_.size(); ++i) {
+    if (packed_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
+    if (packed_[i].kind != Fixture::match) continue;
     const std::optional<Date> d = date(i);
-    if (d) days[fixtures_[i].round].push_back(days_from_civil(*d));
+    if (d) days[packed_[i].round].push_back(days_from_civil(*d));
   }
   for (auto& [round, played] : days) rounds_.emplace(round, busiest_run(played));
 }
 
+Fixture unpack_fixture(const PackedFixture& p, std::string_view text) {
+  if (p.parse_again) return parse_fixture(text);
+  Fixture f;
+  f.kind = static_cast<Fixture::Kind>(p.kind);
+  if (f.kind == Fixture::other) return f;
+  f.round = p.round;
+  f.weekday = p.weekday;
+  f.day = p.day;
+  f.month = p.month;
+  f.hour = p.hour;
+  f.minute = p.minute;
+  f.home = text.substr(p.home_at, p.home_size);
+  if (f.kind == Fixture::match) f.away = text.substr(p.away_at, p.away_size);
+  return f;
+}
+
+Fixture Season::fixture(size_t line) const {
+  return unpack_fixture(packed_[line], (*lines_)[line]);
+}
+
 std::optional<Date> Season::date(size_t line) const {
-  const Fixture& f = fixtures_[line];
-  if (f.kind != Fixture::match || !is_date(years_[line], f.month, f.day)) return std::nullopt;
-  return Date{years_[line], f.month, f.day};
+  const PackedFixture& f = packed_[line];
+  if (f.kind != Fixture::match || !is_date(year(line), f.month, f.day)) return std::nullopt;
+  return Date{year(line), f.month, f.day};
 }
 
 bool Season::weekday_fits(size_t line) const {
   const std::optional<Date> d = date(line);
-  return d && weekday(*d) == fixtures_[line].weekday;
+  return d && weekday(*d) == packed_[line].weekday;
 }
 
 std::optional<DayRun> Season::round_days(int round) const {

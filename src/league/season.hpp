@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,21 +19,35 @@ constexpr int kYearsAround = 2;
 /// A season's name: "2026/27" for the one that begins in 2026.
 std::string season_name(int first_year);
 
+/// A line's fixture in 14 bytes: its numbers, where its names lie in the line, and whether its
+/// day is in the season's second year. Names too far into the line for a byte are read again.
+struct PackedFixture {
+  uint16_t round = 0;
+  uint8_t kind = Fixture::other, weekday = 0, day = 0, month = 0, hour = 0, minute = 0;
+  uint8_t home_at = 0, home_size = 0, away_at = 0, away_size = 0;
+  bool next_year = false;
+  bool parse_again = false;
+};
+
 /// The first years, among this_year - kYearsAround to this_year + kYearsAround, for which every
 /// match line of the list falls on its own weekday; the season is settled only when there is
 /// exactly one.
 std::vector<int> fitting_years(const std::vector<std::string_view>& lines, int this_year);
 /// The same of the list's lines parsed.
-std::vector<int> fitting_years(const std::vector<Fixture>& fixtures, int this_year);
+std::vector<int> fitting_years(const std::vector<PackedFixture>& fixtures, int this_year);
 
-/// Each line of the list as the fixture parser reads it.
-std::vector<Fixture> parse_fixtures(const std::vector<std::string_view>& lines);
+/// Each line of the list as the fixture parser reads it, packed, its year told from the season's
+/// days.
+std::vector<PackedFixture> parse_fixtures(const std::vector<std::string_view>& lines);
+
+/// What a line says, told again from its packed fixture and the line's own bytes.
+Fixture unpack_fixture(const PackedFixture& p, std::string_view text);
 
 /// The index of the first match line that is not on its weekday in the season that begins in
 /// first_year; lines.size() when every one is.
 size_t first_misfit(const std::vector<std::string_view>& lines, int first_year);
 /// The same of the list's lines parsed.
-size_t first_misfit(const std::vector<Fixture>& fixtures, int first_year);
+size_t first_misfit(const std::vector<PackedFixture>& fixtures, int first_year);
 
 /// Why a run's season is not known: the run's time is not (bad_epoch, for a run that reads it),
 /// no season fits the list's weekdays (no_year), or several do; none once it is known.
@@ -47,7 +62,7 @@ struct SettledSeason {
 /// The given first year when there is one (not 0), otherwise the one of fitting_years.
 SettledSeason settle_season(const std::vector<std::string_view>& lines, int given, int this_year);
 /// The same of the list's lines parsed.
-SettledSeason settle_season(const std::vector<Fixture>& fixtures, int given, int this_year);
+SettledSeason settle_season(const std::vector<PackedFixture>& fixtures, int given, int this_year);
 
 /// Consecutive days: the first and how many.
 struct DayRun {
@@ -55,16 +70,22 @@ struct DayRun {
   int days = 1;
 };
 
-/// The list read as a season that begins in first_year (2026 for 2026/27).
+/// The list read as a season that begins in first_year (2026 for 2026/27); it views lines, which
+/// must outlive it.
 class Season {
  public:
   Season(const std::vector<std::string_view>& lines, int first_year);
   /// The same with the lines already parsed (parse_fixtures).
-  Season(const std::vector<std::string_view>& lines, std::vector<Fixture> fixtures, int first_year);
+  Season(const std::vector<std::string_view>& lines, std::vector<PackedFixture> fixtures,
+         int first_year);
+  Season(std::vector<std::string_view>&& lines, int first_year) = delete;
+  Season(std::vector<std::string_view>&& lines, std::vector<PackedFixture> fixtures,
+         int first_year) = delete;
   int first_year() const { return first_year_; }
-  const Fixture& fixture(size_t line) const { return fixtures_[line]; }
-  /// Every line's, in list order.
-  const std::vector<Fixture>& fixtures() const { return fixtures_; }
+  /// What line says.
+  Fixture fixture(size_t line) const;
+  /// Every line's, packed, in list order.
+  const std::vector<PackedFixture>& packed() const { return packed_; }
   /// The date of a match line; none when the line is no match or its day is not a date in its
   /// year (29/02 out of a leap year).
   std::optional<Date> date(size_t line) const;
@@ -77,9 +98,11 @@ class Season {
   const OtherLines& others() const { return others_; }
 
  private:
+  int year(size_t line) const { return first_year_ + (packed_[line].next_year ? 1 : 0); }
+
+  const std::vector<std::string_view>* lines_;
   int first_year_;
-  std::vector<Fixture> fixtures_;
-  std::vector<int> years_;  // per line: a match line's year, 0 otherwise
+  std::vector<PackedFixture> packed_;
   std::map<int, DayRun> rounds_;
   OtherLines others_;
 };

@@ -26,13 +26,16 @@ LineTeams teams_of_line(std::string_view line) {
 
 namespace {
 
-// The teams met so far, found by name: an open table of indices into teams, sized once for every
-// name the lines can hold, so that a name costs one short hash and no allocation.
+constexpr size_t kFirstSlots = 4096;
+
+// The teams met so far, found by name: an open table of indices into teams, at most half full,
+// so that a name costs one short hash and, as a rule, no allocation; it doubles as teams come.
 class TeamIndex {
  public:
+  // Room for a league's teams at once: a long list's table grows with its teams, not its lines.
   explicit TeamIndex(size_t lines) {
     size_t size = 16;
-    while (size < 4 * lines) size *= 2;
+    while (size < 4 * lines && size < kFirstSlots) size *= 2;
     slots_.assign(size, 0);
   }
   // The number of the team of this name, added at the end of teams when new.
@@ -42,13 +45,25 @@ class TeamIndex {
       if (slots_[at] == 0) {
         teams.push_back({name, {}});
         slots_[at] = static_cast<uint32_t>(teams.size());
-        return slots_[at] - 1;
+        if (2 * teams.size() > slots_.size()) grow(teams);
+        return static_cast<uint32_t>(teams.size() - 1);
       }
       if (teams[slots_[at] - 1].name == name) return slots_[at] - 1;
     }
   }
 
  private:
+  void grow(const std::vector<Team>& teams) {
+    std::vector<uint32_t> slots(2 * slots_.size(), 0);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t team = 1; team <= teams.size(); ++team) {
+      size_t at = hash(teams[team - 1].name) & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = team;
+    }
+    slots_.swap(slots);
+  }
+
   static size_t hash(std::string_view name) {
     Fnv1a h;
     h.add(name);
@@ -64,11 +79,12 @@ constexpr uint32_t kNobody = UINT32_MAX;
 // kNobody for none; a line that names the same team twice is still one line of its calendar.
 std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
                                  std::vector<Team>& teams, OtherLines* others,
-                                 const std::vector<Fixture>* parsed) {
+                                 const std::vector<PackedFixture>* parsed) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    LineTeams found = parsed != nullptr ? teams_of((*parsed)[i]) : teams_of_line(lines[i]);
+    LineTeams found = parsed != nullptr ? teams_of(unpack_fixture((*parsed)[i], lines[i]))
+                                        : teams_of_line(lines[i]);
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
     for (int k = 0; k < found.count; ++k) {
       uint32_t team = index.of(found.names[k], teams);
@@ -82,7 +98,7 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
 
 // Each team's lines counted before they are stored: every team's list allocated once.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others,
-                             const std::vector<Fixture>* parsed) {
+                             const std::vector<PackedFixture>* parsed) {
   std::vector<Team> teams;
   const std::vector<uint32_t> named = name_teams(lines, teams, others, parsed);
   std::vector<size_t> counts(teams.size());
@@ -105,20 +121,21 @@ std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_vie
 }
 
 // Each base keeps the next number to try: a run of names that share a slug costs one try each
-// instead of trying every number from 2 again.
+// instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
+// never move: the list holds them all from the start.
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
   std::vector<std::string> slugs;
   slugs.reserve(teams.size());
-  std::unordered_set<std::string> taken(2 * teams.size());  // buckets enough never to rehash
+  std::unordered_set<std::string_view> taken(2 * teams.size());  // buckets enough never to rehash
   std::unordered_map<std::string, int> next;
   for (std::string_view team : teams) {
-    std::string base = slug(team), candidate = base;
-    if (!taken.insert(candidate).second) {
-      int& n = next.try_emplace(base, 2).first->second;
-      do candidate = base + "-" + std::to_string(n++);
-      while (!taken.insert(candidate).second);
-    }
-    slugs.push_back(std::move(candidate));
+    slugs.push_back(slug(team));
+    std::string& candidate = slugs.back();
+    if (taken.insert(candidate).second) continue;
+    const std::string base = candidate;
+    int& n = next.try_emplace(base, 2).first->second;
+    do candidate = base + "-" + std::to_string(n++);
+    while (!taken.insert(candidate).second);
   }
   return slugs;
 }

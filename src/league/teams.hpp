@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "league/fixture.hpp"
+#include "league/season.hpp"
 
 /// The teams one line names: none, one or two, trimmed, viewing the line.
 struct LineTeams {
@@ -28,7 +29,7 @@ struct Team {
 /// parsed, when given, holds the lines already read by the fixture parser, one for each.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
                              OtherLines* others = nullptr,
-                             const std::vector<Fixture>* parsed = nullptr);
+                             const std::vector<PackedFixture>* parsed = nullptr);
 
 /// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
 /// one pass over the lines.

@@ -24,6 +24,7 @@ constexpr OptionDef kOptionTable[] = {
     {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
     {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
     {0, "campionato", true}, {0, "sito", true},       {0, "indirizzo", true},
+    {0, "campi", true},
 };
 
 template <typename Match>
@@ -70,6 +71,7 @@ class Parser {
   void set_league(std::string_view value);
   void set_site(std::string_view value);
   void set_address(std::string_view value);
+  void set_grounds(std::string_view value);
   std::string finish_site() const;
   std::string finish();
 
@@ -156,6 +158,7 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "campionato") set_league(value);
   if (def.name == "sito") set_site(value);
   if (def.name == "indirizzo") set_address(value);
+  if (def.name == "campi") set_grounds(value);
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -248,6 +251,13 @@ void Parser::set_address(std::string_view value) {
   }
   o_.address = std::string(value);
   if (o_.address.back() != '/') o_.address += '/';
+}
+
+// The last one given counts, as for the list.
+void Parser::set_grounds(std::string_view value) {
+  if (value.empty()) return fail("il nome del file dei campi \xE8 vuoto.");
+  o_.grounds = std::string(value);
+  o_.grounds_shown = shown_typed(value, utf8_);
 }
 
 // The site has files of its own: the options that pick teams, formats, a folder or a character

@@ -28,6 +28,8 @@ struct Options {
   std::string league;   // trimmed, Windows-1252; empty: none given
   std::string site;     // the site's folder; empty: no site asked for
   std::string address;  // where the site will be served, ending in '/'; empty: none given
+  std::string grounds;  // the grounds file; empty: none given
+  std::string grounds_shown;
   bool help = false;
   bool version = false;
 };

@@ -10,8 +10,9 @@ std::string_view help_text() {
       "Uso: calendario\n"
       "     calendario -f LETTERE (-s NOME... | -t) [-l FILE] [-d CARTELLA]\n"
       "                [-c CODIFICA] [--stagione AAAA] [--campionato NOME]\n"
+      "                [--campi FILE]\n"
       "     calendario --sito CARTELLA [-l FILE] [--campionato NOME]\n"
-      "                [--stagione AAAA] [--indirizzo URL]\n"
+      "                [--stagione AAAA] [--indirizzo URL] [--campi FILE]\n"
       "     calendario -h | -V\n"
       "\n"
       "Senza argomenti, calendario chiede formato e squadra e scrive il calendario\n"
@@ -40,6 +41,9 @@ std::string_view help_text() {
       "      --campionato NOME    il campionato, per il formato i: nel nome del\n"
       "                           calendario, nelle partite e nei loro codici; \xE8\n"
       "                           necessario a due campionati con le stesse squadre\n"
+      "      --campi FILE         i campi delle squadre, per il formato i e il sito:\n"
+      "                           ogni partita ha il campo della squadra di casa,\n"
+      "                           che il telefono sa raggiungere (vedi sotto)\n"
       "      --sito CARTELLA      scrive il sito del campionato nella CARTELLA (la\n"
       "                           crea se manca): index.html, giornate.html, per\n"
       "                           ogni squadra la pagina e il file .ics, e\n"
@@ -66,6 +70,14 @@ std::string_view help_text() {
       "nella stessa cartella, il sito elenca in variazioni.html le partite cambiate\n"
       "e toglie le pagine delle squadre uscite dall'elenco.\n"
       "\n"
+      "Il file dei campi (per esempio campi.txt, accanto all'elenco) ha una riga per\n"
+      "squadra: il nome come nell'elenco, un tab, il campo come va cercato sulla\n"
+      "mappa (PalaCant\xF9, Via Roma 1, 22063 Cant\xF9 CO); le altre colonne di un foglio\n"
+      "salvato come testo si uniscono con \", \". Le righe vuote e quelle che\n"
+      "cominciano con # si saltano; per una squadra ripetuta conta la prima riga.\n"
+      "Le squadre che l'elenco non nomina e quelle senza campo sono dette su standard\n"
+      "error. Un campo cambiato \xE8 una variazione come un orario cambiato.\n"
+      "\n"
       "Stato di uscita:\n"
       "  0  tutto fatto\n"
       "  1  un errore su un file o sulla console, una squadra senza partite, o per il\n"
@@ -77,7 +89,8 @@ std::string_view help_text() {
       "  calendario -t -f hi -d calendari\n"
       "  calendario -f i -s Genova --stagione 2026\n"
       "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"\n"
-      "  calendario --sito sito --campionato \"Serie C\" --indirizzo https://lega.it/c\n";
+      "  calendario --sito sito --campionato \"Serie C\" --indirizzo https://lega.it/c\n"
+      "  calendario --sito sito --campionato \"Serie C\" --campi campi.txt\n";
   return kHelp;
 }
 

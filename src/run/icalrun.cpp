@@ -1,6 +1,8 @@
 #include "run/icalrun.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "io/ascii.hpp"
 #include "league/season.hpp"
@@ -117,7 +119,7 @@ SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int give
   return settle_ical_run(parse_fixtures(lines), given, run);
 }
 
-SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run) {
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
   if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;
@@ -224,4 +226,28 @@ std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
       break;
   }
   return {};
+}
+
+std::vector<std::string> grounds_notes(std::string_view file, const Grounds& grounds,
+                                       const Season& season, size_t lines,
+                                       const std::vector<size_t>& written) {
+  std::set<std::string_view> at_home;
+  for (size_t at : written)
+    if (season.fixture(at).kind == Fixture::match) at_home.insert(season.fixture(at).home);
+  std::set<std::string_view> seen;
+  std::vector<ListedTeam> teams;
+  for (size_t i = 0; i < lines; ++i) {
+    const Fixture& f = season.fixture(i);
+    if (f.kind == Fixture::other) continue;
+    for (std::string_view name : {f.home, f.away}) {
+      if (name.empty() || !seen.insert(name).second) continue;
+      teams.push_back({name, at_home.count(name) != 0});
+    }
+  }
+  const GroundsCheck check = check_grounds(grounds, teams);
+  std::vector<std::string> notes = {repeated_grounds_note(file, grounds.repeated()),
+                                    unknown_grounds_note(file, check.unknown),
+                                    missing_grounds_note(file, check.missing)};
+  notes.erase(std::remove(notes.begin(), notes.end(), std::string()), notes.end());
+  return notes;
 }

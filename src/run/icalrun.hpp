@@ -11,6 +11,7 @@
 #include "formats/ical.hpp"
 #include "formats/icalread.hpp"
 #include "league/season.hpp"
+#include "league/grounds.hpp"
 
 /// The time and the season every .ics file of a run shares.
 struct IcalRun {
@@ -25,7 +26,7 @@ struct IcalRun {
 /// file, and so no file at all.
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
 /// The same of the list's lines parsed (parse_fixtures).
-SeasonDoubt settle_ical_run(const std::vector<Fixture>& lines, int given, IcalRun& run);
+SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run);
 
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
 std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
@@ -60,3 +61,10 @@ EarlierIcs read_earlier_ics(const std::string& path);
 /// The line, Windows-1252 and without its line end, that says why the earlier file at path was
 /// not taken into account; empty when it was, or was not there.
 std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);
+
+/// The lines, Windows-1252 and without line ends, that tell where the grounds file named file
+/// (as the user gave it) and the season's list disagree: the teams given twice, those the list
+/// never names and those with home games among the written lines but no ground.
+std::vector<std::string> grounds_notes(std::string_view file, const Grounds& grounds,
+                                       const Season& season, size_t lines,
+                                       const std::vector<size_t>& written);

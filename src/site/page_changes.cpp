@@ -9,6 +9,13 @@ std::string when(const DateTime& t) {
   return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
 }
 
+std::string ground_text(const std::string& ground) {
+  if (ground.empty()) return "non indicato";
+  std::string text;
+  append_escaped(text, ground);
+  return text;
+}
+
 std::string what(const GameChange& change) {
   switch (change.kind) {
     case GameChange::added:
@@ -19,12 +26,18 @@ std::string what(const GameChange& change) {
       break;
   }
   std::string text = change.moved ? "spostata" : "";
-  if (!change.swapped) return text;
-  if (change.moved) text += ", ";
-  text += "campo invertito: era ";
-  append_escaped(text, change.away);
-  text += " - ";
-  append_escaped(text, change.home);
+  if (change.swapped) {
+    if (change.moved) text += ", ";
+    text += "campo invertito: era ";
+    append_escaped(text, change.away);
+    text += " - ";
+    append_escaped(text, change.home);
+  }
+  if (change.relocated) {
+    if (change.moved) text += ", ";
+    text += "luogo cambiato: era " + ground_text(change.ground_before) + "; ora " +
+            ground_text(change.ground_after);
+  }
   return text;
 }
 

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::string_view kRoundsStyles = "h2 span{font-weight:normal}\r\n";
+// The ground on its own line under the game, a long address wrapped.
+constexpr std::string_view kGroundStyles = "a.luogo{display:block;overflow-wrap:anywhere}\r\n";
 
 // What the page shows of a round: its games and rests, in list order.
 struct Round {
@@ -62,6 +64,7 @@ void games_table(std::string& out, const Site& site, const Names& names, int num
     names.write(out, f.home, text.home);
     out += " - ";
     names.write(out, f.away, text.away);
+    append_ground(out, text);
     out += "</td></tr>\r\n";
   }
   out += "</tbody>\r\n</table>\r\n";
@@ -92,7 +95,9 @@ std::string rounds_page(const Site& site) {
       site.league + ' ' + season_label(site.season.first_year()) + ": le giornate";
   std::string out;
   out.reserve(8192 + 160 * site.lines.size());
-  open_page(out, {title, std::string(kTableStyles) + std::string(kRoundsStyles)});
+  std::string styles = std::string(kTableStyles) + std::string(kRoundsStyles);
+  if (site.grounds != nullptr) styles += kGroundStyles;
+  open_page(out, {title, styles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out +=

@@ -10,6 +10,12 @@ namespace {
 constexpr std::string_view kTeamStyles =
     "strong{font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
+// The ground under home or away on a screen, a long address wrapped; on paper beside it in small
+// type, the game on one line, so that a season's rows still fit one sheet.
+constexpr std::string_view kGroundStyles =
+    "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
+    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15}"
+    "td.partita{white-space:nowrap}}\r\n";
 
 // A URL's bytes as a query value holds them.
 std::string percent_encoded(std::string_view url) {
@@ -67,6 +73,12 @@ void mark(std::string& out, const GameChange& change, bool home) {
   if (change.moved && change.swapped) out += "; ";
   if (change.swapped)
     out += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
+  if (change.relocated) {
+    if (change.moved) out += "; ";
+    out += "luogo cambiato: era ";
+    if (change.ground_before.empty()) out += "non indicato";
+    append_escaped(out, change.ground_before);
+  }
   out += "</span>";
 }
 
@@ -89,7 +101,10 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
     const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
     if (marked != site.marks.end()) mark(out, *marked->second, home);
   }
-  out += home ? "</td><td>casa</td></tr>\r\n" : "</td><td>trasferta</td></tr>\r\n";
+  out += site.grounds != nullptr ? "</td><td class=\"campo\">" : "</td><td>";
+  out += home ? "casa" : "trasferta";
+  append_ground(out, text);
+  out += "</td></tr>\r\n";
 }
 
 void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line) {
@@ -102,9 +117,10 @@ void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line)
 
 void table(std::string& out, const Site& site, const SiteTeam& team) {
   std::vector<size_t> rows = team.lines;
-  std::stable_sort(rows.begin(), rows.end(), [&site](size_t a, size_t b) {
-    return site.season.fixture(a).round < site.season.fixture(b).round;
-  });
+  // By the packed rounds: telling each line's whole fixture again for every comparison costs more.
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&packed](size_t a, size_t b) { return packed[a].round < packed[b].round; });
   out += "<table>\r\n<caption>Le partite di ";
   append_escaped(out, team.name);
   out +=
@@ -126,7 +142,9 @@ std::string team_page(const Site& site, const SiteTeam& team) {
                             season_label(site.season.first_year());
   std::string out;
   out.reserve(4096 + 400 * team.lines.size());
-  open_page(out, {title, std::string(kTableStyles) + std::string(kTeamStyles)});
+  std::string styles = std::string(kTableStyles) + std::string(kTeamStyles);
+  if (site.grounds != nullptr) styles += kGroundStyles;
+  open_page(out, {title, styles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out += "</h1>\r\n</header>\r\n";

@@ -53,7 +53,7 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 // The teams as -t finds them and names their files, none taking a name of the site's own; then
 // in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
 std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
-                                 const std::vector<Fixture>& parsed) {
+                                 const std::vector<PackedFixture>& parsed) {
   std::vector<Team> found = find_teams(lines, nullptr, &parsed);
   std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
   std::transform(found.begin(), found.end(), std::back_inserter(names),
@@ -105,6 +105,13 @@ std::vector<LineText> line_texts(const Site& site) {
         t.day[2] = '/';
       }
       append_escaped(t.away, f.away);
+      if (site.grounds != nullptr) {
+        const std::string_view ground = site.grounds->ground(f.home);
+        if (!ground.empty()) {
+          append_escaped(t.ground, ground);
+          t.map = map_link(ground);
+        }
+      }
     } else if (f.kind == Fixture::rest) {
       const auto days = site.days.find(f.round);
       if (days != site.days.end()) t.day = days_text(days->second.first, days->second.second);
@@ -138,8 +145,8 @@ namespace {
 SiteFile calendar_file(Site& site, const std::string& path, std::string_view name,
                        const std::vector<size_t>& lines, const IcalRun& run,
                        const EarlierIcs& earlier, CalendarReport& report) {
-  const Publication publication{site.league_given,
-                                earlier.state == EarlierIcs::ours ? &earlier.file : nullptr};
+  const Publication publication{
+      site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
   SiteFile file{path,
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
                 counted(lines.size(), "riga", "righe"), earlier_ics_note(path, earlier)};
@@ -362,7 +369,29 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
   return 0;
 }
 
+// The grounds notes, told once for the run before its files: every game is in the site.
+void tell_grounds(TextWriter& err, const Options& options, const Grounds& grounds,
+                  const Season& season, size_t lines) {
+  std::vector<size_t> all(lines);
+  std::iota(all.begin(), all.end(), size_t{0});
+  for (const std::string& note :
+       grounds_notes(options.grounds_shown, grounds, season, lines, all)) {
+    err.write(note);
+    err.put('\n');
+  }
+  err.flush();
+}
+
 }  // namespace
+
+void append_ground(std::string& out, const LineText& text) {
+  if (text.ground.empty()) return;
+  out += " <a class=\"luogo\" href=\"";
+  out += text.map;
+  out += "\">";
+  out += text.ground;
+  out += "</a>";
+}
 
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   FixtureList list;
@@ -370,7 +399,15 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     report(err, f);
     return 1;
   }
-  std::vector<Fixture> fixtures = parse_fixtures(list.lines);  // read once for all
+  Grounds grounds;
+  if (!options.grounds.empty()) {
+    if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
+      f.file = options.grounds_shown.c_str();
+      report(err, f);
+      return 1;
+    }
+  }
+  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
   std::vector<SiteTeam> teams = site_teams(list.lines, fixtures);
   if (teams.empty()) {
     err.write(kNoTeams);
@@ -391,6 +428,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     err.put('\n');
     err.flush();
   }
+  if (!options.grounds.empty()) tell_grounds(err, options, grounds, season, list.lines.size());
   Site site{list.lines,
             season,
             options.league,
@@ -402,7 +440,8 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             {},
             {},
             {},
-            {}};
+            {},
+            options.grounds.empty() ? nullptr : &grounds};
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},

@@ -14,6 +14,7 @@
 #include "league/season.hpp"
 #include "options/options.hpp"
 #include "run/calendar.hpp"
+#include "league/grounds.hpp"
 
 /// A team of the site: its name, its lines in list order and the stem of its files.
 struct SiteTeam {
@@ -27,6 +28,8 @@ struct SiteTeam {
 struct LineText {
   std::string day;
   std::string home, away;  ///< escaped; a rest's team in home
+  std::string ground;      ///< a game's, escaped; empty when it has none
+  std::string map;         ///< the ground's map search, as a link's address
 };
 
 /// What is marked on a game's row: key round, home and away as the list has them now.
@@ -44,8 +47,9 @@ struct Site {
   std::map<int, std::pair<Date, Date>> days;     ///< by round, the run of days it is played on
   std::vector<GameChange> changes;               ///< since the publication replaced
   std::map<ChangeKey, const GameChange*> marks;  ///< the changed games, for their rows
-  IcalCache events;             ///< each line's event, made once for the site's calendars
-  std::vector<LineText> texts;  ///< by line
+  IcalCache events;                  ///< each line's event, made once for the site's calendars
+  std::vector<LineText> texts;       ///< by line
+  const Grounds* grounds = nullptr;  ///< where each team plays at home, when a file gives it
 };
 
 /// The site's own file names, which no team's page may take.
@@ -53,6 +57,9 @@ constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "c
 
 /// The front end: the site of the options' list written into options.site; the exit status.
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err);
+
+/// A game's ground, when it has one, as a link to its map: after what the row says of the game.
+void append_ground(std::string& out, const LineText& text);
 
 /// The pages, as the bytes of their files (UTF-8, CR LF); team is one of site.teams.
 std::string index_page(const Site& site);

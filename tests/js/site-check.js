@@ -1,7 +1,7 @@
 // A folder of the program's site checked in real tools: the Nu Html Checker on every page (no
 // error, no warning); in Chromium, through puppeteer-core, axe-core (WCAG 2.1 A and AA) and the
-// width of every page at a phone's and a laptop's viewport, every link, and the printed pages of
-// one page counted by pdfinfo.
+// width of every page at a phone's and a laptop's viewport, every link (a ground's map by its
+// form), and the printed pages of one page counted by pdfinfo.
 // Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE]
 // Prints one line per problem and ends with status 1 when there is any; status 0 and "ok" when
 // there is none. Run by the site tests, which build the folder.
@@ -43,9 +43,26 @@ function validate(pages, problems) {
   }
 }
 
+const kMapSearch = 'https://www.openstreetmap.org/search?query=';
+
+// A ground's map: the search of the very text the link shows, percent-encoded with only the
+// unreserved characters left as they are, so that no page or calendar needs to escape it.
+function checkMapLink(href, text, page, problems) {
+  const query = href.slice(kMapSearch.length);
+  let decoded = null;
+  try {
+    decoded = decodeURIComponent(query);
+  } catch (e) {
+    decoded = null;
+  }
+  if (!/^([A-Za-z0-9\-._~]|%[0-9A-F]{2})+$/.test(query) || decoded !== text)
+    problems.push(page + ': a map link that is not the search of its ground: ' + href);
+}
+
 // A link must lead to a file of the folder: a relative one directly, a subscription (webcal://
-// or Google Calendar's cid) through the site's address.
-function checkLink(href, folder, address, page, problems) {
+// or Google Calendar's cid) through the site's address; a ground's to its map.
+function checkLink(href, text, folder, address, page, problems) {
+  if (href.startsWith(kMapSearch)) return checkMapLink(href, text, page, problems);
   let target = '';
   if (href.startsWith('file://')) {
     target = decodeURIComponent(new URL(href).pathname);
@@ -82,8 +99,14 @@ async function checkPage(browser, folder, name, args, problems) {
     for (const v of result.violations)
       problems.push(`${name} at ${viewport.width}px: axe ${v.id}: ${v.nodes[0].html}`);
   }
-  const links = await page.evaluate(() => Array.from(document.links, (a) => a.href));
-  for (const href of links) checkLink(href, folder, args.address, name, problems);
+  const links = await page.evaluate(() =>
+    Array.from(document.links, (a) => [a.getAttribute('href'), a.href, a.textContent])
+  );
+  for (const [raw, href, text] of links) {
+    // A map link is taken as written: the browser's URL parser would tidy it.
+    const link = raw.startsWith(kMapSearch) ? raw : href;
+    checkLink(link, text, folder, args.address, name, problems);
+  }
   if (name === args.pdf) {
     const pdf = path.join(folder, '..', 'printed.pdf');
     await page.emulateMediaType('print');
