@@ -67,4 +67,27 @@ TEST(ContentLine, EveryLengthFoldsWithinTheLimitAndUnfoldsBack) {
   }
 }
 
+// Every byte escaped or three octets long, at every length, as a TEXT value and as a plain one:
+// the line fits the room made for it and unfolds back to the value.
+TEST(ContentLine, TheCostliestBytesFitTheirRoomAndUnfoldBack) {
+  for (const bool text : {false, true}) {
+    const std::string_view costly = text ? ",\x80;\\\n" : ",\x80;\\";
+    for (size_t n = 0; n < 200; ++n) {
+      std::string value;
+      for (size_t i = 0; i < n; ++i) value += costly[i % costly.size()];
+      std::string out;
+      if (text) {
+        append_text_line(out, "DESCRIPTION", value);
+      } else {
+        append_line(out, "DESCRIPTION", value);
+      }
+      EXPECT_LE(out.size(), line_bound(11, value.size())) << n;
+      std::string utf8 = "DESCRIPTION:";
+      for (char c : text ? escaped_text(value) : value)
+        utf8 += c == '\x80' ? std::string("\xE2\x82\xAC") : std::string(1, c);
+      EXPECT_EQ(unfolded_lines(out), std::vector<std::string>{utf8}) << text << ' ' << n;
+    }
+  }
+}
+
 }  // namespace

@@ -27,6 +27,26 @@ TEST(Html, EscapesWhatMarkupWouldReadAndTurnsTheNameIntoUtf8) {
   }
 }
 
+// Pieces joined in order, whether they fit the room on the stack or run past it.
+TEST(Html, JoinsPiecesInOrderPastTheirRoom) {
+  const std::string long_piece(600, 'b'), half(300, 'c');
+  struct Case {
+    std::initializer_list<std::string_view> pieces;
+    std::string joined;
+  };
+  const Case cases[] = {
+      {{}, "<"},
+      {{"a", "", "z"}, "<az"},
+      {{"a", long_piece, "z"}, "<a" + long_piece + "z"},
+      {{half, half, "z", half}, "<" + half + half + "z" + half},
+  };
+  for (const Case& c : cases) {
+    std::string out = "<";
+    append_pieces(out, c.pieces);
+    EXPECT_EQ(out, c.joined) << c.joined.size();
+  }
+}
+
 TEST(Html, WritesDaysAsAReaderDoes) {
   EXPECT_EQ(day_text({2026, 10, 3}), "sab 03/10/2026");
   EXPECT_EQ(day_text({2027, 1, 10}), "dom 10/01/2027");

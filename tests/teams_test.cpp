@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "league/season.hpp"
+
 namespace {
 
 std::vector<std::string_view> named(std::string_view line) {
@@ -61,10 +63,6 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       "Giornata 2 Riposa Roma\n",                // 7
       "3 Sab 27/10 15:00 Bari - Bari\n",         // 8
   };
-  OtherLines others;
-  std::vector<Team> teams = find_teams(lines, &others);
-  EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all
-  EXPECT_EQ(others.first, 5u);
   struct Want {
     std::string_view name;
     Indices lines;
@@ -72,12 +70,21 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       {"Virtus Roma", {0, 6}}, {"Roma", {0, 4, 7}},       {"Lazio", {1, 4}},
       {"Bari", {1, 6, 8}},     {"Virtus Roma Nord", {2}},
   };
-  ASSERT_EQ(teams.size(), std::size(want));
-  for (size_t i = 0; i < teams.size(); ++i) {
-    EXPECT_EQ(teams[i].name, want[i].name) << i;
-    EXPECT_EQ(teams[i].lines, want[i].lines) << want[i].name;
+  // Parsing the lines here, or taking them parsed already, finds the same.
+  const std::vector<PackedFixture> parsed = parse_fixtures(lines);
+  for (const std::vector<PackedFixture>* given :
+       {static_cast<const std::vector<PackedFixture>*>(nullptr), &parsed}) {
+    OtherLines others;
+    std::vector<Team> teams = find_teams(lines, &others, given);
+    EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all
+    EXPECT_EQ(others.first, 5u);
+    ASSERT_EQ(teams.size(), std::size(want));
+    for (size_t i = 0; i < teams.size(); ++i) {
+      EXPECT_EQ(teams[i].name, want[i].name) << i;
+      EXPECT_EQ(teams[i].lines, want[i].lines) << want[i].name;
+    }
   }
-  others = {};
+  OtherLines others;
   EXPECT_TRUE(find_teams({" \t\r\n", "Campionato 2026\n", "\n", "Girone A\r\n"}, &others).empty());
   EXPECT_EQ(others.count, 2u);
   EXPECT_EQ(others.first, 1u);

@@ -53,10 +53,12 @@ std::string file_name(const std::string& stem, const FileFormat& format) {
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
 // each name under -s.
-std::vector<Planned> plan(const Options& options, const FixtureList& list, OtherLines& others) {
+std::vector<Planned> plan(const Options& options, const FixtureList& list, const IcalContext* ical,
+                          OtherLines& others) {
   std::vector<Planned> teams;
   if (options.all_teams) {
-    std::vector<Team> found = find_teams(list.lines, &others);
+    const std::vector<PackedFixture>* parsed = ical != nullptr ? &ical->season.packed() : nullptr;
+    std::vector<Team> found = find_teams(list.lines, &others, parsed);
     teams.reserve(found.size());
     std::transform(found.begin(), found.end(), std::back_inserter(teams), [](Team& t) {
       return Planned{t.name, std::move(t.lines), {}};
@@ -212,7 +214,7 @@ void tell_grounds(TextWriter& err, const Options& options, const FixtureList& li
 // The calendars of every team, the folder flushed once at the end; the exit status.
 int write_calendars(const Command& c, const FixtureList& list, IcalContext* ical) {
   OtherLines others;
-  std::vector<Planned> teams = plan(c.options, list, others);
+  std::vector<Planned> teams = plan(c.options, list, ical, others);
   if (ical != nullptr) others = ical->season.others();
   if (c.options.all_teams || ical != nullptr)
     tell_other_lines(c.err, others, list, c.options.all_teams, ical != nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "codec/charset.hpp"
 #include "sys/version.hpp"
@@ -129,12 +130,33 @@ void append_day(std::string& out, Date d) {
   out.append(text, 14);
 }
 
+void put_time(char* at, int hour, int minute) {
+  put_two(at, hour);
+  at[2] = ':';
+  put_two(at + 3, minute);
+}
+
 void append_time(std::string& out, int hour, int minute) {
   char text[5];
-  put_two(text, hour);
-  text[2] = ':';
-  put_two(text + 3, minute);
+  put_time(text, hour, minute);
   out.append(text, sizeof text);
+}
+
+void append_pieces(std::string& out, std::initializer_list<std::string_view> pieces) {
+  // Put together on the stack, then appended whole; a longer run piece by piece.
+  char row[512];
+  size_t bytes = 0;
+  for (std::string_view piece : pieces) {
+    if (bytes + piece.size() > sizeof row) {
+      out.append(row, bytes);
+      out.append(piece);
+      bytes = 0;
+      continue;
+    }
+    if (!piece.empty()) std::memcpy(row + bytes, piece.data(), piece.size());
+    bytes += piece.size();
+  }
+  out.append(row, bytes);
 }
 
 std::string day_text(Date d) {

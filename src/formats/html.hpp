@@ -4,6 +4,7 @@
 // they are escaped, the one place where text of the list enters a page.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ void append_day(std::string& out, Date d);
 
 /// Appends time_text(hour, minute).
 void append_time(std::string& out, int hour, int minute);
+
+/// Writes time_text(hour, minute) in the five bytes at `at`.
+void put_time(char* at, int hour, int minute);
+
+/// Appends the pieces one after another, with room made for them once: a row's many short
+/// pieces cost one growth of out, not one each.
+void append_pieces(std::string& out, std::initializer_list<std::string_view> pieces);
 
 /// A span of days, UTF-8: "sab 24/10\xE2\x80\x93dom 25/10/2026", the year once when both have
 /// it; one day alone as day_text.

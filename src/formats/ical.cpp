@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -25,9 +26,8 @@ constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
 constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
 constexpr int kGameHours = 2;
 constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
-// Bytes, for one allocation of most files and events: an event as written, and without the lines
-// that depend on the earlier file.
-constexpr size_t kTypicalHead = 640, kTypicalEvent = 336, kTypicalBody = 264;
+// Bytes, for one allocation of most files: its head, and an event as written.
+constexpr size_t kTypicalHead = 640, kTypicalEvent = 336;
 
 // The EU rules since 1996: summer time from the last Sunday of March at 02:00 to the last Sunday
 // of October at 03:00. The DTSTARTs are those Sundays in 1970, a year before any season.
@@ -56,25 +56,61 @@ void put_digits(char* at, int value, int width) {
   for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
-std::string basic_date(Date d) {
-  char text[8];
-  put_digits(text, d.year, 4);
-  put_digits(text + 4, d.month, 2);
-  put_digits(text + 6, d.day, 2);
-  return std::string(text, sizeof text);
+void put_two(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
 }
 
-std::string basic_time(const DateTime& t) {
-  char text[15];
-  put_digits(text, t.date.year, 4);
-  put_digits(text + 4, t.date.month, 2);
-  put_digits(text + 6, t.date.day, 2);
-  text[8] = 'T';
-  put_digits(text + 9, t.hour, 2);
-  put_digits(text + 11, t.minute, 2);
-  put_digits(text + 13, t.second, 2);
-  return std::string(text, sizeof text);
+// A time as the file writes it, held in place: a day, a time, or a time in UTC with its Z.
+struct Stamp {
+  char text[16] = {};
+  size_t size = 0;
+  std::string_view view() const { return {text, size}; }
+};
+
+Stamp basic_date(Date d) {
+  Stamp s;
+  put_digits(s.text, d.year, 4);
+  put_two(s.text + 4, d.month);
+  put_two(s.text + 6, d.day);
+  s.size = 8;
+  return s;
 }
+
+Stamp basic_time(const DateTime& t, bool utc = false) {
+  Stamp s = basic_date(t.date);
+  s.text[8] = 'T';
+  put_two(s.text + 9, t.hour);
+  put_two(s.text + 11, t.minute);
+  put_two(s.text + 13, t.second);
+  s.size = 15;
+  if (utc) s.text[s.size++] = 'Z';
+  return s;
+}
+
+// Pieces written one after another into a buffer that has room for them.
+struct Cursor {
+  char* at;
+  Cursor& operator<<(std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+    return *this;
+  }
+  Cursor& operator<<(char c) {
+    *at++ = c;
+    return *this;
+  }
+  Cursor& operator<<(int n) {
+    at = std::to_chars(at, at + 11, n).ptr;
+    return *this;
+  }
+  Cursor& hex(uint32_t h) {
+    for (int i = 7; i >= 0; --i, h >>= 4) at[i] = kHexDigits[h & 0xF];
+    at += 8;
+    return *this;
+  }
+};
+constexpr size_t kNumberRoom = 11;  // an int's digits and sign
 
 // The season and the league every UID of the calendar begins with, before its round's number:
 // 2026-27-g, or 2026-27-serie-c-g for a league named.
@@ -87,12 +123,6 @@ std::string uid_stem(const Season& season, std::string_view league) {
   std::string stem(years, sizeof years);
   if (!league.empty()) stem += slug(league) + '-';
   return stem + 'g';
-}
-
-void append_number(std::string& out, int n) {
-  char digits[16];
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
-  out.append(digits, static_cast<size_t>(r.ptr - digits));
 }
 
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
@@ -110,12 +140,6 @@ uint32_t names_hash(std::string_view league, std::string_view first, std::string
   return hash.value();
 }
 
-void append_hex(std::string& out, uint32_t h) {
-  char hex[8];
-  for (int i = 7; i >= 0; --i, h >>= 4) hex[i] = kHexDigits[h & 0xF];
-  out.append(hex, sizeof hex);
-}
-
 // What makes two lines one event, hashed: the round, whether it is a rest, and the names' hash.
 uint32_t event_key(int round, bool rest, uint32_t names) {
   Fnv1a h(names);
@@ -125,23 +149,26 @@ uint32_t event_key(int round, bool rest, uint32_t names) {
 }
 
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
-std::string round_text(std::string_view league, int round) {
-  std::string text;
-  if (!league.empty()) text.reserve(league.size() + 24);
+void put_round(Cursor& c, std::string_view league, int round) {
   if (league.empty()) {
-    text = "Giornata ";
+    c << "Giornata ";
   } else {
-    text.append(league).append(", giornata ");
+    c << league << ", giornata ";
   }
-  append_number(text, round);
-  return text;
+  c << round;
 }
+constexpr size_t kRoundRoom = 12 + kNumberRoom;  // put_round's bytes but for the league's
 
-// One event: its properties in the order they are written, its times already in their form.
+// One event: its properties in the order they are written, its times already in their form; its
+// texts in the writer's scratch buffer.
 struct Event {
-  std::string uid, start, end, summary, description, location;
+  std::string_view uid, summary, description, location;  // a game's ground; none for a rest
+  Stamp start, end;
   bool all_day = false;
-  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
+  bool end_in_utc = false;
+  // Whether the summary and the description are ASCII with nothing to escape.
+  bool summary_as_is = false,
+       description_as_is = false;  // an end in the hour the clock repeats, its second time
 };
 
 // Whether two lines are one event: the same round, both rests of one team or games of one pair,
@@ -165,6 +192,7 @@ using Entry = IcalCache::Entry;
 // left out (repeat), and the first of those at another date or time is counted (clash).
 struct Place {
   const Entry* entry = nullptr;
+  const std::string* texts = nullptr;  // where its bytes are
   bool repeat = false, clash = false;
   size_t first = 0;  // a repeat's first line
 };
@@ -182,13 +210,14 @@ class Writer {
   Event match(size_t at, Entry& entry) const;
   Event rest(size_t at, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
-  const std::string& slug_of(std::string_view team) const;
+  char* room(size_t bytes) const;
+  const IcalCache::Word& word_of(std::string_view team) const;
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   void place(size_t at, const Place& p);
   void left_out(size_t at);
-  void event(size_t at, const Entry& entry);
+  void event(size_t at, const Place& p);
   void revised(size_t at);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
@@ -201,15 +230,17 @@ class Writer {
   const Grounds* const grounds_;
   const std::string stem_;  // every UID's beginning
   IcalCache& cache_;
-  std::string unchanged_;       // DTSTAMP to STATUS of an event new to the calendar
-  std::vector<Entry> loose_;    // this calendar's events the cache had no room for
-  std::set<std::string> uids_;  // the events written, when there is an earlier file
+  std::string unchanged_;        // DTSTAMP to STATUS of an event new to the calendar
+  std::vector<Entry> loose_;     // this calendar's events the cache had no room for
+  std::string loose_texts_;      // their bytes
+  std::set<std::string> uids_;   // the events written, when there is an earlier file
+  mutable std::string scratch_;  // the texts of the event being made
 };
 
 Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
                IcalCache& cache)
     : season_(season),
-      stamp_(basic_time(utc_of_epoch(now)) + 'Z'),
+      stamp_(basic_time(utc_of_epoch(now), true).view()),
       report_(report),
       league_(p.league),
       previous_(p.previous),
@@ -223,10 +254,16 @@ Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const 
 }
 
 // A team's slug, made once a run: a team is in many events.
-const std::string& Writer::slug_of(std::string_view team) const {
-  const auto found = cache_.slugs.find(team);
-  if (found != cache_.slugs.end()) return found->second;
-  return cache_.slugs.emplace(team, slug(team)).first->second;
+const IcalCache::Word& Writer::word_of(std::string_view team) const {
+  const auto found = cache_.words.find(team);
+  if (found != cache_.words.end()) return found->second;
+  return cache_.words.emplace(team, IcalCache::Word{slug(team), as_is_in_text(team)}).first->second;
+}
+
+// The scratch buffer with room for an event's texts.
+char* Writer::room(size_t bytes) const {
+  if (scratch_.size() < bytes) scratch_.resize(bytes);
+  return &scratch_[0];
 }
 
 Event Writer::made(size_t at, Entry& entry) const {
@@ -256,21 +293,24 @@ Event Writer::match(size_t at, Entry& entry) const {
   entry.odd_hour = game_end(start, e) != WallTime::once;
   const uint32_t names = names_hash(league_, first, second);
   entry.key = event_key(f.round, false, names);
-  // Each string put together in one allocation.
-  e.uid.reserve(stem_.size() + first.size() + second.size() + 32);
-  e.uid = stem_;
-  append_number(e.uid, f.round);
-  e.uid += '-';
-  e.uid += slug_of(first);
-  e.uid += '-';
-  e.uid += slug_of(second);
-  e.uid += '-';
-  append_hex(e.uid, names);
-  e.uid.append("@calendario");
+  const IcalCache::Word& one = word_of(first);
+  const IcalCache::Word& other = word_of(second);
+  const std::string& a = one.slug;
+  const std::string& b = other.slug;
+  e.summary_as_is = one.as_is && other.as_is;
+  e.description_as_is = league_.empty();  // a league's is followed by a comma
+  char* const begin = room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() +
+                           league_.size() + kNumberRoom + kRoundRoom + 32);
+  Cursor c{begin};
+  (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
+  e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
+  char* const summary = c.at;
+  c << f.home << " - " << f.away;
+  e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
+  char* const description = c.at;
+  put_round(c, league_, f.round);
+  e.description = std::string_view(description, static_cast<size_t>(c.at - description));
   e.start = basic_time(start);
-  e.summary.reserve(f.home.size() + f.away.size() + 3);
-  e.summary.append(f.home).append(" - ").append(f.away);
-  e.description = round_text(league_, f.round);
   if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
 }
@@ -288,7 +328,7 @@ WallTime Writer::game_end(const DateTime& start, Event& e) {
   bool second = false;
   const DateTime wall = rome_wall_time(end, second);
   e.end_in_utc = second;
-  e.end = second ? basic_time(utc_of_epoch(end)) + 'Z' : basic_time(wall);
+  e.end = second ? basic_time(utc_of_epoch(end), true) : basic_time(wall);
   return kind;
 }
 
@@ -305,42 +345,57 @@ Event Writer::rest(size_t at, Entry& entry) const {
   const uint32_t names = names_hash(league_, f.home);
   entry.key = event_key(f.round, true, names);
   e.all_day = true;
-  e.uid = stem_;
-  append_number(e.uid, f.round);
-  e.uid += "-riposo-";
-  e.uid += slug_of(f.home);
-  e.uid += '-';
-  append_hex(e.uid, names);
-  e.uid.append("@calendario");
+  const std::string& team = word_of(f.home).slug;
+  e.summary_as_is = true;  // its description has a comma
+  char* const begin =
+      room(stem_.size() + team.size() + f.home.size() + league_.size() + kRoundRoom + 48);
+  Cursor c{begin};
+  (c << stem_ << f.round << "-riposo-" << team << '-').hex(names) << "@calendario";
+  e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
+  char* const description = c.at;
+  put_round(c, league_, f.round);
+  c << ", riposa " << f.home;
+  e.description = std::string_view(description, static_cast<size_t>(c.at - description));
+  e.summary = "Riposo";
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
-  e.summary = "Riposo";
-  e.description = round_text(league_, f.round) + ", riposa " + std::string(f.home);
   return e;
 }
 
-// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file.
-void compose(const Event& e, Entry& entry) {
-  entry.start = e.start;
-  std::string& text = entry.text;
-  text.reserve(kTypicalBody);
-  text.append("BEGIN:VEVENT\r\n");
-  append_line(text, "UID", e.uid);
-  entry.split = text.size();
+// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file: put
+// together in the scratch buffer, then copied into an allocation of their size.
+size_t compose(const Event& e, Entry& entry, std::string& scratch) {
+  entry.start.assign(e.start.view());
+  const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
+  const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
+  const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
+                       line_bound(11, e.description.size()) + line_bound(8, e.location.size()) +
+                       160;
+  if (scratch.size() < bytes) scratch.resize(bytes);
+  Cursor c{&scratch[0]};
+  c << "BEGIN:VEVENT\r\n";
+  // A UID is ASCII: only a long one is folded.
+  if (e.uid.size() + 4 <= kLineOctets) {
+    c << "UID:" << e.uid << "\r\n";
+  } else {
+    c.at = put_line(c.at, "UID", e.uid);
+  }
+  entry.split = static_cast<size_t>(c.at - scratch.data());
   // The times' lines are short ASCII: nothing to fold or convert.
-  const auto time_line = [&text](std::string_view name, std::string_view value) {
-    text += name;
-    text += ':';
-    text += value;
-    text += "\r\n";
+  c << start << ':' << e.start.view() << "\r\n" << end << ':' << e.end.view() << "\r\n";
+  const auto text_line = [&c](std::string_view name, std::string_view value, bool as_is) {
+    if (as_is && name.size() + 1 + value.size() <= kLineOctets) {
+      c << name << ':' << value << "\r\n";
+    } else {
+      c.at = put_line(c.at, name, value, true);
+    }
   };
-  time_line(e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone, e.start);
-  time_line(e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone, e.end);
-  append_text_line(text, "SUMMARY", e.summary);
-  append_text_line(text, "DESCRIPTION", e.description);
-  if (!e.location.empty()) append_text_line(text, "LOCATION", e.location);
-  if (e.all_day) text.append("TRANSP:TRANSPARENT\r\n");
-  text.append("END:VEVENT\r\n");
+  text_line("SUMMARY", e.summary, e.summary_as_is);
+  text_line("DESCRIPTION", e.description, e.description_as_is);
+  if (!e.location.empty()) c.at = put_line(c.at, "LOCATION", e.location, true);
+  if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
+  c << "END:VEVENT\r\n";
+  return static_cast<size_t>(c.at - scratch.data());
 }
 
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while
@@ -349,14 +404,21 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   loose_.clear();
   loose_.reserve(selected.size());
+  loose_texts_.clear();
+  // Kept bytes never pass the budget: they are not moved once written.
+  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
-    if (entry.state == Entry::event) compose(e, entry);
-    const size_t bytes = sizeof entry + entry.text.capacity();
-    if (c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1) {
+    if (entry.state == Entry::event) entry.size = compose(e, entry, c.text);
+    const size_t bytes = sizeof entry + entry.size;
+    const bool keep = c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
+    std::string& texts = keep ? c.texts : loose_texts_;
+    entry.offset = texts.size();
+    texts.append(c.text.data(), entry.size);
+    if (keep) {
       c.kept += bytes;
       c.entries.push_back(std::move(entry));
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
@@ -368,7 +430,9 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   size_t next_loose = 0;
   for (size_t i = 0; i < selected.size(); ++i) {
     const uint32_t slot = c.slots[selected[i]];
-    places[i].entry = slot != 0 ? &c.entries[slot - 1] : &loose_[next_loose++];
+    const bool kept = slot != 0;
+    places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
+    places[i].texts = kept ? &c.texts : &loose_texts_;
   }
   return places;
 }
@@ -420,29 +484,31 @@ void Writer::place(size_t at, const Place& p) {
     return;
   }
   if (entry.odd_hour && report_.odd_hour++ == 0) report_.first_odd_hour = at;
-  event(at, entry);
+  event(at, p);
 }
 
 void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
-void Writer::event(size_t at, const Entry& entry) {
+void Writer::event(size_t at, const Place& p) {
   ++report_.events;
-  out.append(entry.text, 0, entry.split);
+  const Entry& entry = *p.entry;
+  const char* const text = p.texts->data() + entry.offset;
+  out.append(text, entry.split);
   if (previous_ == nullptr) {
     out += unchanged_;
   } else {
     revised(at);
   }
-  out.append(entry.text, entry.split, std::string::npos);
+  out.append(text + entry.split, entry.size - entry.split);
 }
 
 // DTSTAMP to STATUS of an event as the earlier file had it.
 void Writer::revised(size_t at) {
   Entry scratch;
   const Event e = made(at, scratch);
-  uids_.insert(e.uid);
+  uids_.insert(std::string(e.uid));
   const Revision r = revision(e);
   append_line(out, "DTSTAMP", stamp_);
   append_line(out, "SEQUENCE", std::to_string(r.sequence));
@@ -460,8 +526,8 @@ Revision Writer::revision(const Event& e) {
   const std::string end_zone(e.end_in_utc ? "" : zone);
   // Compared as the file holds them: escaping drops control characters.
   const bool same = old.status != "CANCELLED" &&
-                    old.start == IcalMoment{e.start, zone, e.all_day} &&
-                    old.end == IcalMoment{e.end, end_zone, e.all_day} &&
+                    old.start == IcalMoment{std::string(e.start.view()), zone, e.all_day} &&
+                    old.end == IcalMoment{std::string(e.end.view()), end_zone, e.all_day} &&
                     escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
                     escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description) &&
                     escaped_text(cp1252_of_utf8(old.location)) == escaped_text(e.location);

@@ -4,12 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/icalread.hpp"
+#include "io/hash.hpp"
 #include "league/grounds.hpp"
 #include "league/season.hpp"
 
@@ -45,19 +46,26 @@ struct IcalCache {
   struct Entry {
     enum State : char { other, left_out, event };
     State state = other;
-    bool wrong_weekday = false;  ///< a match line off its date's weekday
-    bool odd_hour = false;       ///< a game at an hour the clock skips or repeats
-    uint32_t key = 0;            ///< a hash of what makes two lines one event
-    size_t split = 0;            ///< where the UID's line ends in text
-    std::string start;           ///< DTSTART's value
-    std::string text;            ///< BEGIN and UID, then DTSTART to END
+    bool wrong_weekday = false;   ///< a match line off its date's weekday
+    bool odd_hour = false;        ///< a game at an hour the clock skips or repeats
+    uint32_t key = 0;             ///< a hash of what makes two lines one event
+    size_t split = 0;             ///< where the UID's line ends in its bytes
+    size_t offset = 0, size = 0;  ///< its bytes in `texts`: BEGIN and UID, then DTSTART to END
+    std::string start;            ///< DTSTART's value
   };
   size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
   size_t kept = 0;                  ///< bytes of events kept
   std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
   std::vector<Entry> entries;
-  std::string zone;                                            ///< the VTIMEZONE's lines
-  std::map<std::string_view, std::string, std::less<>> slugs;  ///< each team's, as UIDs have it
+  std::string zone;   ///< the VTIMEZONE's lines
+  std::string text;   ///< room to put an event together
+  std::string texts;  ///< the kept events' bytes, one after another, in one allocation
+  /// A team's slug, as UIDs have it, and whether its name is written as it is.
+  struct Word {
+    std::string slug;
+    bool as_is = false;
+  };
+  std::unordered_map<std::string_view, Word, NameHash> words;  ///< each team's
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list

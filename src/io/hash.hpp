@@ -1,6 +1,7 @@
 // The 32-bit FNV-1a hash: short, fast on short names, and the same on every platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,4 +22,14 @@ class Fnv1a {
  private:
   static constexpr uint32_t kPrime = 16777619u;
   uint32_t h_ = 2166136261u;
+};
+
+/// A hash table's hash of names: cheap on a short one, and one the table trusts at any size
+/// (the standard library's for strings makes a small table compare every key instead).
+struct NameHash {
+  size_t operator()(std::string_view name) const {
+    Fnv1a h;
+    h.add(name);
+    return h.value();
+  }
 };

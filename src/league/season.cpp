@@ -173,10 +173,7 @@ Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFix
   for (auto& [round, played] : days) rounds_.emplace(round, busiest_run(played));
 }
 
-// Told again from the packed numbers and the line's own bytes.
-Fixture Season::fixture(size_t line) const {
-  const PackedFixture& p = packed_[line];
-  const std::string_view text = (*lines_)[line];
+Fixture unpack_fixture(const PackedFixture& p, std::string_view text) {
   if (p.parse_again) return parse_fixture(text);
   Fixture f;
   f.kind = static_cast<Fixture::Kind>(p.kind);
@@ -190,6 +187,10 @@ Fixture Season::fixture(size_t line) const {
   f.home = text.substr(p.home_at, p.home_size);
   if (f.kind == Fixture::match) f.away = text.substr(p.away_at, p.away_size);
   return f;
+}
+
+Fixture Season::fixture(size_t line) const {
+  return unpack_fixture(packed_[line], (*lines_)[line]);
 }
 
 std::optional<Date> Season::date(size_t line) const {

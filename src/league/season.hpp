@@ -40,6 +40,9 @@ std::vector<int> fitting_years(const std::vector<PackedFixture>& fixtures, int t
 /// days.
 std::vector<PackedFixture> parse_fixtures(const std::vector<std::string_view>& lines);
 
+/// What a line says, told again from its packed fixture and the line's own bytes.
+Fixture unpack_fixture(const PackedFixture& p, std::string_view text);
+
 /// The index of the first match line that is not on its weekday in the season that begins in
 /// first_year; lines.size() when every one is.
 size_t first_misfit(const std::vector<std::string_view>& lines, int first_year);
@@ -81,6 +84,8 @@ class Season {
   int first_year() const { return first_year_; }
   /// What line says.
   Fixture fixture(size_t line) const;
+  /// Every line's, packed, in list order.
+  const std::vector<PackedFixture>& packed() const { return packed_; }
   /// The date of a match line; none when the line is no match or its day is not a date in its
   /// year (29/02 out of a leap year).
   std::optional<Date> date(size_t line) const;

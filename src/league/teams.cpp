@@ -9,12 +9,19 @@
 #include "league/fixture.hpp"
 #include "league/slug.hpp"
 
-LineTeams teams_of_line(std::string_view line) {
-  const Fixture f = parse_fixture(line);
+namespace {
+
+LineTeams teams_of(const Fixture& f) {
   LineTeams t;
   if (f.kind != Fixture::other) t.names[t.count++] = f.home;
   if (f.kind == Fixture::match) t.names[t.count++] = f.away;
   return t;
+}
+
+}  // namespace
+
+LineTeams teams_of_line(std::string_view line) {
+  return teams_of(parse_fixture(line));
 }
 
 namespace {
@@ -71,11 +78,13 @@ constexpr uint32_t kNobody = UINT32_MAX;
 // The teams in the order they first appear, and the numbers of the two teams each line names,
 // kNobody for none; a line that names the same team twice is still one line of its calendar.
 std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
-                                 std::vector<Team>& teams, OtherLines* others) {
+                                 std::vector<Team>& teams, OtherLines* others,
+                                 const std::vector<PackedFixture>* parsed) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    LineTeams found = teams_of_line(lines[i]);
+    LineTeams found = parsed != nullptr ? teams_of(unpack_fixture((*parsed)[i], lines[i]))
+                                        : teams_of_line(lines[i]);
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
     for (int k = 0; k < found.count; ++k) {
       uint32_t team = index.of(found.names[k], teams);
@@ -88,9 +97,10 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
 }  // namespace
 
 // Each team's lines counted before they are stored: every team's list allocated once.
-std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others) {
+std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others,
+                             const std::vector<PackedFixture>* parsed) {
   std::vector<Team> teams;
-  const std::vector<uint32_t> named = name_teams(lines, teams, others);
+  const std::vector<uint32_t> named = name_teams(lines, teams, others, parsed);
   std::vector<size_t> counts(teams.size());
   for (uint32_t team : named)
     if (team != kNobody) ++counts[team];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "league/fixture.hpp"
+#include "league/season.hpp"
 
 /// The teams one line names: none, one or two, trimmed, viewing the line.
 struct LineTeams {
@@ -25,8 +26,10 @@ struct Team {
 
 /// Every team the lines name, in the order of first appearance, in one pass; others, when given,
 /// gets the lines that are neither a match nor a rest.
+/// parsed, when given, holds the lines already read by the fixture parser, one for each.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
-                             OtherLines* others = nullptr);
+                             OtherLines* others = nullptr,
+                             const std::vector<PackedFixture>* parsed = nullptr);
 
 /// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
 /// one pass over the lines.

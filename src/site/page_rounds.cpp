@@ -1,8 +1,10 @@
 // Every round of the league: its days, its games with their times, and who rests.
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "formats/html.hpp"
+#include "io/hash.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -26,17 +28,15 @@ class Names {
   /// The team of that name, written as escaped.
   void write(std::string& out, std::string_view name, const std::string& escaped) const {
     const auto found = slugs_.find(name);
-    if (found != slugs_.end()) {
-      out += "<a href=\"";
-      out += *found->second;
-      out += ".html\">";
+    if (found == slugs_.end()) {
+      out += escaped;
+    } else {
+      append_pieces(out, {"<a href=\"", *found->second, ".html\">", escaped, "</a>"});
     }
-    out += escaped;
-    if (found != slugs_.end()) out += "</a>";
   }
 
  private:
-  std::map<std::string_view, const std::string*> slugs_;
+  std::unordered_map<std::string_view, const std::string*, NameHash> slugs_;
 };
 
 std::map<int, Round> rounds_of(const Site& site) {
@@ -57,11 +57,10 @@ void games_table(std::string& out, const Site& site, const Names& names, int num
   for (size_t line : round.games) {
     const Fixture& f = site.season.fixture(line);
     const LineText& text = site.texts[line];
-    out += "<tr><td>";
-    out += text.day;
-    out += "</td><td>";
-    append_time(out, f.hour, f.minute);
-    out += "</td><td class=\"partita\">";
+    char time[5];
+    put_time(time, f.hour, f.minute);
+    append_pieces(out, {"<tr><td>", text.day, "</td><td>", std::string_view(time, sizeof time),
+                        "</td><td class=\"partita\">"});
     names.write(out, f.home, text.home);
     out += " - ";
     names.write(out, f.away, text.away);

@@ -1,5 +1,6 @@
 // A team's page: its games and rests, round by round, and where to get its calendar.
 #include <algorithm>
+#include <charconv>
 
 #include "formats/html.hpp"
 #include "site/site.hpp"
@@ -60,12 +61,6 @@ void links(std::string& out, const Site& site, const SiteTeam& team) {
   out += "</ul>\r\n</nav>\r\n";
 }
 
-void name(std::string& out, const std::string& escaped, bool ours) {
-  if (ours) out += "<strong>";
-  out += escaped;
-  if (ours) out += "</strong>";
-}
-
 // The game's change as the team sees it: home or away before a swap.
 void mark(std::string& out, const GameChange& change, bool home) {
   out += " <span class=\"nota\">";
@@ -91,16 +86,17 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
               size_t line) {
   const LineText& text = site.texts[line];
   const bool home = f.home == team.name;
-  out += "<tr><td class=\"giornata\">";
-  out += std::to_string(f.round);
-  out += "</td><td>";
-  out += text.day;
-  out += "</td><td>";
-  append_time(out, f.hour, f.minute);
-  out += "</td><td class=\"partita\">";
-  name(out, text.home, home);
-  out += " - ";
-  name(out, text.away, !home);
+  char round[12];
+  const std::string_view number(
+      round, static_cast<size_t>(std::to_chars(round, round + sizeof round, f.round).ptr - round));
+  char time[5];
+  put_time(time, f.hour, f.minute);
+  // The team's own name in bold.
+  constexpr std::string_view kBold = "<strong>", kBoldEnd = "</strong>";
+  append_pieces(out, {"<tr><td class=\"giornata\">", number, "</td><td>", text.day, "</td><td>",
+                      std::string_view(time, sizeof time), "</td><td class=\"partita\">",
+                      home ? kBold : "", text.home, home ? kBoldEnd : "", " - ", home ? "" : kBold,
+                      text.away, home ? "" : kBoldEnd});
   if (!site.marks.empty()) {
     const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
     if (marked != site.marks.end()) mark(out, *marked->second, home);
@@ -112,18 +108,19 @@ void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fi
 }
 
 void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line) {
-  out += "<tr><td class=\"giornata\">";
-  out += std::to_string(f.round);
-  out += "</td><td>";
-  out += site.texts[line].day;
-  out += "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
+  char round[12];
+  const std::string_view number(
+      round, static_cast<size_t>(std::to_chars(round, round + sizeof round, f.round).ptr - round));
+  append_pieces(out, {"<tr><td class=\"giornata\">", number, "</td><td>", site.texts[line].day,
+                      "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n"});
 }
 
 void table(std::string& out, const Site& site, const SiteTeam& team) {
   std::vector<size_t> rows = team.lines;
-  std::stable_sort(rows.begin(), rows.end(), [&site](size_t a, size_t b) {
-    return site.season.fixture(a).round < site.season.fixture(b).round;
-  });
+  // By the packed rounds: telling each line's whole fixture again for every comparison costs more.
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&packed](size_t a, size_t b) { return packed[a].round < packed[b].round; });
   out += "<table>\r\n<caption>Le partite di ";
   append_escaped(out, team.name);
   out +=

@@ -51,8 +51,9 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
 
 // The teams as -t finds them and names their files, none taking a name of the site's own; then
 // in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
-std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines) {
-  std::vector<Team> found = find_teams(lines);
+std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
+                                 const std::vector<PackedFixture>& parsed) {
+  std::vector<Team> found = find_teams(lines, nullptr, &parsed);
   std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
   std::transform(found.begin(), found.end(), std::back_inserter(names),
                  [](const Team& t) { return t.name; });
@@ -392,18 +393,19 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
       return 1;
     }
   }
-  std::vector<SiteTeam> teams = site_teams(list.lines);
+  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
+  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return 1;
   }
   IcalRun run;
-  if (const SeasonDoubt doubt = settle_ical_run(list.lines, options.season, run);
+  if (const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
       doubt != SeasonDoubt::none) {
     tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
-  const Season season(list.lines, run.first_year);
+  const Season season(list.lines, std::move(fixtures), run.first_year);
   if (season.others().count > 0) {  // one line for the run, before its files
     tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
   }
