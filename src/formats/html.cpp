@@ -196,3 +196,11 @@ void open_page(std::string& out, const PageHead& head) {
 void close_page(std::string& out) {
   out += "</body>\r\n</html>\r\n";
 }
+
+void append_link_item(std::string& out, std::string_view href, std::string_view text) {
+  out += "<li><a href=\"";
+  append_escaped(out, href);
+  out += "\">";
+  out += text;
+  out += "</a></li>\r\n";
+}

@@ -29,6 +29,9 @@ void append_time(std::string& out, int hour, int minute);
 /// Writes time_text(hour, minute) in the five bytes at `at`.
 void put_time(char* at, int hour, int minute);
 
+/// A list item holding a link to href (escaped) with text, already HTML.
+void append_link_item(std::string& out, std::string_view href, std::string_view text);
+
 /// Appends the pieces one after another, with room made for them once: a row's many short
 /// pieces cost one growth of out, not one each.
 void append_pieces(std::string& out, std::initializer_list<std::string_view> pieces);

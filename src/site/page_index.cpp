@@ -9,14 +9,6 @@ constexpr std::string_view kIndexStyles =
     "ul.squadre{list-style:none;padding:0;columns:16rem}\r\n"
     "ul.squadre li{padding:.2rem 0;break-inside:avoid}\r\n";
 
-void link(std::string& out, std::string_view href, std::string_view text) {
-  out += "<li><a href=\"";
-  append_escaped(out, href);
-  out += "\">";
-  out += text;
-  out += "</a></li>\r\n";
-}
-
 void team_item(std::string& out, const SiteTeam& team) {
   out += "<li><a href=\"" + team.slug + ".html\">";
   append_escaped(out, team.name);
@@ -36,9 +28,9 @@ std::string index_page(const Site& site) {
   append_escaped(out, title);
   out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n";
   out += "</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
-  link(out, "giornate.html", "Tutte le giornate");
-  link(out, "campionato.ics", "Il calendario del campionato (.ics)");
-  if (!site.changes.empty()) link(out, "variazioni.html", "Le variazioni");
+  append_link_item(out, "giornate.html", "Tutte le giornate");
+  append_link_item(out, "campionato.ics", "Il calendario del campionato (.ics)");
+  if (!site.changes.empty()) append_link_item(out, "variazioni.html", "Le variazioni");
   out += "</ul>\r\n</nav>\r\n<main>\r\n<h2>Le squadre</h2>\r\n<ul class=\"squadre\">\r\n";
   for (const SiteTeam& team : site.teams) team_item(out, team);
   out += "</ul>\r\n</main>\r\n";

@@ -36,28 +36,21 @@ std::string percent_encoded(std::string_view url) {
   return out;
 }
 
-void link(std::string& out, std::string_view href, std::string_view text) {
-  out += "<li><a href=\"";
-  append_escaped(out, href);
-  out += "\">";
-  out += text;
-  out += "</a></li>\r\n";
-}
-
 // The calendar to add once, and to subscribe to when the site's address is known: the
 // subscription follows every later publication.
 void links(std::string& out, const Site& site, const SiteTeam& team) {
   const std::string ics = team.slug + ".ics";
   out += "<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n";
-  link(out, ics, "Aggiungi al calendario (.ics)");
+  append_link_item(out, ics, "Aggiungi al calendario (.ics)");
   if (!site.address.empty()) {
     const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
-    link(out, feed, "Abbonati al calendario");
-    link(out, "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
-         "Abbonati con Google Calendar");
+    append_link_item(out, feed, "Abbonati al calendario");
+    append_link_item(out,
+                     "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
+                     "Abbonati con Google Calendar");
   }
-  link(out, "index.html", "Tutte le squadre");
-  link(out, "giornate.html", "Tutte le giornate");
+  append_link_item(out, "index.html", "Tutte le squadre");
+  append_link_item(out, "giornate.html", "Tutte le giornate");
   out += "</ul>\r\n</nav>\r\n";
 }
 
