@@ -35,8 +35,8 @@ void lay_folder(const std::string& list) {
 
 bool known_file(const std::string& name) {
   if (name == kListFile || name == kStageFile) return true;
-  for (const Format& f : kFormats)
-    if (name == f.stage || name == f.calendar) return true;
+  for (const FileFormat& f : kFileFormats)
+    if (f.stage != Stage::none && name == f.dialogue_file) return true;
   return false;
 }
 
