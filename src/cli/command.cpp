@@ -42,13 +42,9 @@ Fault load(const Options& options, Source& in, FixtureList& list) {
   return read_list(in, kStandardInput, list);
 }
 
-// stem.EXT, made in one allocation: a run may name hundreds of files.
-std::string file_name(const std::string& stem, const FileFormat& format) {
-  const size_t extension = std::strlen(format.extension);
-  std::string name(stem.size() + 1 + extension, '.');
-  stem.copy(name.data(), stem.size());
-  std::memcpy(name.data() + stem.size() + 1, format.extension, extension);
-  return name;
+// stem.EXT, made in the room name kept from the file before: a run may name hundreds of files.
+void file_name(const std::string& stem, const FileFormat& format, std::string& name) {
+  name.assign(stem).append(1, '.').append(format.extension);
 }
 
 // The teams and their lines, found in one pass over the list: by team under -t, by the text of
@@ -98,7 +94,7 @@ void tell_written(TextWriter& out, const std::string& folder, const std::string&
   out.raw(separator(folder));
   out.raw(name);
   out.raw(": ");
-  out.write(written_text(righe, changed));
+  write_written_text(out, righe, changed);
   out.put('\n');
 }
 
@@ -131,12 +127,14 @@ struct Writing {
   TextWriter& out;
   TextWriter& err;
   std::string last = {};
+  std::string name = {};  // the file being written, its room kept from file to file
 };
 
 // One file of a team; false when it failed. An .ics is revised against the file it replaces.
 bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
                   const std::string& stem) {
-  std::string name = file_name(stem, format);
+  std::string& name = w.name;
+  file_name(stem, format, name);
   const bool ics = format.letter == 'i' && w.shared.ical != nullptr;
   EarlierIcs earlier;
   if (ics) {
@@ -156,7 +154,7 @@ bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
     tell_ical_notes(w.out, w.err, shown_path(w.run.folder_shown, name), written.report, earlier,
                     w.list, w.shared.ical->season.first_year());
   }
-  w.last = std::move(name);
+  w.last = name;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "league/teams.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,6 +75,7 @@ class TeamIndex {
 };
 
 constexpr uint32_t kNobody = UINT32_MAX;
+constexpr size_t kLeagueTeams = 32;  // more than any league holds; a bigger list grows
 
 // The teams in the order they first appear, and the numbers of the two teams each line names,
 // kNobody for none; a line that names the same team twice is still one line of its calendar.
@@ -81,6 +83,7 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
                                  std::vector<Team>& teams, OtherLines* others,
                                  const std::vector<PackedFixture>* parsed) {
   std::vector<uint32_t> named(2 * lines.size(), kNobody);
+  teams.reserve(std::min(2 * lines.size(), kLeagueTeams));  // a league's teams, never moved
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     LineTeams found = parsed != nullptr ? teams_of(unpack_fixture((*parsed)[i], lines[i]))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -411,6 +412,13 @@ std::string written_text(size_t righe, size_t changed) {
   if (changed == 0) return text;
   return text + ", " + std::to_string(changed) +
          (changed == 1 ? " evento cambiato" : " eventi cambiati");
+}
+
+// A line for each file of a run: the count goes in as digits, with no string of its own.
+void write_written_text(TextWriter& out, size_t righe, size_t changed) {
+  if (changed != 0 || righe > size_t{INT_MAX}) return out.raw(written_text(righe, changed));
+  out.number(static_cast<int>(righe));
+  out.raw(righe == 1 ? " riga" : " righe");
 }
 
 std::string no_lines_text(std::string_view team) {

@@ -108,6 +108,8 @@ std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);
 /// What a written file is told with after its path: its rows and, for an .ics, the events that
 /// changed since the file it replaced ("12 righe, 1 evento cambiato").
 std::string written_text(size_t righe, size_t changed);
+/// The same text, written straight to out.
+void write_written_text(TextWriter& out, size_t righe, size_t changed);
 
 /// What is told of a file of the site that a run took away.
 constexpr std::string_view kRemovedText = "tolto";

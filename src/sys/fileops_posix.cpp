@@ -86,7 +86,7 @@ sigset_t ending_signals() {
 
 // A signal that comes while held is delivered as the hold ends, once the file is registered.
 void hold_endings() {
-  const sigset_t endings = ending_signals();
+  static const sigset_t endings = ending_signals();  // made once, held once a file
   sigprocmask(SIG_BLOCK, &endings, &mask_before_hold);
 }
 
