@@ -33,15 +33,6 @@ const char* list_name(const Options& options) {
   return options.list == "-" ? kStandardInput : options.list.c_str();
 }
 
-Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") {
-    Fault f = read_list_file(options.list.c_str(), list);
-    if (f) f.file = options.list_shown.c_str();
-    return f;
-  }
-  return read_list(in, kStandardInput, list);
-}
-
 // stem.EXT, made in the room name kept from the file before: a run may name hundreds of files.
 void file_name(const std::string& stem, const FileFormat& format, std::string& name) {
   name.assign(stem).append(1, '.').append(format.extension);
@@ -266,7 +257,7 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
     }
   }
   FixtureList list;
-  if (Fault f = load(options, in, list)) {
+  if (Fault f = read_options_list(options, in, list)) {
     report(err, Voice::command, f);
     return 1;
   }

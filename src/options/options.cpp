@@ -290,3 +290,12 @@ std::string parse_options(const std::vector<std::string>& args, bool utf8, Optio
   options = Options{};
   return Parser(args, utf8, options).run();
 }
+
+Fault read_options_list(const Options& options, Source& in, FixtureList& list) {
+  if (options.list != "-") {
+    Fault f = read_list_file(options.list.c_str(), list);
+    if (f) f.file = options.list_shown.c_str();
+    return f;
+  }
+  return read_list(in, kStandardInput, list);
+}

@@ -40,15 +40,6 @@ std::string path_in(const std::string& folder, std::string_view name) {
   return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
 }
 
-Fault load(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") {
-    Fault f = read_list_file(options.list.c_str(), list);
-    if (f) f.file = options.list_shown.c_str();
-    return f;
-  }
-  return read_list(in, kStandardInput, list);
-}
-
 // The teams as -t finds them and names their files, none taking a name of the site's own; then
 // in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
 std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
@@ -381,7 +372,7 @@ void append_ground(std::string& out, const LineText& text) {
 
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
   FixtureList list;
-  if (Fault f = load(options, in, list)) {
+  if (Fault f = read_options_list(options, in, list)) {
     report(err, Voice::command, f);
     return 1;
   }
