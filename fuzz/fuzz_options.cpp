@@ -24,13 +24,18 @@ void check_options(const Options& o, const std::string& error) {
   if (o.help || o.version) return check(error.empty() && !(o.help && o.version));
   if (!error.empty()) return;
   const std::string letters = "twxhi";
-  check(!o.formats.empty());
+  if (!o.site.empty()) {
+    // The site has formats and teams of its own: none of them may be asked for beside it.
+    check(o.formats.empty() && o.teams.empty() && !o.all_teams);
+  } else {
+    check(!o.formats.empty());
+    check(o.all_teams != !o.teams.empty());
+  }
   for (size_t i = 0; i < o.formats.size(); ++i) {
     size_t at = letters.find(o.formats[i]);
     check(at != std::string::npos);
     check(i == 0 || letters.find(o.formats[i - 1]) < at);
   }
-  check(o.all_teams != !o.teams.empty());
   std::set<std::string> seen;
   for (const std::string& t : o.teams) {
     check(!t.empty() && t.size() <= kTeamMax && trim_name(t) == t);
