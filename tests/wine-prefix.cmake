@@ -11,4 +11,6 @@ if(MODE STREQUAL "make")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "wineboot failed in ${PREFIX}: ${log}")
   endif()
+  # What wineboot started goes on in the background: the prefix is whole when its server ends.
+  execute_process(COMMAND ${wine_env} wineserver -w OUTPUT_QUIET ERROR_QUIET)
 endif()
