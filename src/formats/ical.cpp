@@ -79,9 +79,16 @@ struct Stamp {
   std::string_view view() const { return {text, size}; }
 };
 
+// A year's last four digits, by pairs as well.
+void put_year(char* at, int year) {
+  const unsigned last = static_cast<unsigned>(year) % 10000;
+  put_two(at, static_cast<int>(last / 100));
+  put_two(at + 2, static_cast<int>(last % 100));
+}
+
 Stamp basic_date(Date d) {
   Stamp s;
-  put_digits(s.text, d.year, 4);
+  put_year(s.text, d.year);
   put_two(s.text + 4, d.month);
   put_two(s.text + 6, d.day);
   s.size = 8;
