@@ -579,7 +579,8 @@ void Writer::left_out(size_t at) {
 }
 
 // Events new to a calendar with no earlier file: their bytes, each with the same DTSTAMP to
-// STATUS, in room taken once for them and the calendar's end.
+// STATUS, in room taken once for them and the calendar's end; appended, as a string resized to
+// take them would be filled first.
 void Writer::put_events(const std::vector<Place>& places, size_t count, size_t bytes) {
   const std::string& fresh = cache_.fresh;
   out.reserve(out.size() + bytes + count * fresh.size() + kTail.size());
