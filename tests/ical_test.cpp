@@ -397,6 +397,7 @@ TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
     const char* start;
     const char* end;  // as written, with its parameters
     bool odd;
+    int year = 2026;  // the season's
   };
   const Case cases[] = {
       {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
@@ -415,11 +416,18 @@ TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
        true},
       {"1 Dom 25/10 15:00 A - B\n", "20261025T150000", "DTEND;TZID=Europe/Rome:20261025T170000",
        false},
+      {"1 Sab 24/10 23:30 A - B\n", "20261024T233000", "DTEND;TZID=Europe/Rome:20261025T013000",
+       false},
+      // 2029's summer time begins on the earliest day it can, Sunday 25 March
+      {"1 Sab 24/03 23:30 A - B\n", "20290324T233000", "DTEND;TZID=Europe/Rome:20290325T013000",
+       false, 2029},
+      {"1 Dom 25/03 01:30 A - B\n", "20290325T013000", "DTEND;TZID=Europe/Rome:20290325T043000",
+       false, 2029},
   };
   for (const Case& c : cases) {
     const Lines lines = {c.line, "Giornata 1 Riposa C\n"};
     CalendarReport report;
-    const std::string ics = ical_calendar("A", Season(lines, 2026), {0, 1}, 0, report);
+    const std::string ics = ical_calendar("A", Season(lines, c.year), {0, 1}, 0, report);
     EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"), std::vector<std::string>{c.start})
         << c.line;
     const std::vector<std::string> lines_out = unfolded_lines(ics);

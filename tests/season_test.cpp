@@ -164,6 +164,11 @@ TEST(Season, ARoundsDaysAreTheRunOfDaysWithMostOfItsGames) {
        {"9 Gio 31/12 20:30 A - B\n", "9 Ven 01/01 15:00 C - D\n", "9 Mer 06/01 15:00 E - F\n"},
        {2026, 12, 31},
        2},
+      {"rounds interleaved, a day 29/02 lacks between two of its games",
+       {"6 Dom 08/11 15:00 A - B\n", "5 Dom 01/11 15:00 C - D\n", "6 Lun 29/02 15:00 G - H\n",
+        "6 Dom 08/11 18:00 E - F\n", "6 Lun 09/11 15:00 I - J\n", "5 Dom 08/11 15:00 K - L\n"},
+       {2026, 11, 8},
+       2},
   };
   for (const Case& c : cases) {
     const Season s(c.lines, 2026);

@@ -1,6 +1,7 @@
 #include "formats/ical.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -24,6 +25,7 @@ std::string product_id() {
 constexpr std::string_view kZone = "Europe/Rome";
 constexpr std::string_view kStartInZone = "DTSTART;TZID=Europe/Rome";
 constexpr std::string_view kEndInZone = "DTEND;TZID=Europe/Rome";
+constexpr std::string_view kTail = "END:VCALENDAR\r\n";
 constexpr int kGameHours = 2;
 constexpr int64_t kGameSeconds = int64_t{kGameHours} * 3600;
 // Bytes, for one allocation of most files: its head, and an event as written.
@@ -56,9 +58,18 @@ void put_digits(char* at, int value, int width) {
   for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
 }
 
+// "00" to "99", so that a time's fields are copied, not divided digit by digit.
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 void put_two(char* at, int value) {
-  at[0] = static_cast<char>('0' + value / 10);
-  at[1] = static_cast<char>('0' + value % 10);
+  std::memcpy(at, &kPairs[2 * static_cast<size_t>(value)], 2);
 }
 
 // A time as the file writes it, held in place: a day, a time, or a time in UTC with its Z.
@@ -68,9 +79,16 @@ struct Stamp {
   std::string_view view() const { return {text, size}; }
 };
 
+// A year's last four digits, by pairs as well.
+void put_year(char* at, int year) {
+  const unsigned last = static_cast<unsigned>(year) % 10000;
+  put_two(at, static_cast<int>(last / 100));
+  put_two(at + 2, static_cast<int>(last % 100));
+}
+
 Stamp basic_date(Date d) {
   Stamp s;
-  put_digits(s.text, d.year, 4);
+  put_year(s.text, d.year);
   put_two(s.text + 4, d.month);
   put_two(s.text + 6, d.day);
   s.size = 8;
@@ -127,8 +145,9 @@ std::string uid_stem(const Season& season, std::string_view league) {
 
 // FNV-1a over the exact names, so that names one slug stands for ("Roma", "ROMA") part their
 // UIDs; the league's first when there is one. A line end cannot be in a name: it keeps "A" and
-// "B C" apart from "A B" and "C".
-uint32_t names_hash(std::string_view league, std::string_view first, std::string_view second = {}) {
+// "B C" apart from "A B" and "C". Here up to the first name, which its team's word keeps: a rest
+// names no second.
+uint32_t first_names_hash(std::string_view league, std::string_view first) {
   Fnv1a hash;
   if (!league.empty()) {
     hash.add(league);
@@ -136,6 +155,12 @@ uint32_t names_hash(std::string_view league, std::string_view first, std::string
   }
   hash.add(first);
   hash.add('\n');
+  return hash.value();
+}
+
+// The names' hash of a game, on from its first name's.
+uint32_t names_hash(uint32_t first, std::string_view second) {
+  Fnv1a hash(first);
   hash.add(second);
   return hash.value();
 }
@@ -189,75 +214,95 @@ struct Revision {
 using Entry = IcalCache::Entry;
 
 // What a calendar does with each of its lines: a pair's line after its first in the round is
-// left out (repeat), and the first of those at another date or time is counted (clash).
+// left out (repeat), and the first of those at another date or time is counted (clash); the
+// others with an event write it.
 struct Place {
   const Entry* entry = nullptr;
   const std::string* texts = nullptr;  // where its bytes are
   bool repeat = false, clash = false;
+  bool written = false;
   size_t first = 0;  // a repeat's first line
 };
+
+// DTSTART's value as a number: its digits, which tell two starts of one kind apart as the value
+// does.
+uint64_t start_number(const DateTime& t) {
+  const uint64_t day = static_cast<uint64_t>(t.date.year) * 10000 +
+                       static_cast<uint64_t>(t.date.month) * 100 +
+                       static_cast<uint64_t>(t.date.day);
+  return day * 10000 + static_cast<uint64_t>(t.hour) * 100 + static_cast<uint64_t>(t.minute);
+}
 
 // Writes the calendar's events, one per UID, and counts what it leaves out.
 class Writer {
  public:
-  Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
-         IcalCache& cache);
+  Writer(std::string_view team, const Season& season, int64_t now, CalendarReport& report,
+         const Publication& p, IcalCache& cache);
   void lines(const std::vector<size_t>& selected);
   void cancelled();
   std::string out;
 
  private:
-  Event match(size_t at, Entry& entry) const;
-  Event rest(size_t at, Entry& entry) const;
+  Event match(const Fixture& f, size_t at, Entry& entry) const;
+  Event rest(const Fixture& f, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
   char* room(size_t bytes) const;
   const IcalCache::Word& word_of(std::string_view team) const;
+  const IcalCache::Word& looked_up(std::string_view team) const;
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
+  void make_room(size_t lines);
+  bool rounds_rise(const std::vector<size_t>& selected, const std::vector<Place>& places) const;
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
-  void place(size_t at, const Place& p);
+  bool place(size_t at, const Place& p);
   void left_out(size_t at);
+  void put_events(const std::vector<Place>& places, size_t count, size_t bytes);
   void event(size_t at, const Place& p);
   void revised(size_t at);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
 
   const Season& season_;
-  const std::string stamp_;
+  const Stamp stamp_;
   CalendarReport& report_;
   const std::string_view league_;
   const IcalFile* const previous_;
   const Grounds* const grounds_;
-  const std::string stem_;  // every UID's beginning
   IcalCache& cache_;
-  std::string unchanged_;        // DTSTAMP to STATUS of an event new to the calendar
+  const std::string& stem_;      // every UID's beginning
+  const std::string_view team_;  // the calendar's own, in most of the events it makes
+  mutable const IcalCache::Word* own_ = nullptr;  // its word, once looked up
   std::vector<Entry> loose_;     // this calendar's events the cache had no room for
   std::string loose_texts_;      // their bytes
   std::set<std::string> uids_;   // the events written, when there is an earlier file
   mutable std::string scratch_;  // the texts of the event being made
 };
 
-Writer::Writer(const Season& season, int64_t now, CalendarReport& report, const Publication& p,
-               IcalCache& cache)
+Writer::Writer(std::string_view team, const Season& season, int64_t now, CalendarReport& report,
+               const Publication& p, IcalCache& cache)
     : season_(season),
-      stamp_(basic_time(utc_of_epoch(now), true).view()),
+      stamp_(basic_time(utc_of_epoch(now), true)),
       report_(report),
       league_(p.league),
       previous_(p.previous),
       grounds_(p.grounds),
-      stem_(uid_stem(season, p.league)),
-      cache_(cache) {
-  append_line(unchanged_, "DTSTAMP", stamp_);
-  append_line(unchanged_, "SEQUENCE", "0");
-  append_line(unchanged_, "LAST-MODIFIED", stamp_);
-  append_line(unchanged_, "STATUS", "CONFIRMED");
-}
+      cache_(cache),
+      stem_(cache.stem),
+      team_(team) {}
 
 // A team's slug, made once a run: a team is in many events.
-const IcalCache::Word& Writer::word_of(std::string_view team) const {
+const IcalCache::Word& Writer::looked_up(std::string_view team) const {
   const auto found = cache_.words.find(team);
   if (found != cache_.words.end()) return found->second;
-  return cache_.words.emplace(team, IcalCache::Word{slug(team), as_is_in_text(team)}).first->second;
+  const IcalCache::Word word{slug(team), as_is_in_text(team), first_names_hash(league_, team)};
+  return cache_.words.emplace(team, word).first->second;
+}
+
+// The calendar's own team is in nearly every event it makes: its word is looked up once.
+const IcalCache::Word& Writer::word_of(std::string_view team) const {
+  if (team != team_) return looked_up(team);
+  if (own_ == nullptr) own_ = &looked_up(team);
+  return *own_;
 }
 
 // The scratch buffer with room for an event's texts.
@@ -267,19 +312,19 @@ char* Writer::room(size_t bytes) const {
 }
 
 Event Writer::made(size_t at, Entry& entry) const {
-  switch (season_.fixture(at).kind) {
+  const Fixture f = season_.fixture(at);
+  switch (f.kind) {
     case Fixture::match:
-      return match(at, entry);
+      return match(f, at, entry);
     case Fixture::rest:
-      return rest(at, entry);
+      return rest(f, entry);
     case Fixture::other:
       break;  // told once for the whole run, not in every calendar
   }
   return {};
 }
 
-Event Writer::match(size_t at, Entry& entry) const {
-  const Fixture& f = season_.fixture(at);
+Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   const std::optional<Date> date = season_.date(at);
   Event e;
   if (!date) {
@@ -287,14 +332,15 @@ Event Writer::match(size_t at, Entry& entry) const {
     return e;
   }
   entry.state = Entry::event;
-  entry.wrong_weekday = !season_.weekday_fits(at);
+  entry.wrong_weekday = weekday(*date) != f.weekday;
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   entry.odd_hour = game_end(start, e) != WallTime::once;
-  const uint32_t names = names_hash(league_, first, second);
-  entry.key = event_key(f.round, false, names);
   const IcalCache::Word& one = word_of(first);
   const IcalCache::Word& other = word_of(second);
+  const uint32_t names = names_hash(one.names, second);
+  entry.key = event_key(f.round, false, names);
+  entry.start = start_number(start);
   const std::string& a = one.slug;
   const std::string& b = other.slug;
   e.summary_as_is = one.as_is && other.as_is;
@@ -318,8 +364,11 @@ Event Writer::match(size_t at, Entry& entry) const {
 // Two real hours after the instant the listed time is read as; an end the wall clock shows twice
 // is told in UTC, the one form that names its instant.
 WallTime Writer::game_end(const DateTime& start, Event& e) {
-  // Away from March and October no change of the clock is within two hours of the start.
-  if (start.date.month != 3 && start.date.month != 10) {
+  // The clock changes only on the last Sunday of March and of October, the 25th at the earliest:
+  // no change is within two hours of a start on another month or before the 25th.
+  constexpr int kEarliestChange = 25;
+  const int month = start.date.month;
+  if ((month != 3 && month != 10) || start.date.day < kEarliestChange) {
     e.end = basic_time(add_hours(start, kGameHours));
     return WallTime::once;
   }
@@ -333,8 +382,7 @@ WallTime Writer::game_end(const DateTime& start, Event& e) {
 }
 
 // A rest round is whole days: those most of its games are played on, free in a busy view.
-Event Writer::rest(size_t at, Entry& entry) const {
-  const Fixture& f = season_.fixture(at);
+Event Writer::rest(const Fixture& f, Entry& entry) const {
   const std::optional<DayRun> days = season_.round_days(f.round);
   Event e;
   if (!days) {
@@ -342,10 +390,12 @@ Event Writer::rest(size_t at, Entry& entry) const {
     return e;
   }
   entry.state = Entry::event;
-  const uint32_t names = names_hash(league_, f.home);
+  const IcalCache::Word& word = word_of(f.home);
+  const uint32_t names = word.names;
   entry.key = event_key(f.round, true, names);
+  entry.start = start_number({days->first});
   e.all_day = true;
-  const std::string& team = word_of(f.home).slug;
+  const std::string& team = word.slug;
   e.summary_as_is = true;  // its description has a comma
   char* const begin =
       room(stem_.size() + team.size() + f.home.size() + league_.size() + kRoundRoom + 48);
@@ -365,7 +415,6 @@ Event Writer::rest(size_t at, Entry& entry) const {
 // The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file: put
 // together in the scratch buffer, then copied into an allocation of their size.
 size_t compose(const Event& e, Entry& entry, std::string& scratch) {
-  entry.start.assign(e.start.view());
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
   const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
@@ -398,15 +447,23 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
   return static_cast<size_t>(c.at - scratch.data());
 }
 
+// The cache's room, taken once: a slot for every line of the list, the kept bytes' whole budget
+// (they are not moved once written) and entries for as many typical events as it holds.
+void Writer::make_room(size_t lines) {
+  IcalCache& c = cache_;
+  if (c.slots.size() < lines) c.slots.resize(lines, 0);
+  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
+  if (c.entries.capacity() == 0)
+    c.entries.reserve(std::min(lines, c.budget / (sizeof(Entry) + kTypicalEvent)));
+}
+
 // Each selected line's event: the run's, made the first time a calendar needs it and kept while
 // the cache has room, or this calendar's own.
 std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
+  make_room(season_.packed().size());
   loose_.clear();
-  loose_.reserve(selected.size());
   loose_texts_.clear();
-  // Kept bytes never pass the budget: they are not moved once written.
-  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (c.slots[at] != 0) continue;
@@ -420,10 +477,10 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     texts.append(c.text.data(), entry.size);
     if (keep) {
       c.kept += bytes;
-      c.entries.push_back(std::move(entry));
+      c.entries.push_back(entry);
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
-      loose_.push_back(std::move(entry));
+      loose_.push_back(entry);
     }
   }
   std::vector<Place> places(selected.size());
@@ -435,6 +492,21 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     places[i].texts = kept ? &c.texts : &loose_texts_;
   }
   return places;
+}
+
+// A pair is met twice only within a round: a calendar whose events' rounds rise, as a list's
+// do, repeats none.
+bool Writer::rounds_rise(const std::vector<size_t>& selected,
+                         const std::vector<Place>& places) const {
+  const std::vector<PackedFixture>& packed = season_.packed();
+  int last = -1;
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i].entry->state != Entry::event) continue;
+    const int round = packed[selected[i]].round;
+    if (round <= last) return false;
+    last = round;
+  }
+  return true;
 }
 
 // A pair met twice in one round is one event, the first listed: a UID names one event in a
@@ -465,42 +537,67 @@ void Writer::find_repeats(const std::vector<size_t>& selected, std::vector<Place
   }
 }
 
+// What each line comes to, counted in list order, then the events written.
 void Writer::lines(const std::vector<size_t>& selected) {
   std::vector<Place> all = places(selected);
-  find_repeats(selected, all);
-  for (size_t i = 0; i < selected.size(); ++i) place(selected[i], all[i]);
+  if (!rounds_rise(selected, all)) find_repeats(selected, all);
+  size_t count = 0, bytes = 0;
+  for (size_t i = 0; i < selected.size(); ++i) {
+    all[i].written = place(selected[i], all[i]);
+    if (!all[i].written) continue;
+    ++count;
+    bytes += all[i].entry->size;
+  }
+  if (previous_ == nullptr) return put_events(all, count, bytes);
+  for (size_t i = 0; i < selected.size(); ++i)
+    if (all[i].written) event(selected[i], all[i]);
 }
 
-void Writer::place(size_t at, const Place& p) {
+// Counts what the line comes to; true when it writes its event.
+bool Writer::place(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
-  if (entry.state == Entry::other) return;
-  if (entry.state == Entry::left_out) return left_out(at);
+  if (entry.state == Entry::other) return false;
+  if (entry.state == Entry::left_out) {
+    left_out(at);
+    return false;
+  }
   if (entry.wrong_weekday && report_.wrong_weekday++ == 0) report_.first_wrong_weekday = at;
   if (p.repeat) {
     if (p.clash && report_.same_pair++ == 0) {
       report_.first_pair_line = p.first;
       report_.second_pair_line = at;
     }
-    return;
+    return false;
   }
   if (entry.odd_hour && report_.odd_hour++ == 0) report_.first_odd_hour = at;
-  event(at, p);
+  ++report_.events;
+  return true;
 }
 
 void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
+// Events new to a calendar with no earlier file: their bytes, each with the same DTSTAMP to
+// STATUS, in room taken once for them and the calendar's end; appended, as a string resized to
+// take them would be filled first.
+void Writer::put_events(const std::vector<Place>& places, size_t count, size_t bytes) {
+  const std::string& fresh = cache_.fresh;
+  out.reserve(out.size() + bytes + count * fresh.size() + kTail.size());
+  for (const Place& p : places) {
+    if (!p.written) continue;
+    const char* const text = p.texts->data() + p.entry->offset;
+    const size_t split = p.entry->split;
+    out.append(text, split).append(fresh).append(text + split, p.entry->size - split);
+  }
+}
+
+// An event revised against the earlier file.
 void Writer::event(size_t at, const Place& p) {
-  ++report_.events;
   const Entry& entry = *p.entry;
   const char* const text = p.texts->data() + entry.offset;
   out.append(text, entry.split);
-  if (previous_ == nullptr) {
-    out += unchanged_;
-  } else {
-    revised(at);
-  }
+  revised(at);
   out.append(text + entry.split, entry.size - entry.split);
 }
 
@@ -510,7 +607,7 @@ void Writer::revised(size_t at) {
   const Event e = made(at, scratch);
   uids_.insert(std::string(e.uid));
   const Revision r = revision(e);
-  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "DTSTAMP", stamp_.view());
   append_line(out, "SEQUENCE", std::to_string(r.sequence));
   append_line(out, "LAST-MODIFIED", r.last_modified);
   append_line(out, "STATUS", "CONFIRMED");
@@ -520,7 +617,7 @@ void Writer::revised(size_t at) {
 // one that changed (a cancelled one come back among them); a new event starts at 0.
 Revision Writer::revision(const Event& e) {
   const auto found = previous_->events.find(e.uid);
-  if (found == previous_->events.end()) return {0, stamp_};
+  if (found == previous_->events.end()) return {0, std::string(stamp_.view())};
   const IcalEvent& old = found->second;
   const std::string zone(e.all_day ? "" : kZone);
   const std::string end_zone(e.end_in_utc ? "" : zone);
@@ -533,7 +630,7 @@ Revision Writer::revision(const Event& e) {
                     escaped_text(cp1252_of_utf8(old.location)) == escaped_text(e.location);
   if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
   ++report_.changed;
-  return {old.sequence + 1, stamp_};
+  return {old.sequence + 1, std::string(stamp_.view())};
 }
 
 // A DTSTART or DTEND of the earlier file as it was written.
@@ -553,9 +650,9 @@ void Writer::cancel(const IcalEvent& old) {
   const std::string last = old.last_modified.empty() ? old.stamp : old.last_modified;
   append_line(out, "BEGIN", "VEVENT");
   append_line(out, "UID", old.uid);
-  append_line(out, "DTSTAMP", stamp_);
+  append_line(out, "DTSTAMP", stamp_.view());
   append_line(out, "SEQUENCE", std::to_string(already ? old.sequence : old.sequence + 1));
-  append_line(out, "LAST-MODIFIED", already ? last : stamp_);
+  append_line(out, "LAST-MODIFIED", already ? std::string_view(last) : stamp_.view());
   append_line(out, "STATUS", "CANCELLED");
   append_moment(out, "DTSTART", old.start);
   append_moment(out, "DTEND", old.end);
@@ -586,6 +683,28 @@ void append_calendar_name(std::string& out, std::string_view team, std::string_v
   append_line(out, "NAME", escaped_text(name));
 }
 
+// What every calendar sharing the cache writes alike, made by the first: the lines before its
+// name, the time zone, the UIDs' stem, and the lines of an event new to its calendar at now.
+void settle_cache(IcalCache& c, const Season& season, std::string_view league, int64_t now) {
+  if (c.head.empty()) {
+    append_line(c.head, "BEGIN", "VCALENDAR");
+    append_line(c.head, "VERSION", "2.0");
+    append_line(c.head, "PRODID", product_id());
+    append_line(c.head, "CALSCALE", "GREGORIAN");
+    for (const auto& property : kTimeZone) append_line(c.zone, property[0], property[1]);
+    c.stem = uid_stem(season, league);
+  }
+  if (c.fresh.empty() || c.fresh_at != now) {
+    const Stamp stamp = basic_time(utc_of_epoch(now), true);
+    c.fresh.clear();
+    append_line(c.fresh, "DTSTAMP", stamp.view());
+    append_line(c.fresh, "SEQUENCE", "0");
+    append_line(c.fresh, "LAST-MODIFIED", stamp.view());
+    append_line(c.fresh, "STATUS", "CONFIRMED");
+    c.fresh_at = now;
+  }
+}
+
 }  // namespace
 
 std::string ical_calendar(std::string_view team, const Season& season,
@@ -594,19 +713,14 @@ std::string ical_calendar(std::string_view team, const Season& season,
   report = {};
   IcalCache own{};
   IcalCache& shared = cache != nullptr ? *cache : own;
-  Writer w(season, now, report, publication, shared);
+  settle_cache(shared, season, publication.league, now);
+  Writer w(team, season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
-  append_line(w.out, "BEGIN", "VCALENDAR");
-  append_line(w.out, "VERSION", "2.0");
-  append_line(w.out, "PRODID", product_id());
-  append_line(w.out, "CALSCALE", "GREGORIAN");
+  w.out += shared.head;
   append_calendar_name(w.out, team, publication.league, season.first_year());
-  if (shared.zone.empty()) {
-    for (const auto& property : kTimeZone) append_line(shared.zone, property[0], property[1]);
-  }
   w.out += shared.zone;
   w.lines(selected);
   w.cancelled();
-  append_line(w.out, "END", "VCALENDAR");
+  w.out += kTail;
   return std::move(w.out);
 }

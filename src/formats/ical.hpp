@@ -49,21 +49,27 @@ struct IcalCache {
     bool wrong_weekday = false;   ///< a match line off its date's weekday
     bool odd_hour = false;        ///< a game at an hour the clock skips or repeats
     uint32_t key = 0;             ///< a hash of what makes two lines one event
+    uint64_t start = 0;           ///< DTSTART's value as the number its digits make
     size_t split = 0;             ///< where the UID's line ends in its bytes
     size_t offset = 0, size = 0;  ///< its bytes in `texts`: BEGIN and UID, then DTSTART to END
-    std::string start;            ///< DTSTART's value
   };
   size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
   size_t kept = 0;                  ///< bytes of events kept
   std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
   std::vector<Entry> entries;
+  std::string head;   ///< a calendar's lines before its name
   std::string zone;   ///< the VTIMEZONE's lines
+  std::string stem;   ///< every UID's beginning: the season and the league
+  std::string fresh;  ///< DTSTAMP to STATUS of an event new to its calendar, stamped at `fresh_at`
+  int64_t fresh_at = 0;
   std::string text;   ///< room to put an event together
   std::string texts;  ///< the kept events' bytes, one after another, in one allocation
-  /// A team's slug, as UIDs have it, and whether its name is written as it is.
+  /// A team's slug, as UIDs have it, whether its name is written as it is, and the hash of the
+  /// names of its events up to its own, when it comes first.
   struct Word {
     std::string slug;
     bool as_is = false;
+    uint32_t names = 0;
   };
   std::unordered_map<std::string_view, Word, NameHash> words;  ///< each team's
 };

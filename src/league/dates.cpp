@@ -61,6 +61,10 @@ int weekday(Date d) {
 
 DateTime add_hours(DateTime t, int hours) {
   const int64_t total = t.hour + static_cast<int64_t>(hours);
+  if (total >= 0 && total < 24) {  // the same day: most games end on it
+    t.hour = static_cast<int>(total);
+    return t;
+  }
   t.date = civil_from_days(days_from_civil(t.date) + floor_div(total, 24));
   t.hour = static_cast<int>(total - floor_div(total, 24) * 24);
   return t;

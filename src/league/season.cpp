@@ -86,32 +86,67 @@ bool falls_on_its_weekday(const PackedFixture& f, int year) {
   return is_date(year, f.month, f.day) && weekday(Date{year, f.month, f.day}) == f.weekday;
 }
 
-// Of the runs of consecutive days the games are played on, the one with most games; of runs as
-// busy, the earliest.
-DayRun busiest_run(std::vector<int64_t>& played) {
-  std::sort(played.begin(), played.end());
+// A game's round and day, as days since 1970 (an int holds those of any year a list names).
+using RoundDay = std::pair<int, int>;
+
+// Of the runs of consecutive days a round's games are played on (its days in order), the one
+// with most games; of runs as busy, the earliest.
+DayRun busiest_run(const RoundDay* played, size_t games) {
   size_t best_first = 0, best_games = 0, best_last = 0;
-  for (size_t first = 0, next = 0; first < played.size(); first = next) {
+  for (size_t first = 0, next = 0; first < games; first = next) {
     next = first + 1;
-    while (next < played.size() && played[next] - played[next - 1] <= 1) ++next;
+    while (next < games && played[next].second - played[next - 1].second <= 1) ++next;
     if (next - first > best_games) {
       best_games = next - first;
       best_first = first;
       best_last = next - 1;
     }
   }
-  return {civil_from_days(played[best_first]),
-          static_cast<int>(played[best_last] - played[best_first]) + 1};
+  return {civil_from_days(played[best_first].second),
+          static_cast<int>(played[best_last].second - played[best_first].second) + 1};
+}
+
+// Whether two match lines are on the same day of the same weekday: the lines of a round mostly
+// are, and the second needs no count of its days.
+bool same_day(const PackedFixture& a, const PackedFixture& b) {
+  return a.day == b.day && a.month == b.month && a.weekday == b.weekday &&
+         a.next_year == b.next_year;
+}
+
+// Every match line's round and day, a line on the day of the match line before it counted
+// once; the lines that are neither a match nor a rest, blank ones aside, noted on the way.
+std::vector<RoundDay> dated_games(const Season& season, const std::vector<std::string_view>& lines,
+                                  OtherLines& others) {
+  const std::vector<PackedFixture>& packed = season.packed();
+  std::vector<RoundDay> played;
+  played.reserve(packed.size());
+  const PackedFixture* before = nullptr;  // the last dated match line
+  int day = 0;
+  for (size_t i = 0; i < packed.size(); ++i) {
+    const PackedFixture& f = packed[i];
+    if (f.kind == Fixture::other && !blank_line(lines[i])) others.add(i);
+    if (f.kind != Fixture::match) continue;
+    if (before == nullptr || !same_day(*before, f)) {
+      const std::optional<Date> d = season.date(i);
+      if (!d) continue;
+      day = static_cast<int>(days_from_civil(*d));
+      before = &f;
+    }
+    played.emplace_back(f.round, day);
+  }
+  return played;
 }
 
 // The first match line not on its weekday in the season of first, or fixtures.size().
 size_t misfit(const std::vector<PackedFixture>& fixtures, int first) {
-  size_t i = 0;
-  while (i < fixtures.size() &&
-         (fixtures[i].kind != Fixture::match ||
-          falls_on_its_weekday(fixtures[i], first + (fixtures[i].next_year ? 1 : 0))))
-    ++i;
-  return i;
+  const PackedFixture* fits = nullptr;  // the last match line found on its weekday
+  for (size_t i = 0; i < fixtures.size(); ++i) {
+    const PackedFixture& f = fixtures[i];
+    if (f.kind != Fixture::match || (fits != nullptr && same_day(*fits, f))) continue;
+    if (!falls_on_its_weekday(f, first + (f.next_year ? 1 : 0))) return i;
+    fits = &f;
+  }
+  return fixtures.size();
 }
 
 }  // namespace
@@ -163,14 +198,15 @@ Season::Season(const std::vector<std::string_view>& lines, int first_year)
 Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFixture> fixtures,
                int first_year)
     : lines_(&lines), first_year_(first_year), packed_(std::move(fixtures)) {
-  std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
-  for (size_t i = 0; i < packed_.size(); ++i) {
-    if (packed_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
-    if (packed_[i].kind != Fixture::match) continue;
-    const std::optional<Date> d = date(i);
-    if (d) days[packed_[i].round].push_back(days_from_civil(*d));
+  std::vector<RoundDay> played = dated_games(*this, lines, others_);
+  // A list's rounds mostly come in order already.
+  if (!std::is_sorted(played.begin(), played.end())) std::sort(played.begin(), played.end());
+  for (size_t first = 0, next = 0; first < played.size(); first = next) {
+    next = first + 1;
+    while (next < played.size() && played[next].first == played[first].first) ++next;
+    rounds_.emplace_hint(rounds_.end(), played[first].first,
+                         busiest_run(&played[first], next - first));
   }
-  for (auto& [round, played] : days) rounds_.emplace(round, busiest_run(played));
 }
 
 Fixture unpack_fixture(const PackedFixture& p, std::string_view text) {
