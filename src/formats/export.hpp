@@ -51,10 +51,6 @@ class RowCache {
   std::string made_;                 // a row past the budget
 };
 
-/// Writes the sheet or the page of the first righe lines of in.
-void write_table(Table table, TextReader& in, int righe, TextWriter& out,
-                 PageCharset charset = PageCharset::windows1252);
-
 /// Writes the sheet or the page of the lines at the indices rows, each row taken from cache.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,

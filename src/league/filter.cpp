@@ -98,14 +98,6 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
     lines.push_back(line);
 }
 
-std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]) {
-  std::string_view line = in.line(kLineBuffer);
-  if (line.empty() || line.size() == kLineBuffer || line.back() == '\n') return line;
-  std::memcpy(riga, line.data(), line.size());  // the last line, cut short by the end of the file
-  riga[line.size()] = '\n';
-  return {riga, line.size() + 1};
-}
-
 std::string_view trim_name(std::string_view nome) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   if (!nome.empty() && !blank(nome.front()) && !blank(nome.back())) return nome;  // most names
@@ -185,18 +177,6 @@ std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& line
     if (holds(lines[i], nome, plain)) held.push_back(i);
   }
   return held;
-}
-
-int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
-  int righe = 0;
-  const bool plain = is_plain(nome);
-  for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
-    if (!holds(line, nome, plain)) continue;
-    out.line(line);
-    if (empty_line) out.put('\n');
-    ++righe;
-  }
-  return righe;
 }
 
 Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes) {

@@ -8,12 +8,7 @@
 
 #include "io/fault.hpp"
 #include "io/streams.hpp"
-#include "io/text.hpp"
 #include "league/limits.hpp"
-
-/// Reads one line: up to kLineBuffer bytes, through its line end; empty at the end of the file. A
-/// last line cut short by the end of the file gets a line end, the line then copied into riga.
-std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
 
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
@@ -91,6 +86,3 @@ bool holds_name(std::string_view line, std::string_view nome, bool apostrophe);
 /// The indices of the lines that hold nome, in their order.
 std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
                                        std::string_view nome);
-
-/// Copies the lines that hold nome, each followed by an empty line when asked; returns how many.
-int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out);
