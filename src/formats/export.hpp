@@ -41,6 +41,8 @@ class RowCache {
   static constexpr size_t kNoRows = 1;
   /// Keeps no more rows from now on.
   void keep_no_rows() { budget_ = kNoRows; }
+  /// Whether a row asked for may be kept.
+  bool keeps_rows() const { return budget_ != kNoRows; }
   static constexpr size_t kSmallBudget = size_t{1} << 20;
 
  private:

@@ -40,29 +40,10 @@ Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes);
 /// Reads the whole of the file name, as it was saved.
 Fault read_list_bytes(const char* name, ListBytes& bytes);
 
-/// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
-/// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
-/// is one space, and none at the line's start or end; then a line of kLineBuffer bytes or more is
-/// cut in pieces of kLineBuffer, and a last line without a line end gets one. The lines view the
-/// bytes.
-class LineCutter {
- public:
-  explicit LineCutter(ListBytes& bytes);
-  /// The next line; empty at the end.
-  std::string_view next();
-
- private:
-  void cut_line();
-
-  char* p_;
-  size_t n_;
-  bool tabs_;
-  size_t at_ = 0;     // where the next line begins in what is left of the list
-  size_t w_ = 0;      // where the lines cut so far end
-  size_t piece_ = 0;  // the next piece of the line cut last
-};
-
-/// Every line of a whole list, as LineCutter cuts them.
+/// Every line of a whole list, its bytes as it was saved, in Windows-1252, cut in place: CR LF is
+/// one line end; in a line, a run of blanks that holds a tab (a sheet's cells) is one space, and
+/// none at the line's start or end; then a line of kLineBuffer bytes or more is cut in pieces of
+/// kLineBuffer, and a last line without a line end gets one. The lines view the bytes.
 void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines);
 
 /// Whether the line announces a rest: it begins with "Gio".
