@@ -40,8 +40,11 @@ std::string cached_table(Table t, const std::vector<std::string_view>& lines,
 // the expected texts below are written with LF and made CR LF here.
 std::string table(Table t, const std::vector<std::string_view>& lines,
                   const std::vector<size_t>& rows) {
-  RowCache none(RowCache::kNoRows);
-  return cached_table(t, lines, rows, none);
+  MemorySink sink;
+  TextWriter out(sink, LineEnds::crlf);
+  write_table(t, lines, rows, out, PageCharset::windows1252);
+  out.flush();
+  return sink.bytes;
 }
 
 // The table of every line.

@@ -202,12 +202,18 @@ void write_table(Table table, const std::vector<std::string_view>& lines,
   out.raw(layout.head);
   for (size_t m = 0; m < rows.size(); ++m) {
     open_row(layout, m, out);
-    // A row that no cache keeps is written straight, not made apart first.
-    if (cache.keeps_rows()) {
-      out.raw(cache.row(table, lines, rows[m]));
-    } else {
-      finish_row(lines[rows[m]], layout, out);
-    }
+    out.raw(cache.row(table, lines, rows[m]));
+  }
+  out.raw(layout.tail);
+}
+
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  out.raw(layout.head);
+  for (size_t m = 0; m < rows.size(); ++m) {
+    open_row(layout, m, out);
+    finish_row(lines[rows[m]], layout, out);
   }
   out.raw(layout.tail);
 }

@@ -57,3 +57,8 @@ class RowCache {
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset);
+
+/// Writes the sheet or the page of the lines at the indices rows, each row made from its line:
+/// for a table whose rows no cache keeps.
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset);
