@@ -116,6 +116,19 @@ TEST(DecodeList, EveryByteComesBackFromUtf8AndUtf16) {
   EXPECT_EQ(decoded("\xFE\xFF" + utf16(units, false), 1), all);
 }
 
+// The ASCII around a character is skipped many bytes at a time: wherever in a stretch of ASCII a
+// sequence, or a byte that starts none, falls, and however far from the end, it is seen.
+TEST(DecodeList, SeesABytePastAsciiWhereverItFalls) {
+  for (size_t before = 0; before < 72; ++before)
+    for (size_t after : {0, 1, 7, 8, 9, 31, 32, 33, 40}) {
+      const std::string a(before, 'a'), b(after, 'b');
+      EXPECT_EQ(decoded(a + "\xC3\xB9" + b), a + "\xF9" + b) << before << " then " << after;
+      EXPECT_EQ(decoded(a + "\xE2\x82\xAC" + b), a + "\x80" + b) << before << " then " << after;
+      EXPECT_EQ(decoded("\xC3\xA0" + a + "\xF9" + b), "\xC3\xA0" + a + "\xF9" + b)
+          << "ill-formed at " << before << " then " << after;
+    }
+}
+
 // Serves one byte at a time and counts them, to see how far ahead the reader asked.
 class Typed final : public Source {
  public:

@@ -26,17 +26,6 @@ Split split(std::string_view line, const CellStyle& style) {
   return {sink.bytes, ended};
 }
 
-// A table as a file holds it: the expected texts below are written with LF and made CR LF here.
-std::string table(Table t, std::string stage, int righe) {
-  MemorySource src(std::move(stage));
-  TextReader in(src);
-  MemorySink sink;
-  TextWriter out(sink, LineEnds::crlf);
-  write_table(t, in, righe, out);
-  out.flush();
-  return sink.bytes;
-}
-
 // A team's table with its rows copied from cache, as the command line writes it.
 std::string cached_table(Table t, const std::vector<std::string_view>& lines,
                          const std::vector<size_t>& rows, RowCache& cache) {
@@ -45,6 +34,24 @@ std::string cached_table(Table t, const std::vector<std::string_view>& lines,
   write_table(t, lines, rows, cache, out, PageCharset::windows1252);
   out.flush();
   return sink.bytes;
+}
+
+// The table of the lines at rows, each row made from its line, as the dialogue's pass writes it:
+// the expected texts below are written with LF and made CR LF here.
+std::string table(Table t, const std::vector<std::string_view>& lines,
+                  const std::vector<size_t>& rows) {
+  MemorySink sink;
+  TextWriter out(sink, LineEnds::crlf);
+  write_table(t, lines, rows, out, PageCharset::windows1252);
+  out.flush();
+  return sink.bytes;
+}
+
+// The table of every line.
+std::string table(Table t, const std::vector<std::string_view>& lines) {
+  std::vector<size_t> rows(lines.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+  return table(t, lines, rows);
 }
 
 const std::string kHead =
@@ -92,25 +99,27 @@ TEST(SplitRow, PageCellsEscapeMarkupOfTheLineOnly) {
 
 TEST(WriteTable, SheetNumbersRowsAndEndsEachRowWithALineEnd) {
   const std::string piece = std::string(kLineBuffer - 4, 'x') + "Bari";
-  const std::string stage =
-      "1 Sab 13/10 15:00 Squadra03 - Squadra15\n"
-      "Giornata 3 Riposa Squadra03\n"
-      "Giornata 9 senza turno Squadra03\n" +
-      piece + "1 Sab 1 2 Bari\n";
-  EXPECT_EQ(table(Table::sheet, stage, 5), crlf("1\t1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n"
-                                                "2\t\t\t\t\tRiposa Squadra03\n"
-                                                "3\t\t\t\t\t\n"
-                                                "4\t" +
-                                                piece +
-                                                "\n"
-                                                "5\t1\tSab\t1\t2\tBari\n"));
-  EXPECT_EQ(table(Table::sheet, "", 0), "");
+  const std::vector<std::string_view> lines = {
+      "1 Sab 13/10 15:00 Squadra03 - Squadra15\n",
+      "Giornata 3 Riposa Squadra03\n",
+      "Giornata 9 senza turno Squadra03\n",
+      piece,
+      "1 Sab 1 2 Bari\n",
+  };
+  EXPECT_EQ(table(Table::sheet, lines), crlf("1\t1\tSab\t13/10\t15:00\tSquadra03 - Squadra15\n"
+                                             "2\t\t\t\t\tRiposa Squadra03\n"
+                                             "3\t\t\t\t\t\n"
+                                             "4\t" +
+                                             piece +
+                                             "\n"
+                                             "5\t1\tSab\t1\t2\tBari\n"));
+  EXPECT_EQ(table(Table::sheet, {}), "");
 }
 
 TEST(WriteTable, PageHoldsOneTableRowPerLine) {
-  const std::string stage =
-      "1 Sab 13/10 15:00 Squadra03 - Squadra15\nGiornata 3 Riposa Squadra03\nGiornata 9\n";
-  EXPECT_EQ(table(Table::page, stage, 3),
+  const std::vector<std::string_view> lines = {"1 Sab 13/10 15:00 Squadra03 - Squadra15\n",
+                                               "Giornata 3 Riposa Squadra03\n", "Giornata 9\n"};
+  EXPECT_EQ(table(Table::page, lines),
             crlf(kHead +
                  "<TR>\n\t<TD>1</TD>\n\t<TD>1</TD>\n\t<TD>Sab</TD>\n\t<TD>13/10</TD>\n\t<TD>15:00"
                  "</TD>\n\t<TD>Squadra03 - Squadra15\n\t</TD>\n</TR>\n"
@@ -119,11 +128,11 @@ TEST(WriteTable, PageHoldsOneTableRowPerLine) {
                  "<TR>\n\t<TD>3</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
                  "\t</TD>\n</TR>\n" +
                  kTail));
-  EXPECT_EQ(table(Table::page, "", 0), crlf(kHead + kTail));
+  EXPECT_EQ(table(Table::page, {}), crlf(kHead + kTail));
 }
 
 // Whichever table meets a line first and at whatever row, and whether the row was kept or, past
-// the cache's budget, made again, a row copied is the row made from the line read from a file.
+// the cache's budget, made again, a row copied is the row made afresh from its line.
 TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
   const std::string piece = std::string(kLineBuffer - 4, '&') + "Bari";  // a piece with no line end
   const std::vector<std::string_view> lines = {
@@ -139,11 +148,9 @@ TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
   for (size_t budget : {RowCache::kBudgetOfList, size_t{1500}, size_t{1}}) {
     RowCache cache(budget);
     for (const std::vector<size_t>& rows : teams) {
-      std::string stage;
-      for (size_t i : rows) stage += lines[i];
-      const int righe = static_cast<int>(rows.size());
       for (Table t : {Table::sheet, Table::page})
-        EXPECT_EQ(cached_table(t, lines, rows, cache), table(t, stage, righe)) << budget << stage;
+        EXPECT_EQ(cached_table(t, lines, rows, cache), table(t, lines, rows))
+            << budget << " rows " << rows.size();
     }
   }
 }

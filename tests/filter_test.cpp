@@ -8,15 +8,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(std::string bytes) {
-  MemorySource src(std::move(bytes), 7);  // small chunks: lines cross refills
-  TextReader in(src);
-  std::vector<std::string> lines;
-  char riga[kLineBuffer];
-  for (std::string_view l; !(l = read_line(in, riga)).empty();) lines.emplace_back(l);
-  return lines;
-}
-
 // The lines of a whole list as the program reads a list: from a source, in small chunks.
 std::vector<std::string> list_of(std::string bytes) {
   MemorySource src(std::move(bytes), 7);
@@ -32,21 +23,26 @@ struct Selected {
   std::string written;
 };
 
+// The lines that hold nome, as the dialogue's pass picks them from the list in memory, written
+// one after another, each followed by an empty line when asked.
 Selected select(std::string list, std::string_view nome, bool empty_line) {
   MemorySource src(std::move(list));
   ListBytes text;
+  std::vector<std::string_view> lines;
   EXPECT_EQ(text.read(src), 0);
-  LineCutter lines(text);
-  MemorySink sink;
-  TextWriter out(sink, LineEnds::lf);
-  int righe = select_lines(lines, nome, empty_line, out);
-  out.flush();
-  return {righe, sink.bytes};
+  list_lines(text, lines);
+  Selected s{0, {}};
+  for (size_t i : lines_holding_name(lines, nome)) {
+    s.written += lines[i];
+    if (empty_line) s.written += '\n';
+    ++s.righe;
+  }
+  return s;
 }
 
 }  // namespace
 
-TEST(ReadLine, SplitsLinesAndLongLinesIntoPieces) {
+TEST(ListLines, SplitsLinesAndLongLinesIntoPieces) {
   const std::string long_line = std::string(kLineBuffer, 'a') + std::string(5, 'b') + "\r\n";
   struct Case {
     std::string bytes;
@@ -61,10 +57,7 @@ TEST(ReadLine, SplitsLinesAndLongLinesIntoPieces) {
       {std::string(kLineBuffer, 'c'), {std::string(kLineBuffer, 'c')}},
       {std::string(kLineBuffer, 'c') + "\n", {std::string(kLineBuffer, 'c'), "\n"}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(lines_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
-    EXPECT_EQ(list_of(c.bytes), c.lines) << "the whole list: " << c.bytes.substr(0, 20);
-  }
+  for (const Case& c : cases) EXPECT_EQ(list_of(c.bytes), c.lines) << c.bytes.substr(0, 20);
 }
 
 // A sheet saved as text has a tab between its cells: each run of blanks that holds one is a
@@ -137,7 +130,7 @@ TEST(HoldsName, MatchesBytesExactlyAnywhereBeforeTheLineEnd) {
   for (const Case& c : cases) EXPECT_EQ(holds_name(c.line, c.nome), c.found) << c.line;
 }
 
-TEST(SelectLines, CopiesEachLineThatHoldsTheNameOnce) {
+TEST(LinesHoldingName, CopiesEachLineThatHoldsTheNameOnce) {
   const std::string list =
       "1 Sab Genova - Roma\r\n"
       "1 Sab Parma - Lecce\r\n"
@@ -153,7 +146,7 @@ TEST(SelectLines, CopiesEachLineThatHoldsTheNameOnce) {
             "1 Sab Genova - Roma\n\nGiornata 1 Riposa Genova\n\n2 Sab Genova - Genova B\n\n");
 }
 
-TEST(SelectLines, ReadsEveryLineOfTheList) {
+TEST(LinesHoldingName, ReadsEveryLineOfTheList) {
   std::string list;
   for (int i = 1; i <= 306; ++i) list += "riga " + std::to_string(i) + " Bari\n";
   Selected s = select(list, "Bari", false);
@@ -161,14 +154,14 @@ TEST(SelectLines, ReadsEveryLineOfTheList) {
   EXPECT_EQ(s.written, list);
 }
 
-TEST(SelectLines, ShortListEndsWithoutRepeatsAndEndsItsLastLine) {
+TEST(LinesHoldingName, ShortListEndsWithoutRepeatsAndEndsItsLastLine) {
   Selected s = select("1 Sab Bari - Como\n2 Sab Como - Bari", "Bari", true);
   EXPECT_EQ(s.righe, 2);
   EXPECT_EQ(s.written, "1 Sab Bari - Como\n\n2 Sab Como - Bari\n\n");
   EXPECT_EQ(select("", "Bari", false).righe, 0);
 }
 
-TEST(SelectLines, LongLinesCountAsPiecesAndNamesDoNotSpanThem) {
+TEST(LinesHoldingName, LongLinesCountAsPiecesAndNamesDoNotSpanThem) {
   // "Bari" sits across the 200th byte of the first line, then whole in its second piece.
   std::string first = std::string(kLineBuffer - 2, 'x') + "Bari Bari\n";
   Selected s = select(first + "Bari\n", "Bari", true);
@@ -181,7 +174,7 @@ TEST(SelectLines, LongLinesCountAsPiecesAndNamesDoNotSpanThem) {
   EXPECT_EQ(t.written, piece + "\n") << "a piece has no line end of its own";
 }
 
-TEST(SelectLines, EmptyNameSelectsNothing) {
+TEST(LinesHoldingName, EmptyNameSelectsNothing) {
   Selected s = select("1 Sab Bari - Como\n\n", "", true);
   EXPECT_EQ(s.righe, 0);
   EXPECT_EQ(s.written, "");
@@ -237,7 +230,7 @@ TEST(HoldsName, EveryApostropheMatchesEveryOther) {
   for (const Case& c : cases) EXPECT_EQ(holds_name(c.line, c.nome), c.found) << c.nome;
 }
 
-TEST(SelectLines, WritesTheLinesAsTheyAreWhateverTheApostrophe) {
+TEST(LinesHoldingName, WritesTheLinesAsTheyAreWhateverTheApostrophe) {
   Selected s = select(
       "1 Sab Sant\x92"
       "Angelo - Bari\n2 Sab Bari - Sant`Angelo\n",
@@ -248,7 +241,7 @@ TEST(SelectLines, WritesTheLinesAsTheyAreWhateverTheApostrophe) {
             "Angelo - Bari\n2 Sab Bari - Sant`Angelo\n");
 }
 
-TEST(SelectLines, CountsEveryPieceThatHoldsTheName) {
+TEST(LinesHoldingName, CountsEveryPieceThatHoldsTheName) {
   const std::string piece(kLineBuffer, 'p');
   struct Case {
     std::string list;

@@ -6,43 +6,64 @@
 
 namespace {
 
-// How many bytes at p, up to n, are ASCII; eight at a time, as lists are mostly ASCII.
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t word_at(const unsigned char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Whether the 32 bytes at p are ASCII.
+bool ascii_32(const unsigned char* p) {
+  return ((word_at(p) | word_at(p + 8) | word_at(p + 16) | word_at(p + 24)) & kHighBits) == 0;
+}
+
+// How many bytes at p, up to n, are ASCII; 32 at a time, then eight, as lists are mostly ASCII.
 size_t ascii_run(const unsigned char* p, size_t n) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, p + i, sizeof word);
-    if ((word & 0x8080808080808080ULL) != 0) break;
-  }
+  while (i + 32 <= n && ascii_32(p + i)) i += 32;
+  while (i + 8 <= n && (word_at(p + i) & kHighBits) == 0) i += 8;
   while (i < n && p[i] < 0x80) ++i;
   return i;
 }
 
+// utf8_sequence, with the two bytes of an accented letter, most of what a list holds past ASCII,
+// read without a call.
+int sequence(const unsigned char* p, size_t n, char32_t& c) {
+  if (n >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+    c = (p[0] & 0x1FU) << 6 | (p[1] & 0x3FU);
+    return 2;
+  }
+  return utf8_sequence(p, n, c);
+}
+
 // Whether the n bytes at p are well-formed UTF-8 with at least one byte past ASCII.
 bool is_utf8(const unsigned char* p, size_t n) {
-  bool high = false;
-  for (size_t i = ascii_run(p, n); i < n; i += ascii_run(p + i, n - i)) {
-    high = true;
+  const size_t first = ascii_run(p, n);
+  for (size_t i = first; i < n; i += ascii_run(p + i, n - i)) {
     char32_t c = 0;
-    int len = utf8_sequence(p + i, n - i, c);
+    int len = sequence(p + i, n - i, c);
     if (len <= 0) return false;
     i += static_cast<size_t>(len);
   }
-  return high;
+  return first < n;
 }
 
 // One byte out per character, written over the bytes already read; a byte that starts no
-// well-formed sequence, one cut by the end of the list included, is kept as it is.
+// well-formed sequence, one cut by the end of the list included, is kept as it is. Without a
+// byte-order mark, the ASCII before the first sequence stays where it is.
 size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
-  size_t out = 0;
-  for (size_t at = from; at < n;) {
-    size_t run = ascii_run(p + at, n - at);
+  size_t at = from == 0 ? ascii_run(p, n) : from;
+  size_t out = at - from;
+  while (at < n) {
+    const size_t run = ascii_run(p + at, n - at);
     std::memmove(p + out, p + at, run);
     out += run;
     at += run;
     if (at == n) break;
     char32_t c = 0;
-    int len = utf8_sequence(p + at, n - at, c);
+    int len = sequence(p + at, n - at, c);
     p[out++] = static_cast<unsigned char>(len > 0 ? to_cp1252(c) : static_cast<char>(p[at]));
     at += len > 0 ? static_cast<size_t>(len) : 1;
   }

@@ -195,19 +195,6 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
   return {bytes_.data() + start + kSizeBytes, size};
 }
 
-void write_table(Table table, TextReader& in, int righe, TextWriter& out, PageCharset charset) {
-  const Layout& layout = layout_of(table, charset);
-  char riga[kLineBuffer];
-  out.raw(layout.head);
-  for (int m = 0; m < righe; ++m) {
-    std::string_view line = read_line(in, riga);
-    if (line.empty()) break;
-    open_row(layout, static_cast<size_t>(m), out);
-    finish_row(line, layout, out);
-  }
-  out.raw(layout.tail);
-}
-
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset) {
@@ -216,6 +203,17 @@ void write_table(Table table, const std::vector<std::string_view>& lines,
   for (size_t m = 0; m < rows.size(); ++m) {
     open_row(layout, m, out);
     out.raw(cache.row(table, lines, rows[m]));
+  }
+  out.raw(layout.tail);
+}
+
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset) {
+  const Layout& layout = layout_of(table, charset);
+  out.raw(layout.head);
+  for (size_t m = 0; m < rows.size(); ++m) {
+    open_row(layout, m, out);
+    finish_row(lines[rows[m]], layout, out);
   }
   out.raw(layout.tail);
 }

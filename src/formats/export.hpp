@@ -41,6 +41,8 @@ class RowCache {
   static constexpr size_t kNoRows = 1;
   /// Keeps no more rows from now on.
   void keep_no_rows() { budget_ = kNoRows; }
+  /// Whether a row asked for may be kept.
+  bool keeps_rows() const { return budget_ != kNoRows; }
   static constexpr size_t kSmallBudget = size_t{1} << 20;
 
  private:
@@ -51,11 +53,12 @@ class RowCache {
   std::string made_;                 // a row past the budget
 };
 
-/// Writes the sheet or the page of the first righe lines of in.
-void write_table(Table table, TextReader& in, int righe, TextWriter& out,
-                 PageCharset charset = PageCharset::windows1252);
-
 /// Writes the sheet or the page of the lines at the indices rows, each row taken from cache.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset);
+
+/// Writes the sheet or the page of the lines at the indices rows, each row made from its line:
+/// for a table whose rows no cache keeps.
+void write_table(Table table, const std::vector<std::string_view>& lines,
+                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset);

@@ -17,11 +17,12 @@ size_t move_text(char* p, size_t at, size_t stop, size_t w) {
   return w + (stop - at);
 }
 
-// Moves the text of one line, the bytes from at to stop, back to w (w <= at), each run of blanks
-// that holds a tab made one space and dropped at either end; returns where the text now ends.
-size_t put_line(char* p, size_t at, size_t stop, size_t w) {
-  if (std::memchr(p + at, '\t', stop - at) == nullptr) return move_text(p, at, stop, w);
+// Folds the text of one line, the bytes from at to stop, in place: each run of blanks that holds
+// a tab made one space and dropped at either end; returns where the text now ends.
+size_t fold_blanks(char* p, size_t at, size_t stop) {
+  if (std::memchr(p + at, '\t', stop - at) == nullptr) return stop;
   const size_t first = at;
+  size_t w = at;
   while (at < stop) {
     if (p[at] != ' ' && p[at] != '\t') {
       p[w++] = p[at++];
@@ -38,6 +39,13 @@ size_t put_line(char* p, size_t at, size_t stop, size_t w) {
     at = end;
   }
   return w;
+}
+
+// Keeps a line, the size bytes at text, in pieces of at most kLineBuffer bytes.
+void add_pieces(const char* text, size_t size, std::vector<std::string_view>& lines) {
+  for (; size > kLineBuffer; text += kLineBuffer, size -= kLineBuffer)
+    lines.emplace_back(text, kLineBuffer);
+  lines.emplace_back(text, size);
 }
 
 }  // namespace
@@ -61,49 +69,25 @@ int ListBytes::read(Source& raw) {
   }
 }
 
-LineCutter::LineCutter(ListBytes& bytes)
-    : p_(bytes.data()), n_(bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size())) {
-  tabs_ = n_ > 0 && std::memchr(p_, '\t', n_) != nullptr;
-}
-
-// Moves the next line of the list back to the end of the lines cut so far; piece_ is its start.
-void LineCutter::cut_line() {
-  const char* lf = static_cast<const char*>(std::memchr(p_ + at_, '\n', n_ - at_));
-  size_t stop = lf != nullptr ? static_cast<size_t>(lf - p_) : n_;
-  const size_t after = lf != nullptr ? stop + 1 : n_;
-  if (lf != nullptr && stop > at_ && p_[stop - 1] == '\r') --stop;  // CR LF
-  piece_ = w_;
-  w_ = tabs_ ? put_line(p_, at_, stop, w_) : move_text(p_, at_, stop, w_);
-  // The last line, cut short by the end of the list, gets a line end: in the byte of room.
-  if (lf != nullptr || w_ == piece_ || (w_ - piece_) % kLineBuffer != 0) p_[w_++] = '\n';
-  at_ = after;
-}
-
-std::string_view LineCutter::next() {
-  if (piece_ == w_) {
-    if (at_ >= n_) return {};
-    cut_line();
-  }
-  const size_t take = std::min<size_t>(kLineBuffer, w_ - piece_);
-  std::string_view line(p_ + piece_, take);
-  piece_ += take;
-  return line;
-}
-
+// Each line stays where it is, its text cut short in place: CR LF's CR becomes the line end and
+// its LF is left out, so that no line is moved.
 void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
-  LineCutter cutter(bytes);
+  char* p = bytes.data();
+  const size_t n = bytes.size() == 0 ? 0 : decode_list(p, bytes.size());
+  const bool tabs = n > 0 && std::memchr(p, '\t', n) != nullptr;
   lines.clear();
   lines.reserve(bytes.size() / 32 + 1);
-  for (std::string_view line = cutter.next(); !line.empty(); line = cutter.next())
-    lines.push_back(line);
-}
-
-std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]) {
-  std::string_view line = in.line(kLineBuffer);
-  if (line.empty() || line.size() == kLineBuffer || line.back() == '\n') return line;
-  std::memcpy(riga, line.data(), line.size());  // the last line, cut short by the end of the file
-  riga[line.size()] = '\n';
-  return {riga, line.size() + 1};
+  for (size_t at = 0; at < n;) {
+    const char* lf = static_cast<const char*>(std::memchr(p + at, '\n', n - at));
+    size_t stop = lf != nullptr ? static_cast<size_t>(lf - p) : n;
+    const size_t next = lf != nullptr ? stop + 1 : n;
+    if (lf != nullptr && stop > at && p[stop - 1] == '\r') --stop;
+    size_t size = (tabs ? fold_blanks(p, at, stop) : stop) - at;
+    // The last line, cut short by the end of the list, gets a line end: in the byte of room.
+    if (lf != nullptr || size == 0 || size % kLineBuffer != 0) p[at + size++] = '\n';
+    add_pieces(p + at, size, lines);
+    at = next;
+  }
 }
 
 std::string_view trim_name(std::string_view nome) {
@@ -159,6 +143,9 @@ inline bool holds(std::string_view line, std::string_view nome, bool plain) {
   return holds_with_apostrophes(line, nome);
 }
 
+// A team's lines in a season of up to 33 teams, each round's game or rest.
+constexpr size_t kMostHeld = 64;
+
 bool is_plain(std::string_view nome) {
   return nome.find_first_of(kApostrophes) == std::string_view::npos;
 }
@@ -180,23 +167,12 @@ bool holds_name(std::string_view line, std::string_view nome, bool apostrophe) {
 std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
                                        std::string_view nome) {
   std::vector<size_t> held;
+  held.reserve(kMostHeld);  // taken once, not grown line by line
   const bool plain = is_plain(nome);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (holds(lines[i], nome, plain)) held.push_back(i);
   }
   return held;
-}
-
-int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out) {
-  int righe = 0;
-  const bool plain = is_plain(nome);
-  for (std::string_view line = lines.next(); !line.empty(); line = lines.next()) {
-    if (!holds(line, nome, plain)) continue;
-    out.line(line);
-    if (empty_line) out.put('\n');
-    ++righe;
-  }
-  return righe;
 }
 
 Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes) {

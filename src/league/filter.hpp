@@ -8,12 +8,7 @@
 
 #include "io/fault.hpp"
 #include "io/streams.hpp"
-#include "io/text.hpp"
 #include "league/limits.hpp"
-
-/// Reads one line: up to kLineBuffer bytes, through its line end; empty at the end of the file. A
-/// last line cut short by the end of the file gets a line end, the line then copied into riga.
-std::string_view read_line(TextReader& in, char (&riga)[kLineBuffer]);
 
 /// The most bytes a fixture list may hold: 64 MiB.
 constexpr size_t kMaxList = size_t{64} << 20;
@@ -45,29 +40,10 @@ Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes);
 /// Reads the whole of the file name, as it was saved.
 Fault read_list_bytes(const char* name, ListBytes& bytes);
 
-/// Cuts a whole list, its bytes as it was saved, into its Windows-1252 lines, in place and one at
-/// a time: CR LF is one line end; in a line, a run of blanks that holds a tab (a sheet's cells)
-/// is one space, and none at the line's start or end; then a line of kLineBuffer bytes or more is
-/// cut in pieces of kLineBuffer, and a last line without a line end gets one. The lines view the
-/// bytes.
-class LineCutter {
- public:
-  explicit LineCutter(ListBytes& bytes);
-  /// The next line; empty at the end.
-  std::string_view next();
-
- private:
-  void cut_line();
-
-  char* p_;
-  size_t n_;
-  bool tabs_;
-  size_t at_ = 0;     // where the next line begins in what is left of the list
-  size_t w_ = 0;      // where the lines cut so far end
-  size_t piece_ = 0;  // the next piece of the line cut last
-};
-
-/// Every line of a whole list, as LineCutter cuts them.
+/// Every line of a whole list, its bytes as it was saved, in Windows-1252, cut in place: CR LF is
+/// one line end; in a line, a run of blanks that holds a tab (a sheet's cells) is one space, and
+/// none at the line's start or end; then a line of kLineBuffer bytes or more is cut in pieces of
+/// kLineBuffer, and a last line without a line end gets one. The lines view the bytes.
 void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines);
 
 /// Whether the line announces a rest: it begins with "Gio".
@@ -91,6 +67,3 @@ bool holds_name(std::string_view line, std::string_view nome, bool apostrophe);
 /// The indices of the lines that hold nome, in their order.
 std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
                                        std::string_view nome);
-
-/// Copies the lines that hold nome, each followed by an empty line when asked; returns how many.
-int select_lines(LineCutter& lines, std::string_view nome, bool empty_line, TextWriter& out);

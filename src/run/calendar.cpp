@@ -49,13 +49,22 @@ CalendarReport write_spaced(const TeamCalendar& c, RunShared& shared, TextWriter
   return {};
 }
 
+// A row that no cache keeps is written straight, not made apart first.
+void write_rows(Table table, const TeamCalendar& c, RunShared& shared, TextWriter& out) {
+  if (shared.rows.keeps_rows()) {
+    write_table(table, c.list.lines, c.lines, shared.rows, out, c.charset);
+  } else {
+    write_table(table, c.list.lines, c.lines, out, c.charset);
+  }
+}
+
 CalendarReport write_sheet(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  write_table(Table::sheet, c.list.lines, c.lines, shared.rows, out, c.charset);
+  write_rows(Table::sheet, c, shared, out);
   return {};
 }
 
 CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  write_table(Table::page, c.list.lines, c.lines, shared.rows, out, c.charset);
+  write_rows(Table::page, c, shared, out);
   return {};
 }
 

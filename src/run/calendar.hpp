@@ -18,7 +18,7 @@
 /// Where the dialogue's passes read the fixture list.
 constexpr const char* kListFile = "originale.txt";
 
-/// The whole fixture list in memory, decoded: every line as LineCutter cuts it, each viewing
+/// The whole fixture list in memory, decoded: every line as list_lines cuts it, each viewing
 /// bytes.
 struct FixtureList {
   ListBytes bytes;
