@@ -21,10 +21,14 @@ instructions() { # input command...
   "${fixed[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null <"$input" |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+# The median of seven runs: one run's peak moves by a tenth with what the kernel maps around the
+# pages it touches.
 peak_kb() { # input command...
-  local input=$1
+  local input=$1 run
   shift
-  "${fixed[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
+  for run in 1 2 3 4 5 6 7; do
+    "${fixed[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
+  done | sort -n | sed -n 4p
 }
 
 # Both start-ups read the whole environment (the static C library's tunables, grep's loader), so

@@ -97,9 +97,7 @@ void tell_ical_notes(TextWriter& out, TextWriter& err, const std::string& path,
   std::vector<std::string> notes = ical_notes(path, report, list.lines, first_year);
   std::string why = earlier_ics_note(path, earlier);
   if (!why.empty()) notes.insert(notes.begin(), std::move(why));
-  if (notes.empty()) return;
-  out.flush();
-  for (const std::string& note : notes) tell(err, Voice::command, note);
+  tell_notes(out, err, notes);
 }
 
 // A team no line names: false, the team's pass failed.
@@ -266,12 +264,9 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
                                [](const FileFormat* f) { return f->letter == 'i'; });
   if (!ics) return write_calendars(c, list, nullptr);  // no format but .ics has a ground
   Grounds grounds;
-  if (!options.grounds.empty()) {
-    if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
-      f.file = options.grounds_shown.c_str();
-      report(err, Voice::command, f);
-      return 1;
-    }
+  if (Fault f = read_options_grounds(options, grounds)) {
+    report(err, Voice::command, f);
+    return 1;
   }
   return write_with_season(c, list, options.grounds.empty() ? nullptr : &grounds);
 }

@@ -7,6 +7,7 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/filter.hpp"
+#include "league/grounds.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
 
@@ -298,4 +299,11 @@ Fault read_options_list(const Options& options, Source& in, FixtureList& list) {
     return f;
   }
   return read_list(in, kStandardInput, list);
+}
+
+Fault read_options_grounds(const Options& options, Grounds& grounds) {
+  if (options.grounds.empty()) return {};
+  Fault f = read_grounds_file(options.grounds.c_str(), grounds);
+  if (f) f.file = options.grounds_shown.c_str();
+  return f;
 }

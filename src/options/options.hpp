@@ -41,7 +41,12 @@ std::string parse_options(const std::vector<std::string>& args, bool utf8, Optio
 
 struct FixtureList;
 struct Fault;
+class Grounds;
 class Source;
 
 /// Reads the list the options name, standard input for "-"; a fault names it as it was given.
 Fault read_options_list(const Options& options, Source& in, FixtureList& list);
+
+/// Reads the grounds file the options name, if any (else grounds stay empty); a fault names it
+/// as it was given.
+Fault read_options_grounds(const Options& options, Grounds& grounds);

@@ -83,6 +83,12 @@ void tell(TextWriter& err, Voice voice, std::string_view line) {
   err.flush();
 }
 
+void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
+  if (notes.empty()) return;
+  out.flush();
+  for (const std::string& note : notes) tell(err, Voice::command, note);
+}
+
 void tell_usage_error(TextWriter& err, std::string_view sentence) {
   err.write("calendario: ");
   err.write(sentence);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/fault.hpp"
 #include "io/text.hpp"
@@ -25,6 +26,10 @@ enum class Voice : char { dialogue, command };
 
 /// Writes one line on err as the voice tells it, and flushes it; line has no line end.
 void tell(TextWriter& err, Voice voice, std::string_view line);
+
+/// Tells the command line's notes on err, out flushed first so that on a terminal the files told
+/// so far show before them.
+void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes);
 
 /// The name a fault gives the list read from standard input.
 constexpr const char* kStandardInput = "lo standard input";

@@ -298,14 +298,6 @@ void tell(TextWriter& out, const std::string& path, std::string_view what) {
   out.put('\n');
 }
 
-// What the calendars left out of the list, and the earlier files not taken into account: told,
-// not failed.
-void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
-  if (notes.empty()) return;
-  out.flush();
-  for (const std::string& note : notes) tell(err, Voice::command, note);
-}
-
 // Every file written and every one removed, then on standard error the notes of the calendars.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
               const std::vector<std::string>& removed, std::vector<std::string> notes) {
@@ -377,12 +369,9 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     return 1;
   }
   Grounds grounds;
-  if (!options.grounds.empty()) {
-    if (Fault f = read_grounds_file(options.grounds.c_str(), grounds)) {
-      f.file = options.grounds_shown.c_str();
-      report(err, Voice::command, f);
-      return 1;
-    }
+  if (Fault f = read_options_grounds(options, grounds)) {
+    report(err, Voice::command, f);
+    return 1;
   }
   std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
   std::vector<SiteTeam> teams = site_teams(list.lines, fixtures);
