@@ -86,22 +86,24 @@ bool falls_on_its_weekday(const PackedFixture& f, int year) {
   return is_date(year, f.month, f.day) && weekday(Date{year, f.month, f.day}) == f.weekday;
 }
 
-// Of the runs of consecutive days the games are played on, the one with most games; of runs as
-// busy, the earliest.
-DayRun busiest_run(std::vector<int64_t>& played) {
-  std::sort(played.begin(), played.end());
+// A dated game: its round and its day, counted from 1970.
+using PlayedDay = std::pair<int, int64_t>;
+
+// Of the runs of consecutive days the games are played on (one round's, sorted), the one with most
+// games; of runs as busy, the earliest.
+DayRun busiest_run(const PlayedDay* played, size_t count) {
   size_t best_first = 0, best_games = 0, best_last = 0;
-  for (size_t first = 0, next = 0; first < played.size(); first = next) {
+  for (size_t first = 0, next = 0; first < count; first = next) {
     next = first + 1;
-    while (next < played.size() && played[next] - played[next - 1] <= 1) ++next;
+    while (next < count && played[next].second - played[next - 1].second <= 1) ++next;
     if (next - first > best_games) {
       best_games = next - first;
       best_first = first;
       best_last = next - 1;
     }
   }
-  return {civil_from_days(played[best_first]),
-          static_cast<int>(played[best_last] - played[best_first]) + 1};
+  return {civil_from_days(played[best_first].second),
+          static_cast<int>(played[best_last].second - played[best_first].second) + 1};
 }
 
 // The first match line not on its weekday in the season of first, or fixtures.size().
@@ -163,14 +165,19 @@ Season::Season(const std::vector<std::string_view>& lines, int first_year)
 Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFixture> fixtures,
                int first_year)
     : lines_(&lines), first_year_(first_year), packed_(std::move(fixtures)) {
-  std::map<int, std::vector<int64_t>> days;  // each round's games, as days since 1970
+  std::vector<PlayedDay> played;  // in one allocation, sorted only when the list is not in order
+  played.reserve(packed_.size());
   for (size_t i = 0; i < packed_.size(); ++i) {
     if (packed_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
     if (packed_[i].kind != Fixture::match) continue;
     const std::optional<Date> d = date(i);
-    if (d) days[packed_[i].round].push_back(days_from_civil(*d));
+    if (d) played.emplace_back(packed_[i].round, days_from_civil(*d));
   }
-  for (auto& [round, played] : days) rounds_.emplace(round, busiest_run(played));
+  if (!std::is_sorted(played.begin(), played.end())) std::sort(played.begin(), played.end());
+  for (size_t b = 0, e = 0; b < played.size(); b = e) {
+    for (e = b + 1; e < played.size() && played[e].first == played[b].first;) ++e;
+    rounds_.emplace_hint(rounds_.end(), played[b].first, busiest_run(&played[b], e - b));
+  }
 }
 
 Fixture unpack_fixture(const PackedFixture& p, std::string_view text) {
