@@ -86,8 +86,9 @@ bool falls_on_its_weekday(const PackedFixture& f, int year) {
   return is_date(year, f.month, f.day) && weekday(Date{year, f.month, f.day}) == f.weekday;
 }
 
-// A dated game: its round and its day, counted from 1970.
-using PlayedDay = std::pair<int, int64_t>;
+// A dated game: its round and its day, counted from 1970 (years 0 to 9999 are well within 32
+// bits): eight bytes a game, so that a long list's are no more than its days were.
+using PlayedDay = std::pair<int32_t, int32_t>;
 
 // Of the runs of consecutive days the games are played on (one round's, sorted), the one with most
 // games; of runs as busy, the earliest.
@@ -171,7 +172,7 @@ Season::Season(const std::vector<std::string_view>& lines, std::vector<PackedFix
     if (packed_[i].kind == Fixture::other && !blank_line(lines[i])) others_.add(i);
     if (packed_[i].kind != Fixture::match) continue;
     const std::optional<Date> d = date(i);
-    if (d) played.emplace_back(packed_[i].round, days_from_civil(*d));
+    if (d) played.emplace_back(packed_[i].round, static_cast<int32_t>(days_from_civil(*d)));
   }
   if (!std::is_sorted(played.begin(), played.end())) std::sort(played.begin(), played.end());
   for (size_t b = 0, e = 0; b < played.size(); b = e) {
