@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,33 @@ TEST(Html, JoinsPiecesInOrderPastTheirRoom) {
     std::string out = "<";
     append_pieces(out, c.pieces);
     EXPECT_EQ(out, c.joined) << c.joined.size();
+  }
+}
+
+// Rows written through a pointer land after what the string held, past the room made at a time,
+// and the string ends where the last row did.
+TEST(Html, WritesRowsThroughRoomMadeAhead) {
+  const std::string big(3000, 'b');
+  struct Case {
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {{}},
+      {{"<tr>", "", "x"}},
+      {std::vector<std::string>(500, "<td>15:00</td>")},
+      {{"a", big, "z", big}},
+  };
+  for (const Case& c : cases) {
+    std::string out = "<head>", want = out;
+    {
+      StringRoom room(out);
+      for (const std::string& row : c.rows) {
+        Pen pen = room.room(row.size() + 2);
+        room.wrote(pen << row << "" << std::string_view());
+        want += row;
+      }
+    }
+    EXPECT_EQ(out, want) << c.rows.size();
   }
 }
 

@@ -70,12 +70,18 @@ TEST(FindTeams, EachTeamGetsTheLinesThatNameItInOnePass) {
       {"Virtus Roma", {0, 6}}, {"Roma", {0, 4, 7}},       {"Lazio", {1, 4}},
       {"Bari", {1, 6, 8}},     {"Virtus Roma Nord", {2}},
   };
+  // Each line's home and away team by its place; Bari - Bari names Bari once.
+  constexpr uint32_t kNo = kNoLineTeam;
+  const std::vector<uint32_t> want_named = {0, 1,   2,   3, 4, kNo, kNo, kNo, 1,
+                                            2, kNo, kNo, 3, 0, 1,   kNo, 3,   kNo};
   // Parsing the lines here, or taking them parsed already, finds the same.
   const std::vector<PackedFixture> parsed = parse_fixtures(lines);
   for (const std::vector<PackedFixture>* given :
        {static_cast<const std::vector<PackedFixture>*>(nullptr), &parsed}) {
     OtherLines others;
-    std::vector<Team> teams = find_teams(lines, &others, given);
+    std::vector<uint32_t> named;
+    std::vector<Team> teams = find_teams(lines, &others, given, &named);
+    EXPECT_EQ(named, want_named);
     EXPECT_EQ(others.count, 1u);  // the title; the empty line is no line at all
     EXPECT_EQ(others.first, 5u);
     ASSERT_EQ(teams.size(), std::size(want));

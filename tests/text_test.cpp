@@ -47,6 +47,22 @@ TEST(TextWriter, StoresLineEndsAsCrLfOnlyWhenAsked) {
   EXPECT_EQ(console.bytes, "a\nb\r0120\n");
 }
 
+// Blocks bigger than the buffer, raw or with line ends to store, come out in order after what
+// the writer held.
+TEST(TextWriter, WritesBigBlocksAfterWhatItHolds) {
+  const std::string big(10000, 'x'), lines = std::string(3000, 'y') + "\n";
+  MemorySink sink;
+  TextWriter w(sink, LineEnds::crlf);
+  w.raw("a");
+  w.raw(big);
+  w.write(lines + lines);
+  w.raw(big);
+  w.put('\n');
+  EXPECT_TRUE(w.flush());
+  const std::string stored = std::string(3000, 'y') + "\r\n";
+  EXPECT_EQ(sink.bytes, "a" + big + stored + stored + big + "\r\n");
+}
+
 TEST(TextWriter, KeepsTheFirstErrorAndStopsWriting) {
   MemorySink sink(5000);
   TextWriter w(sink, LineEnds::crlf);

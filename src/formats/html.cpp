@@ -117,17 +117,21 @@ std::string season_label(int first_year) {
   return std::to_string(first_year) + '/' + two_digits((first_year + 1) % 100);
 }
 
-void append_day(std::string& out, Date d) {
-  char text[15] = {};
+void put_day(char* at, Date d) {
   const std::string_view name = kWeekdays[weekday(d)];
-  std::copy(name.begin(), name.end(), text);
-  text[3] = ' ';
-  put_two(text + 4, d.day);
-  text[6] = '/';
-  put_two(text + 7, d.month);
-  text[9] = '/';
-  for (int i = 13, y = d.year; i >= 10; --i, y /= 10) text[i] = static_cast<char>('0' + y % 10);
-  out.append(text, 14);
+  std::copy(name.begin(), name.end(), at);
+  at[3] = ' ';
+  put_two(at + 4, d.day);
+  at[6] = '/';
+  put_two(at + 7, d.month);
+  at[9] = '/';
+  for (int i = 13, y = d.year; i >= 10; --i, y /= 10) at[i] = static_cast<char>('0' + y % 10);
+}
+
+void append_day(std::string& out, Date d) {
+  char text[kDayBytes];
+  put_day(text, d);
+  out.append(text, sizeof text);
 }
 
 void put_time(char* at, int hour, int minute) {

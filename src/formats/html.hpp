@@ -4,6 +4,8 @@
 // they are escaped, the one place where text of the list enters a page.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,8 +22,14 @@ std::string season_label(int first_year);
 /// A day with its weekday and year: "sab 03/10/2026".
 std::string day_text(Date d);
 
+/// The bytes of day_text.
+constexpr size_t kDayBytes = 14;
+
 /// Appends day_text(d).
 void append_day(std::string& out, Date d);
+
+/// Writes day_text(d) in the kDayBytes bytes at `at`.
+void put_day(char* at, Date d);
 
 /// Appends time_text(hour, minute).
 void append_time(std::string& out, int hour, int minute);
@@ -35,6 +43,41 @@ void append_link_item(std::string& out, std::string_view href, std::string_view 
 /// Appends the pieces one after another, with room made for them once: a row's many short
 /// pieces cost one growth of out, not one each.
 void append_pieces(std::string& out, std::initializer_list<std::string_view> pieces);
+
+/// Pieces written one after another at a pointer, into room made for them: a literal's bytes
+/// are copied by a few moves, not a call.
+struct Pen {
+  char* at;
+  Pen& operator<<(std::string_view piece) {
+    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+    return *this;
+  }
+};
+
+/// The end of a string written through a pointer: room made ahead a kilobyte at a time (the C
+/// library clears that much with a few wide stores; a bigger block would be a byte at a time), and
+/// the string cut to what was written when done; the string is not used otherwise meanwhile. Its
+/// capacity is best reserved first: growing copies what it holds.
+class StringRoom {
+ public:
+  explicit StringRoom(std::string& out) : out_(out), used_(out.size()) {}
+  StringRoom(const StringRoom&) = delete;
+  StringRoom& operator=(const StringRoom&) = delete;
+  ~StringRoom() { out_.resize(used_); }
+  /// Where to write at most `bytes` more.
+  Pen room(size_t bytes) {
+    if (out_.size() - used_ < bytes) out_.resize(used_ + std::max(bytes, kStep));
+    return {&out_[used_]};
+  }
+  /// What was written in the room, up to the pen.
+  void wrote(const Pen& pen) { used_ = static_cast<size_t>(pen.at - out_.data()); }
+
+ private:
+  static constexpr size_t kStep = 1024;
+  std::string& out_;
+  size_t used_;
+};
 
 /// A span of days, UTF-8: "sab 24/10\xE2\x80\x93dom 25/10/2026", the year once when both have
 /// it; one day alone as day_text.

@@ -117,6 +117,13 @@ void TextWriter::write(std::string_view s) {
 }
 
 void TextWriter::bytes(const char* p, size_t n) {
+  // A block as big as the buffer goes to the sink as it is, after the bytes held: a file made in
+  // memory is not copied on its way out.
+  if (n >= sizeof buf_) {
+    flush();
+    if (err_ == 0) err_ = sink_.write(p, static_cast<long>(n));
+    return;
+  }
   while (n > 0) {
     if (len_ == static_cast<long>(sizeof buf_)) flush();
     size_t take = std::min(n, sizeof buf_ - static_cast<size_t>(len_));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "io/hash.hpp"
 #include "league/filter.hpp"
@@ -74,7 +75,7 @@ class TeamIndex {
   std::vector<uint32_t> slots_;  // 0 free, else the team's index + 1
 };
 
-constexpr uint32_t kNobody = UINT32_MAX;
+constexpr uint32_t kNobody = kNoLineTeam;
 constexpr size_t kLeagueTeams = 32;  // more than any league holds; a bigger list grows
 
 // The teams in the order they first appear, and the numbers of the two teams each line names,
@@ -101,15 +102,17 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
 
 // Each team's lines counted before they are stored: every team's list allocated once.
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLines* others,
-                             const std::vector<PackedFixture>* parsed) {
+                             const std::vector<PackedFixture>* parsed,
+                             std::vector<uint32_t>* numbers) {
   std::vector<Team> teams;
-  const std::vector<uint32_t> named = name_teams(lines, teams, others, parsed);
+  std::vector<uint32_t> named = name_teams(lines, teams, others, parsed);
   std::vector<size_t> counts(teams.size());
   for (uint32_t team : named)
     if (team != kNobody) ++counts[team];
   for (size_t t = 0; t < teams.size(); ++t) teams[t].lines.reserve(counts[t]);
   for (size_t i = 0; i < named.size(); ++i)
     if (named[i] != kNobody) teams[named[i]].lines.push_back(i / 2);
+  if (numbers != nullptr) *numbers = std::move(named);
   return teams;
 }
 

@@ -1,10 +1,8 @@
 // Every round of the league: its days, its games with their times, and who rests.
 #include <algorithm>
-#include <map>
-#include <unordered_map>
+#include <charconv>
 
 #include "formats/html.hpp"
-#include "io/hash.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -13,79 +11,70 @@ constexpr std::string_view kRoundsStyles = "h2 span{font-weight:normal}\r\n";
 // The ground on its own line under the game, a long address wrapped.
 constexpr std::string_view kGroundStyles = "a.luogo{display:block;overflow-wrap:anywhere}\r\n";
 
-// What the page shows of a round: its games and rests, in list order.
-struct Round {
-  std::vector<size_t> games;
-  std::vector<size_t> rests;
-};
+// A row's markup besides its cells, names and ground.
+constexpr size_t kGameRowRoom = 32;
 
-// A name linked to its team's page when the site has one.
-class Names {
- public:
-  explicit Names(const Site& site) {
-    for (const SiteTeam& team : site.teams) slugs_.emplace(team.name, &team.slug);
-  }
-  /// The team of that name, written as escaped.
-  void write(std::string& out, std::string_view name, const std::string& escaped) const {
-    const auto found = slugs_.find(name);
-    if (found == slugs_.end()) {
-      out += escaped;
-    } else {
-      append_pieces(out, {"<a href=\"", *found->second, ".html\">", escaped, "</a>"});
-    }
-  }
-
- private:
-  std::unordered_map<std::string_view, const std::string*, NameHash> slugs_;
-};
-
-std::map<int, Round> rounds_of(const Site& site) {
-  std::map<int, Round> rounds;
-  for (size_t i = 0; i < site.lines.size(); ++i) {
-    const Fixture& f = site.season.fixture(i);
-    if (f.kind == Fixture::match) rounds[f.round].games.push_back(i);
-    if (f.kind == Fixture::rest) rounds[f.round].rests.push_back(i);
-  }
-  return rounds;
+void game_row(StringRoom& room, const Site& site, const LineText& text) {
+  const SiteTeam& h = site.teams[text.home];
+  const SiteTeam& a = site.teams[text.away];
+  const std::string_view cells_text = cells(site, text);
+  Pen pen = room.room(kGameRowRoom + cells_text.size() + h.linked.size() + a.linked.size() +
+                      h.ground.size());
+  pen << "<tr>" << cells_text << h.linked << " - " << a.linked << h.ground << "</td></tr>\r\n";
+  room.wrote(pen);
 }
 
-void games_table(std::string& out, const Site& site, const Names& names, int number,
-                 const Round& round) {
+// The round's heading: its number and the days it is played on.
+void round_head(std::string& out, const Site& site, int number) {
+  char digits[8];
+  const std::string_view n(
+      digits, static_cast<size_t>(std::to_chars(digits, digits + 8, number).ptr - digits));
+  append_pieces(out,
+                {"<section aria-labelledby=\"g", n, "\">\r\n<h2 id=\"g", n, "\">Giornata ", n});
+  const auto days = site.days.find(number);
+  if (days != site.days.end()) append_pieces(out, {" <span>", days->second, "</span>"});
+  out += "</h2>\r\n";
+}
+
+void games_table(std::string& out, const Site& site, int number, const size_t* begin,
+                 const size_t* end) {
   out += "<table>\r\n<caption>Le partite della giornata " + std::to_string(number) +
          "</caption>\r\n<thead><tr><th scope=\"col\">Data</th><th scope=\"col\">Ora</th>"
          "<th scope=\"col\">Partita</th></tr></thead>\r\n<tbody>\r\n";
-  for (size_t line : round.games) {
-    const Fixture& f = site.season.fixture(line);
-    const LineText& text = site.texts[line];
-    char time[5];
-    put_time(time, f.hour, f.minute);
-    append_pieces(out, {"<tr><td>", text.day, "</td><td>", std::string_view(time, sizeof time),
-                        "</td><td class=\"partita\">"});
-    names.write(out, f.home, text.home);
-    out += " - ";
-    names.write(out, f.away, text.away);
-    append_ground(out, text);
-    out += "</td></tr>\r\n";
+  {
+    StringRoom room(out);
+    for (const size_t* line = begin; line != end; ++line)
+      if (site.season.packed()[*line].kind == Fixture::match)
+        game_row(room, site, site.texts[*line]);
   }
   out += "</tbody>\r\n</table>\r\n";
 }
 
-void round_section(std::string& out, const Site& site, const Names& names, int number,
-                   const Round& round) {
-  const std::string id = "g" + std::to_string(number);
-  out += "<section aria-labelledby=\"" + id + "\">\r\n<h2 id=\"" + id + "\">Giornata " +
-         std::to_string(number);
-  const auto days = site.days.find(number);
-  if (days != site.days.end())
-    out += " <span>" + days_text(days->second.first, days->second.second) + "</span>";
-  out += "</h2>\r\n";
-  if (!round.games.empty()) games_table(out, site, names, number, round);
-  for (size_t line : round.rests) {
-    out += "<p>Riposa ";
-    names.write(out, site.season.fixture(line).home, site.texts[line].home);
-    out += "</p>\r\n";
+// A round's lines in list order: its games in a table, then who rests.
+void round_section(std::string& out, const Site& site, const size_t* begin, const size_t* end) {
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  const int number = packed[*begin].round;
+  round_head(out, site, number);
+  if (std::any_of(begin, end, [&packed](size_t l) { return packed[l].kind == Fixture::match; }))
+    games_table(out, site, number, begin, end);
+  for (const size_t* line = begin; line != end; ++line) {
+    if (packed[*line].kind != Fixture::rest) continue;
+    append_pieces(out, {"<p>Riposa ", site.teams[site.texts[*line].home].linked, "</p>\r\n"});
   }
   out += "</section>\r\n";
+}
+
+// Every game and rest, round by round.
+void sections(std::string& out, const Site& site) {
+  std::vector<size_t> lines;
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  for (size_t i = 0; i < packed.size(); ++i)
+    if (packed[i].kind != Fixture::other) lines.push_back(i);
+  lines = by_round(site.season, std::move(lines));
+  for (size_t b = 0, e = 0; b < lines.size(); b = e) {
+    for (e = b + 1; e < lines.size() && packed[lines[e]].round == packed[lines[b]].round;) ++e;
+    round_section(out, site, lines.data() + b, lines.data() + e);
+  }
 }
 
 }  // namespace
@@ -103,9 +92,7 @@ std::string rounds_page(const Site& site) {
   out +=
       "</h1>\r\n</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
       "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
-  const Names names(site);
-  for (const auto& [number, round] : rounds_of(site))
-    round_section(out, site, names, number, round);
+  sections(out, site);
   out += "</main>\r\n";
   close_page(out);
   return out;

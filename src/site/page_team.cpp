@@ -1,6 +1,5 @@
 // A team's page: its games and rests, round by round, and where to get its calendar.
-#include <algorithm>
-#include <charconv>
+#include <cstdint>
 
 #include "formats/html.hpp"
 #include "site/site.hpp"
@@ -75,55 +74,59 @@ void mark(std::string& out, const GameChange& change, bool home) {
   out += "</span>";
 }
 
-void game_row(std::string& out, const Site& site, const SiteTeam& team, const Fixture& f,
-              size_t line) {
-  const LineText& text = site.texts[line];
-  const bool home = f.home == team.name;
-  char round[12];
-  const std::string_view number(
-      round, static_cast<size_t>(std::to_chars(round, round + sizeof round, f.round).ptr - round));
-  char time[5];
-  put_time(time, f.hour, f.minute);
-  // The team's own name in bold.
-  constexpr std::string_view kBold = "<strong>", kBoldEnd = "</strong>";
-  append_pieces(out, {"<tr><td class=\"giornata\">", number, "</td><td>", text.day, "</td><td>",
-                      std::string_view(time, sizeof time), "</td><td class=\"partita\">",
-                      home ? kBold : "", text.home, home ? kBoldEnd : "", " - ", home ? "" : kBold,
-                      text.away, home ? "" : kBoldEnd});
-  if (!site.marks.empty()) {
-    const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
-    if (marked != site.marks.end()) mark(out, *marked->second, home);
-  }
-  out += site.grounds != nullptr ? "</td><td class=\"campo\">" : "</td><td>";
-  out += home ? "casa" : "trasferta";
-  append_ground(out, text);
-  out += "</td></tr>\r\n";
+// The game's change as the team sees it, when it has one.
+std::string mark_of(const Site& site, size_t line, bool home) {
+  std::string text;
+  if (site.marks.empty()) return text;
+  const Fixture f = site.season.fixture(line);
+  const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
+  if (marked != site.marks.end()) mark(text, *marked->second, home);
+  return text;
 }
 
-void rest_row(std::string& out, const Site& site, const Fixture& f, size_t line) {
-  char round[12];
-  const std::string_view number(
-      round, static_cast<size_t>(std::to_chars(round, round + sizeof round, f.round).ptr - round));
-  append_pieces(out, {"<tr><td class=\"giornata\">", number, "</td><td>", site.texts[line].day,
-                      "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n"});
+// A row's markup besides its lead, names, mark and ground: at most.
+constexpr size_t kGameRowRoom = 80;
+
+// A game's row: the team's own name in bold, and the home team's ground.
+void game_row(StringRoom& room, const Site& site, const LineText& text, bool home,
+              std::string_view mark) {
+  const SiteTeam& h = site.teams[text.home];
+  const SiteTeam& a = site.teams[text.away];
+  const std::string_view lead_text = lead(site, text);
+  Pen pen = room.room(kGameRowRoom + lead_text.size() + h.escaped.size() + a.escaped.size() +
+                      mark.size() + h.ground.size());
+  pen << lead_text;
+  if (home) {
+    pen << "<strong>" << h.escaped << "</strong> - " << a.escaped;
+  } else {
+    pen << h.escaped << " - <strong>" << a.escaped << "</strong>";
+  }
+  pen << mark << (site.grounds != nullptr ? "</td><td class=\"campo\">" : "</td><td>")
+      << (home ? "casa" : "trasferta") << h.ground << "</td></tr>\r\n";
+  room.wrote(pen);
 }
 
 void table(std::string& out, const Site& site, const SiteTeam& team) {
-  std::vector<size_t> rows = team.lines;
-  // By the packed rounds: telling each line's whole fixture again for every comparison costs more.
-  const std::vector<PackedFixture>& packed = site.season.packed();
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&packed](size_t a, size_t b) { return packed[a].round < packed[b].round; });
   out += "<table>\r\n<caption>Le partite di ";
-  append_escaped(out, team.name);
+  out += team.escaped;
   out +=
       "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
       "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
       "</tr></thead>\r\n<tbody>\r\n";
-  for (size_t line : rows) {
-    const Fixture& f = site.season.fixture(line);
-    if (f.kind == Fixture::match) game_row(out, site, team, f, line);
-    if (f.kind == Fixture::rest) rest_row(out, site, f, line);
+  const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
+  {
+    StringRoom room(out);
+    for (size_t line : by_round(site.season, team.lines)) {
+      const LineText& text = site.texts[line];
+      if (site.season.packed()[line].kind == Fixture::rest) {
+        const std::string_view row = lead(site, text);
+        Pen pen = room.room(row.size());
+        room.wrote(pen << row);
+      } else {
+        const bool home = text.home == self;
+        game_row(room, site, text, home, mark_of(site, line, home));
+      }
+    }
   }
   out += "</tbody>\r\n</table>\r\n";
 }

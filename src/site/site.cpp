@@ -1,11 +1,11 @@
 #include "site/site.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <numeric>
-#include <set>
 
 #include "formats/html.hpp"
 #include "league/slug.hpp"
@@ -40,20 +40,9 @@ std::string path_in(const std::string& folder, std::string_view name) {
   return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
 }
 
-// The teams as -t finds them and names their files, none taking a name of the site's own; then
-// in alphabetical order, accents and case aside (the slug), Roma before ROMA by their bytes.
-std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
-                                 const std::vector<PackedFixture>& parsed) {
-  std::vector<Team> found = find_teams(lines, nullptr, &parsed);
-  std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
-  std::transform(found.begin(), found.end(), std::back_inserter(names),
-                 [](const Team& t) { return t.name; });
-  std::vector<std::string> slugs = unique_slugs(names);
-  std::vector<SiteTeam> teams;
-  for (size_t i = 0; i < found.size(); ++i) {
-    teams.push_back(
-        {found[i].name, std::move(found[i].lines), std::move(slugs[i + std::size(kSiteNames)])});
-  }
+// The teams in alphabetical order, accents and case aside (the slug), Roma before ROMA by their
+// bytes; named's numbers made their places in it.
+std::vector<SiteTeam> sorted_teams(std::vector<SiteTeam> teams, std::vector<uint32_t>& named) {
   std::vector<std::pair<std::string, size_t>> order;
   for (size_t i = 0; i < teams.size(); ++i) order.emplace_back(slug(teams[i].name), i);
   std::sort(order.begin(), order.end(), [&teams](const auto& a, const auto& b) {
@@ -61,54 +50,136 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
   });
   std::vector<SiteTeam> sorted;
   sorted.reserve(teams.size());
-  std::transform(order.begin(), order.end(), std::back_inserter(sorted),
-                 [&teams](const auto& o) { return std::move(teams[o.second]); });
+  std::vector<uint32_t> place(teams.size());
+  for (const auto& o : order) {
+    place[o.second] = static_cast<uint32_t>(sorted.size());
+    sorted.push_back(std::move(teams[o.second]));
+  }
+  for (uint32_t& n : named)
+    if (n != kNoLineTeam) n = place[n];
   return sorted;
 }
 
-// Of each round, the run of consecutive days that holds most of its games, as its rest covers.
-std::map<int, std::pair<Date, Date>> round_days(const Season& season, size_t lines) {
-  std::map<int, std::pair<Date, Date>> spans;
-  for (size_t i = 0; i < lines; ++i) {
-    const int round = season.fixture(i).round;
-    if (season.fixture(i).kind != Fixture::match || spans.count(round) != 0) continue;
-    if (const std::optional<DayRun> run = season.round_days(round)) {
-      const Date last = civil_from_days(days_from_civil(run->first) + run->days - 1);
-      spans.emplace(round, std::pair{run->first, last});
+// The teams as -t finds them and names their files, none taking a name of the site's own, in
+// alphabetical order; named gets the places of each line's two teams among them.
+std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
+                                 const std::vector<PackedFixture>& parsed,
+                                 std::vector<uint32_t>& named) {
+  std::vector<Team> found = find_teams(lines, nullptr, &parsed, &named);
+  std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
+  std::transform(found.begin(), found.end(), std::back_inserter(names),
+                 [](const Team& t) { return t.name; });
+  std::vector<std::string> slugs = unique_slugs(names);
+  std::vector<SiteTeam> teams;
+  teams.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    teams.push_back({found[i].name,
+                     std::move(found[i].lines),
+                     std::move(slugs[i + std::size(kSiteNames)]),
+                     {},
+                     {},
+                     {}});
+  }
+  return sorted_teams(std::move(teams), named);
+}
+
+// What the pages write of each team, made once: its name, escaped and linked, and its ground.
+void team_texts(std::vector<SiteTeam>& teams, const Grounds* grounds) {
+  for (SiteTeam& t : teams) {
+    append_escaped(t.escaped, t.name);
+    append_pieces(t.linked, {"<a href=\"", t.slug, ".html\">", t.escaped, "</a>"});
+    const std::string_view ground = grounds != nullptr ? grounds->ground(t.name) : "";
+    if (ground.empty()) continue;
+    t.ground = " <a class=\"luogo\" href=\"" + map_link(ground) + "\">";
+    append_escaped(t.ground, ground);
+    t.ground += "</a>";
+  }
+}
+
+// Of each round, the run of consecutive days that holds most of its games, as its rest covers,
+// written as the pages show it.
+std::map<int, std::string> round_days(const Season& season) {
+  std::map<int, std::string> spans;
+  int last = -1;  // lines of a round come together, as a rule
+  for (const PackedFixture& f : season.packed()) {
+    if (f.kind != Fixture::match || f.round == last) continue;
+    last = f.round;
+    if (spans.count(f.round) != 0) continue;
+    if (const std::optional<DayRun> run = season.round_days(f.round)) {
+      const Date end = civil_from_days(days_from_civil(run->first) + run->days - 1);
+      spans.emplace(f.round, days_text(run->first, end));
     }
   }
   return spans;
 }
 
-// Each game's and rest's text as the pages show it, made once: a game is in two teams' pages and
-// in its round's.
-std::vector<LineText> line_texts(const Site& site) {
-  std::vector<LineText> texts(site.lines.size());
-  for (size_t i = 0; i < site.lines.size(); ++i) {
-    const Fixture& f = site.season.fixture(i);
-    LineText& t = texts[i];
-    if (f.kind == Fixture::match) {
-      if (const std::optional<Date> date = site.season.date(i)) {
-        append_day(t.day, *date);
-      } else {
-        append_time(t.day, f.day, f.month);
-        t.day[2] = '/';
-      }
-      append_escaped(t.away, f.away);
-      if (site.grounds != nullptr) {
-        const std::string_view ground = site.grounds->ground(f.home);
-        if (!ground.empty()) {
-          append_escaped(t.ground, ground);
-          t.map = map_link(ground);
-        }
-      }
-    } else if (f.kind == Fixture::rest) {
-      const auto days = site.days.find(f.round);
-      if (days != site.days.end()) t.day = days_text(days->second.first, days->second.second);
-    }
-    if (f.kind != Fixture::other) append_escaped(t.home, f.home);
+// Room for a lead: its markup, a round's number, a day or a time.
+constexpr size_t kLeadRoom = 128;
+
+// The day last written: a round's games are mostly on one or two days.
+struct LastDay {
+  Date date{};
+  char text[kDayBytes] = {};
+};
+
+// A game's lead, its day made once for the lines of one date.
+void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, const char* base,
+                   LastDay& last) {
+  const PackedFixture& f = site.season.packed()[line];
+  pen << "<tr><td class=\"giornata\">";
+  pen.at = std::to_chars(pen.at, pen.at + 5, f.round).ptr;
+  pen << "</td>";
+  text.cells = static_cast<uint32_t>(pen.at - base);
+  pen << "<td>";
+  if (const std::optional<Date> date = site.season.date(line)) {
+    if (!(*date == last.date)) put_day(last.text, last.date = *date);
+    pen << std::string_view(last.text, kDayBytes);
+  } else {
+    put_time(pen.at, f.day, f.month);
+    pen.at[2] = '/';
+    pen.at += 5;
   }
-  return texts;
+  pen << "</td><td>";
+  put_time(pen.at, f.hour, f.minute);
+  pen.at += 5;
+  pen << "</td><td class=\"partita\">";
+}
+
+// A rest's whole row on its team's page, with the days of its round.
+void put_rest_row(Pen& pen, int round, std::string_view days) {
+  pen << "<tr><td class=\"giornata\">";
+  pen.at = std::to_chars(pen.at, pen.at + 5, round).ptr;
+  pen << "</td><td>" << days << "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
+}
+
+// The run of days of a rest's round, as written; none when its round has no dated game.
+std::string_view rest_days(const Site& site, int round) {
+  const auto days = site.days.find(round);
+  return days != site.days.end() ? std::string_view(days->second) : std::string_view();
+}
+
+// Each game's and rest's lead and teams, made once: a game is in two teams' pages and in its
+// round's.
+void line_texts(Site& site, const std::vector<uint32_t>& named) {
+  site.texts.assign(site.lines.size(), {});
+  StringRoom room(site.text);
+  LastDay last;
+  for (size_t i = 0; i < site.lines.size(); ++i) {
+    const PackedFixture& f = site.season.packed()[i];
+    if (f.kind == Fixture::other) continue;
+    LineText& t = site.texts[i];
+    t.home = named[2 * i];
+    if (f.kind == Fixture::match)
+      t.away = named[2 * i + 1] != kNoLineTeam ? named[2 * i + 1] : t.home;
+    const std::string_view days = f.kind == Fixture::rest ? rest_days(site, f.round) : "";
+    Pen pen = room.room(kLeadRoom + days.size());
+    const char* const base = site.text.data();
+    t.at = static_cast<uint32_t>(pen.at - base);
+    if (f.kind == Fixture::match) put_game_lead(pen, site, i, t, base, last);
+    if (f.kind == Fixture::rest) put_rest_row(pen, f.round, days);
+    t.end = static_cast<uint32_t>(pen.at - base);
+    room.wrote(pen);
+  }
 }
 
 // The bytes of a file of the folder, up to cap of them; empty when there is none to read.
@@ -143,12 +214,12 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
   return file;
 }
 
-// The lines of every team, in list order: what the league's calendar holds.
-std::vector<size_t> league_lines(const std::vector<SiteTeam>& teams) {
+// The lines of every team, in list order: what the league's calendar holds, every game and rest.
+std::vector<size_t> league_lines(const Season& season) {
   std::vector<size_t> lines;
-  for (const SiteTeam& t : teams) lines.insert(lines.end(), t.lines.begin(), t.lines.end());
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  const std::vector<PackedFixture>& packed = season.packed();
+  for (size_t i = 0; i < packed.size(); ++i)
+    if (packed[i].kind != Fixture::other) lines.push_back(i);
   return lines;
 }
 
@@ -158,7 +229,7 @@ SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
   const std::string path = path_in(folder, "campionato.ics");
   const EarlierIcs earlier = read_earlier_ics(path);
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
-  SiteFile file = calendar_file(site, path, name, league_lines(site.teams), run, earlier, report);
+  SiteFile file = calendar_file(site, path, name, league_lines(site.season), run, earlier, report);
   IcalFile now;
   if (earlier.state == EarlierIcs::ours && read_ical(file.bytes, now))
     site.changes = compare_publications(earlier.file, now);
@@ -263,9 +334,8 @@ const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
   return found != files.end() ? &*found : nullptr;
 }
 
-// The files of the folder that were ours and are not this publication's, removed; their paths.
-std::vector<std::string> remove_stale(const std::string& folder,
-                                      const std::vector<SiteFile>& files) {
+// The names of the folder's files that are not this publication's, in order.
+std::vector<std::string> others_in(const std::string& folder, const std::vector<SiteFile>& files) {
   std::vector<std::string> names;
   each_file(
       folder.c_str(),
@@ -273,13 +343,27 @@ std::vector<std::string> remove_stale(const std::string& folder,
         static_cast<std::vector<std::string>*>(to)->push_back(name);
       },
       &names);
+  const size_t prefix = path_in(folder, "").size();
+  std::vector<std::string_view> kept;
+  kept.reserve(files.size());
+  for (const SiteFile& f : files) kept.push_back(std::string_view(f.path).substr(prefix));
+  std::sort(kept.begin(), kept.end());
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&kept](const std::string& name) {
+                               return std::binary_search(kept.begin(), kept.end(), name);
+                             }),
+              names.end());
   std::sort(names.begin(), names.end());
-  std::set<std::string> kept;
-  for (const SiteFile& f : files) kept.insert(f.path);
+  return names;
+}
+
+// The files of the folder that were ours and are not this publication's, removed; their paths.
+std::vector<std::string> remove_stale(const std::string& folder,
+                                      const std::vector<SiteFile>& files) {
   std::vector<std::string> removed;
-  for (const std::string& name : names) {
+  for (const std::string& name : others_in(folder, files)) {
     std::string path = path_in(folder, name);
-    if (kept.count(path) != 0 || !ours(path)) continue;
+    if (!ours(path)) continue;
     remove_file(path.c_str());
     if (present(path)) continue;  // what could not be removed stays, and is not told
     removed.push_back(std::move(path));
@@ -353,13 +437,21 @@ void tell_grounds(TextWriter& err, const Options& options, const Grounds& ground
 
 }  // namespace
 
-void append_ground(std::string& out, const LineText& text) {
-  if (text.ground.empty()) return;
-  out += " <a class=\"luogo\" href=\"";
-  out += text.map;
-  out += "\">";
-  out += text.ground;
-  out += "</a>";
+std::string_view lead(const Site& site, const LineText& text) {
+  return std::string_view(site.text).substr(text.at, text.end - text.at);
+}
+
+std::string_view cells(const Site& site, const LineText& text) {
+  return std::string_view(site.text).substr(text.cells, text.end - text.cells);
+}
+
+std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines) {
+  // By the packed rounds: telling each line's whole fixture again for every comparison costs more.
+  const std::vector<PackedFixture>& packed = season.packed();
+  const auto earlier = [&packed](size_t a, size_t b) { return packed[a].round < packed[b].round; };
+  if (!std::is_sorted(lines.begin(), lines.end(), earlier))
+    std::stable_sort(lines.begin(), lines.end(), earlier);
+  return lines;
 }
 
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
@@ -374,7 +466,8 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     return 1;
   }
   std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
-  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures);
+  std::vector<uint32_t> named;
+  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return 1;
@@ -390,6 +483,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
   }
   if (!options.grounds.empty()) tell_grounds(err, options, grounds, season, list.lines.size());
+  team_texts(teams, options.grounds.empty() ? nullptr : &grounds);
   Site site{list.lines,
             season,
             options.league,
@@ -397,7 +491,8 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             std::move(teams),
             utc_of_epoch(run.now).date,
             options.address,
-            round_days(season, list.lines.size()),
+            round_days(season),
+            {},
             {},
             {},
             {},
@@ -408,6 +503,6 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
   site.events.budget = std::max(site.events.budget, text / 4);
-  site.texts = line_texts(site);
+  line_texts(site, named);
   return publish(site, options, run, out, err);
 }

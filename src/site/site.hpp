@@ -2,6 +2,7 @@
 // since the publication it replaces, written into one folder as a whole.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,25 +12,32 @@
 
 #include "formats/publication.hpp"
 #include "io/text.hpp"
+#include "league/grounds.hpp"
 #include "league/season.hpp"
 #include "options/options.hpp"
 #include "run/calendar.hpp"
-#include "league/grounds.hpp"
 
-/// A team of the site: its name, its lines in list order and the stem of its files.
+/// A team of the site: its name, its lines in list order, the stem of its files, and what the
+/// pages write of it, made once a run as the pages' bytes.
 struct SiteTeam {
   std::string_view name;
   std::vector<size_t> lines;
   std::string slug;
+  std::string escaped;  ///< the name
+  std::string linked;   ///< the name as a link to its page
+  std::string ground;   ///< its ground as a link to its map, after a home game; empty when none
 };
 
-/// What the pages show of a line, made once as the pages' bytes: a game's day ("sab 03/10/2026",
-/// or the list's dd/mm when its year has no such day) and its teams, a rest's days and its team.
+/// No team of the site.
+constexpr uint32_t kNoTeam = UINT32_MAX;
+
+/// What the pages show of a line, made once: a game is in two teams' pages and in its round's.
+/// A game's lead is its team row up to the game ("<tr><td class=\"giornata\">5</td><td>sab
+/// 03/10/2026</td><td>15:00</td><td class=\"partita\">"; the list's dd/mm when its year has no
+/// such day), the rounds' row starting at its day's cell; a rest's is its whole team row.
 struct LineText {
-  std::string day;
-  std::string home, away;  ///< escaped; a rest's team in home
-  std::string ground;      ///< a game's, escaped; empty when it has none
-  std::string map;         ///< the ground's map search, as a link's address
+  uint32_t at = 0, cells = 0, end = 0;  ///< the lead in Site::text; `cells` where the day's begins
+  uint32_t home = kNoTeam, away = kNoTeam;  ///< places in Site::teams; a rest's team in home
 };
 
 /// What is marked on a game's row: key round, home and away as the list has them now.
@@ -43,12 +51,13 @@ struct Site {
   std::string league;             ///< Windows-1252, as the pages name it
   std::vector<SiteTeam> teams;    ///< in alphabetical order, accents and case aside
   Date published;
-  std::string address;  ///< where the site will be, ending in '/'; may be empty
-  std::map<int, std::pair<Date, Date>> days;     ///< by round, the run of days it is played on
-  std::vector<GameChange> changes;               ///< since the publication replaced
+  std::string address;              ///< where the site will be, ending in '/'; may be empty
+  std::map<int, std::string> days;  ///< by round, the run of days it is played on, as written
+  std::vector<GameChange> changes;  ///< since the publication replaced
   std::map<ChangeKey, const GameChange*> marks;  ///< the changed games, for their rows
   IcalCache events;                  ///< each line's event, made once for the site's calendars
   std::vector<LineText> texts;       ///< by line
+  std::string text;                  ///< the lines' leads, one after another
   const Grounds* grounds = nullptr;  ///< where each team plays at home, when a file gives it
 };
 
@@ -58,8 +67,12 @@ constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "c
 /// The front end: the site of the options' list written into options.site; the exit status.
 int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err);
 
-/// A game's ground, when it has one, as a link to its map: after what the row says of the game.
-void append_ground(std::string& out, const LineText& text);
+/// A line's lead, and the rounds' row's part of it.
+std::string_view lead(const Site& site, const LineText& text);
+std::string_view cells(const Site& site, const LineText& text);
+
+/// The lines of a page in round order, each round's in list order.
+std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
 
 /// The pages, as the bytes of their files (UTF-8, CR LF); team is one of site.teams.
 std::string index_page(const Site& site);
