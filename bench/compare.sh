@@ -21,14 +21,16 @@ instructions() { # input command...
   "${fixed[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null <"$input" |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
-# The median of seven runs: one run's peak moves by a tenth with what the kernel maps around the
-# pages it touches.
-peak_kb() { # input command...
-  local input=$1 run
-  shift
-  for run in 1 2 3 4 5 6 7; do
+# The median of RUNS runs, each in a folder without the calendars of the one before (a later
+# run would read its earlier .ics files): a first run's peak can differ by a tenth, with the
+# program's pages the kernel has at hand.
+peak_kb() { # runs input command...
+  local runs=$1 input=$2 run
+  shift 2
+  for ((run = 0; run < runs; run++)); do
+    rm -f calendario*.* temp.txt
     "${fixed[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
-  done | sort -n | sed -n 4p
+  done | sort -n | sed -n "$(((runs + 1) / 2))p"
 }
 
 # Both start-ups read the whole environment (the static C library's tunables, grep's loader), so
@@ -40,8 +42,8 @@ for list in cp1252 utf8; do
   cd "$work/$list"
   p_ins=$(instructions ../answers "$prog")
   g_ins=$(instructions /dev/null grep -F "$team" originale.txt)
-  p_mem=$(peak_kb ../answers "$prog")
-  g_mem=$(peak_kb /dev/null grep -F "$team" originale.txt)
+  p_mem=$(peak_kb 7 ../answers "$prog")
+  g_mem=$(peak_kb 7 /dev/null grep -F "$team" originale.txt)
   target=$([ $list = cp1252 ] && echo 0.30 || echo 0.40)
   printf '%-28s %14s %12s\n' "calendario, $list list" "$p_ins" "$p_mem" \
     "grep -F, $list list" "$g_ins" "$g_mem"
@@ -145,8 +147,8 @@ awk 'BEGIN {
     }
 }' >originale.txt
 size=$(wc -c <originale.txt)
-one_kb=$(peak_kb /dev/null "$prog" -s "Squadra 00103" -f h)
-all_kb=$(peak_kb /dev/null "$prog" -t -f twxhi --stagione 2026)
+one_kb=$(peak_kb 3 /dev/null "$prog" -s "Squadra 00103" -f h)
+all_kb=$(peak_kb 3 /dev/null "$prog" -t -f twxhi --stagione 2026)
 printf '\n%-28s %14s %12s\n' "200,000 lines, $((size / 1024)) KiB" "peak KiB" "of the list"
 awk -v m="$one_kb" -v s="$size" \
   'BEGIN { printf "%-28s %14d %12.2f   (target: at most 1.5)\n", "-s X -f h", m, m * 1024 / s }'
