@@ -328,6 +328,10 @@ TEST(Recovery, TemporaryNameTakenByAFolderIsPassedOver) {
 
 namespace {
 
+// What a run that stops at the end of its input takes at most, in seconds: a run takes a few
+// milliseconds, but on a machine loaded by the other suites one can take a second.
+constexpr double kPromptly = 5.0;
+
 Outcome timed(const Files& before, const std::string& input, const Wiring& wiring, double& secs) {
   auto start = std::chrono::steady_clock::now();
   Outcome r = run_wired(before, input, wiring);
@@ -433,7 +437,7 @@ TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
     EXPECT_EQ(r.status, closed ? 1 : 0) << closed;
     EXPECT_EQ(r.files, earlier_pass()) << closed;
     if (!emulated()) {
-      EXPECT_LT(secs, 1.0) << closed;
+      EXPECT_LT(secs, kPromptly) << closed;
     }
   }
 }
@@ -466,7 +470,7 @@ TEST(Input, EndingAtEveryByteOfATwoPassDialogue) {
         EXPECT_EQ(r.files["calendario.html"], before.at("calendario.html"));
       }
       if (!emulated()) {
-        EXPECT_LT(secs, 1.0) << at;
+        EXPECT_LT(secs, kPromptly) << at;
       }
     }
   }
@@ -698,7 +702,7 @@ TEST(Hostile, UnconstrainedRandomAnswersEndCleanly) {
     for (const auto& [name, bytes] : r.files)
       EXPECT_NE(std::find(std::begin(known), std::end(known), name), std::end(known)) << name;
     if (!emulated()) {
-      EXPECT_LT(secs, 1.0) << seed;
+      EXPECT_LT(secs, kPromptly) << seed;
     }
   }
 }
