@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 
 #include "league/filter.hpp"
@@ -144,13 +145,68 @@ size_t budget_for(const std::vector<std::string_view>& lines) {
   return std::max(RowCache::kSmallBudget, text / 4);
 }
 
-// The row of line after its number, with CR LF line ends as every file's writer stores them,
-// appended to bytes.
-void append_row(std::string_view line, Table table, std::string& bytes) {
-  StringSink sink(bytes);
-  TextWriter out(sink, LineEnds::crlf);
-  finish_row(line, layout_of(table, PageCharset::windows1252), out);
-  out.flush();
+// A kept row is made straight into room known to hold it, not through a writer: each piece of
+// markup is a copy of a size known here, each byte of the line a look-up and a store. Its bytes
+// are those finish_row writes with CR LF line ends, as a test checks.
+constexpr std::string_view kCrLf = "\r\n";
+
+char* put(std::string_view s, char* w) {
+  std::memcpy(w, s.data(), s.size());
+  return w + s.size();
+}
+
+// The bytes from p to end with markup shown as text when the table escapes it.
+template <const Layout& kL>
+char* put_text(const char* p, const char* end, char* w) {
+  if constexpr (!kL.cells.escape_markup) return put({p, static_cast<size_t>(end - p)}, w);
+  for (; p != end; ++p) {
+    if ((kClasses[static_cast<unsigned char>(*p)] & kMarkup) != 0) {
+      w = put(entity(*p), w);
+    } else {
+      *w++ = *p;
+    }
+  }
+  return w;
+}
+
+// A line's cells, its first `breaks` spaces made cell breaks, as write_cells writes them; ended
+// tells whether the line had its line end.
+template <const Layout& kL>
+char* make_cells(std::string_view line, int breaks, char* w, bool& ended) {
+  ended = !line.empty() && line.back() == '\n';
+  const char* p = line.data();
+  const char* const end = p + line.size() - (ended ? 1 : 0);
+  for (; breaks > 0 && p != end; ++p) {
+    if (*p == ' ') {
+      w = put(kL.cells.cell_break, w);
+      --breaks;
+    } else {
+      w = put_text<kL>(p, p + 1, w);
+    }
+  }
+  w = put_text<kL>(p, end, w);
+  return ended ? put(kCrLf, w) : w;
+}
+
+// The row of line after its number, as finish_row writes it.
+template <const Layout& kL>
+char* make_row(std::string_view line, char* w) {
+  w = put(kL.row_number_close, w);
+  bool ended = false;
+  if (is_rest_line(line)) {
+    for (int tab = 0; tab < COLONNEEXCEL; ++tab) w = put(kL.cells.cell_break, w);
+    const size_t notice = line.find("Ri");
+    if (notice != std::string_view::npos) w = make_cells<kL>(line.substr(notice), 0, w, ended);
+  } else {
+    w = make_cells<kL>(line, COLONNEEXCEL, w, ended);
+  }
+  if (kL.row_ends_line && !ended) w = put(kCrLf, w);
+  return put(kL.row_close, w);
+}
+
+// The row of line for table into room of at least most_of_row(line) bytes; returns its end.
+char* make_row(std::string_view line, Table table, char* room) {
+  return table == Table::sheet ? make_row<kSheet>(line, room) : make_row<kPage>(line, room);
 }
 
 constexpr size_t kSizeBytes = 2;      // before each row kept: its size, low byte first
@@ -165,34 +221,34 @@ size_t most_of_row(std::string_view line) {
 }  // namespace
 
 // The page's character set changes only its head, so one page row serves both. Each table's index
-// is made at its first row kept, and the rows' room is taken once, the whole budget: never copied
-// as it grows, its pages count only once rows are written in them. A run of one team keeps none.
+// is made at its first row kept, and the rows' room is taken once, the whole budget, its bytes
+// left as they are: never copied as it grows, its pages count only once rows are written in them.
+// A run of one team keeps none.
 std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
   if (i < starts.size() && starts[i] != 0) {
-    const char* at = &bytes_[starts[i] - 1];
+    const char* at = &room_[starts[i] - 1];
     const size_t size =
         size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
     return {at + kSizeBytes, size};
   }
   if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
   const size_t most = kSizeBytes + most_of_row(lines[i]);
-  if (most > kMostKept || bytes_.size() + most > budget_) {
-    made_.clear();
-    append_row(lines[i], table, made_);
+  if (most > kMostKept || used_ + most > budget_) {
+    made_.resize(most);
+    made_.resize(static_cast<size_t>(make_row(lines[i], table, &made_[0]) - made_.data()));
     return made_;
   }
   if (starts.size() < lines.size()) starts.resize(lines.size());
-  if (bytes_.capacity() < budget_) bytes_.reserve(budget_);
-  const size_t start = bytes_.size();
-  bytes_.push_back('\0');  // the size's two bytes, told once the row is made
-  bytes_.push_back('\0');
-  append_row(lines[i], table, bytes_);
-  const size_t size = bytes_.size() - start - kSizeBytes;
-  bytes_[start] = static_cast<char>(size & 0xFF);
-  bytes_[start + 1] = static_cast<char>(size >> 8);
-  starts[i] = static_cast<uint32_t>(start + 1);
-  return {bytes_.data() + start + kSizeBytes, size};
+  if (!room_) room_.reset(new char[budget_]);
+  char* at = &room_[used_];
+  const size_t size =
+      static_cast<size_t>(make_row(lines[i], table, at + kSizeBytes) - at) - kSizeBytes;
+  at[0] = static_cast<char>(size & 0xFF);
+  at[1] = static_cast<char>(size >> 8);
+  starts[i] = static_cast<uint32_t>(used_ + 1);
+  used_ += kSizeBytes + size;
+  return {at + kSizeBytes, size};
 }
 
 void write_table(Table table, const std::vector<std::string_view>& lines,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,8 @@ class RowCache {
 
  private:
   size_t budget_;
-  std::string bytes_;                // the rows kept, each after two bytes of its size
+  std::unique_ptr<char[]> room_;     // the rows kept, each after two bytes of its size
+  size_t used_ = 0;                  // how much of room_ they take
   std::vector<uint32_t> starts_[2];  // by line, the sheet's and the page's: 1 + where its row
                                      // starts in bytes_, 0 until kept
   std::string made_;                 // a row past the budget
