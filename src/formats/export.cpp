@@ -209,7 +209,6 @@ char* make_row(std::string_view line, Table table, char* room) {
   return table == Table::sheet ? make_row<kSheet>(line, room) : make_row<kPage>(line, room);
 }
 
-constexpr size_t kSizeBytes = 2;      // before each row kept: its size, low byte first
 constexpr size_t kRowMarkup = 256;    // more than any table adds to a line's bytes
 constexpr size_t kMostKept = 0xFFFF;  // what two bytes of size can tell
 
@@ -224,14 +223,8 @@ size_t most_of_row(std::string_view line) {
 // is made at its first row kept, and the rows' room is taken once, the whole budget, its bytes
 // left as they are: never copied as it grows, its pages count only once rows are written in them.
 // A run of one team keeps none.
-std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
+std::string_view RowCache::make(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (i < starts.size() && starts[i] != 0) {
-    const char* at = &room_[starts[i] - 1];
-    const size_t size =
-        size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
-    return {at + kSizeBytes, size};
-  }
   if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
   const size_t most = kSizeBytes + most_of_row(lines[i]);
   if (most > kMostKept || used_ + most > budget_) {
@@ -251,14 +244,66 @@ std::string_view RowCache::row(Table table, const std::vector<std::string_view>&
   return {at + kSizeBytes, size};
 }
 
+namespace {
+
+// The number of a table's row as text, counted up from row to row.
+class RowNumber {
+ public:
+  std::string_view next() {
+    for (size_t i = kDigits; i-- > 0;) {
+      if (i < start_) {  // a new first digit
+        start_ = i;
+        digits_[i] = '1';
+        break;
+      }
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        break;
+      }
+      digits_[i] = '0';
+    }
+    return {digits_ + start_, kDigits - start_};
+  }
+
+ private:
+  static constexpr size_t kDigits = 20;  // any size_t
+  char digits_[kDigits] = {};
+  size_t start_ = kDigits;
+};
+
+// Each row, its number and its bytes kept, made in the writer's buffer in one piece.
+template <const Layout& kL>
+void write_kept_rows(Table table, const std::vector<std::string_view>& lines,
+                     const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+  RowNumber number;
+  for (size_t i : rows) {
+    const std::string_view row = cache.row(table, lines, i);
+    const std::string_view n = number.next();
+    const size_t size = kL.row_open.size() + n.size() + row.size();
+    if (size > TextWriter::kBuffer) {
+      out.raw(kL.row_open);
+      out.raw(n);
+      out.raw(row);
+      continue;
+    }
+    char* w = put(kL.row_open, out.room(size));
+    for (char digit : n) *w++ = digit;
+    out.taken(put(row, w));
+  }
+}
+
+}  // namespace
+
+// Rows of either character set open alike: only the head tells it.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset) {
   const Layout& layout = layout_of(table, charset);
   out.raw(layout.head);
-  for (size_t m = 0; m < rows.size(); ++m) {
-    open_row(layout, m, out);
-    out.raw(cache.row(table, lines, rows[m]));
+  if (table == Table::sheet) {
+    write_kept_rows<kSheet>(table, lines, rows, cache, out);
+  } else {
+    write_kept_rows<kPage>(table, lines, rows, cache, out);
   }
   out.raw(layout.tail);
 }
