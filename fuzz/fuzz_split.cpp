@@ -1,9 +1,11 @@
 // The row splitter with both cell breaks: the sheet's tab and the page's cell markup with escaping.
-// The sheet must match a plain reading of the rules, and the page, its markup undone, the sheet.
+// The sheet must match a plain reading of the rules, and the page, its markup undone, the sheet;
+// each table's row kept by the run's cache, made and then copied, must be the row written straight.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "formats/export.hpp"
 #include "memory.hpp"
@@ -58,6 +60,30 @@ std::string unmarked(const std::string& page) {
   return s;
 }
 
+// The table of the line, its row written straight or, with cache, taken from it.
+std::string table_of(Table table, std::string_view line, RowCache* cache) {
+  const std::vector<std::string_view> lines = {line};
+  const std::vector<size_t> rows = {0};
+  MemorySink sink;
+  TextWriter out(sink, LineEnds::crlf);
+  if (cache != nullptr) {
+    write_table(table, lines, rows, *cache, out, PageCharset::windows1252);
+  } else {
+    write_table(table, lines, rows, out, PageCharset::windows1252);
+  }
+  if (!out.flush()) std::abort();
+  return sink.bytes;
+}
+
+void check_kept_rows(std::string_view line) {
+  RowCache cache;
+  for (Table table : {Table::sheet, Table::page}) {
+    const std::string straight = table_of(table, line, nullptr);
+    if (table_of(table, line, &cache) != straight || table_of(table, line, &cache) != straight)
+      std::abort();
+  }
+}
+
 }  // namespace
 
 // The input is one line as the line reader hands it over: at most kLineBuffer bytes.
@@ -71,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ends = !expected.empty() && expected.back() == '\n';  // the line's own line end, written
   if (sheet != expected || sheet_ended != ends || page_ended != ends) std::abort();
   if (unmarked(page) != sheet) std::abort();
+  check_kept_rows(line);
   return 0;
 }

@@ -142,8 +142,16 @@ TEST(WriteTable, RowsCopiedFromTheCacheAreTheRowsMadeFromTheLines) {
       "Giornata 9 senza turno\n",
       piece,
       "3 Sab 27/10 15:00 Lazio - Bari\n",
+      "  a b c\n",
+      "1 Sab\n",
+      "4 S<b> 3/11 15:00 A&B - C\r Bari>\n",
+      "Gio",
+      "Giornata 2 Riposa Bari",
+      "5 Sab 10/11 15:00 Bari",
+      "",
   };
-  const std::vector<std::vector<size_t>> teams = {{0, 2, 4, 5}, {1, 2, 3, 5}, {4}, {0}, {}};
+  const std::vector<std::vector<size_t>> teams = {
+      {0, 2, 4, 5}, {1, 2, 3, 5}, {4}, {0}, {}, {6, 7, 8, 9, 10, 11, 12}, {5, 8, 10, 12}};
   // The whole list kept; a budget of a few rows; one that no row fits.
   for (size_t budget : {RowCache::kBudgetOfList, size_t{1500}, size_t{1}}) {
     RowCache cache(budget);

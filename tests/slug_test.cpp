@@ -39,6 +39,7 @@ TEST(Slug, CutAtSixtyWithoutATrailingDash) {
   EXPECT_EQ(slug(sixty + "bcd"), sixty);
   EXPECT_EQ(slug(std::string(59, 'a') + " b"), std::string(59, 'a'));
   EXPECT_EQ(slug(std::string(59, 'a') + "\xDF"), std::string(59, 'a') + "s");
+  EXPECT_EQ(slug(std::string(59, 'a') + " \xC6\xC6"), std::string(59, 'a'));  // dash and "ae"
 }
 
 }  // namespace

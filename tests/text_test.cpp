@@ -63,6 +63,21 @@ TEST(TextWriter, WritesBigBlocksAfterWhatItHolds) {
   EXPECT_EQ(sink.bytes, "a" + big + stored + stored + big + "\r\n");
 }
 
+// Text made in place goes after what was held, the buffer handed over first when the room asked
+// for is not left in it, the whole buffer included.
+TEST(TextWriter, TakesTextMadeInPlaceAfterWhatItHolds) {
+  MemorySink sink;
+  TextWriter w(sink, LineEnds::crlf);
+  const std::string held(TextWriter::kBuffer - 3, 'h'), whole(TextWriter::kBuffer, 'w');
+  w.raw(held);
+  for (const std::string& made : {std::string("abc"), std::string("defg"), whole}) {
+    char* room = w.room(made.size());
+    w.taken(std::copy(made.begin(), made.end(), room));
+  }
+  EXPECT_TRUE(w.flush());
+  EXPECT_EQ(sink.bytes, held + "abcdefg" + whole);
+}
+
 TEST(TextWriter, KeepsTheFirstErrorAndStopsWriting) {
   MemorySink sink(5000);
   TextWriter w(sink, LineEnds::crlf);

@@ -33,7 +33,7 @@ const char* list_name(const Options& options) {
   return options.list == "-" ? kStandardInput : options.list.c_str();
 }
 
-// stem.EXT, made in the room name kept from the file before: a run may name hundreds of files.
+// stem.EXT.
 void file_name(const std::string& stem, const FileFormat& format, std::string& name) {
   name.assign(stem).append(1, '.').append(format.extension);
 }
@@ -108,22 +108,25 @@ bool tell_no_lines(TextWriter& out, TextWriter& err, std::string_view team) {
 }
 
 // The teams' files being written: the run, the list, what the files share, where they are told;
-// last, the name of the last file moved into place.
+// last, the stem and format of the last file moved into place.
 struct Writing {
   const Run& run;
   const FixtureList& list;
   RunShared& shared;
   TextWriter& out;
   TextWriter& err;
-  std::string last = {};
+  const std::string* last_stem = nullptr;
+  const FileFormat* last_format = nullptr;
   std::string name = {};  // the file being written, its room kept from file to file
+  size_t stem = 0;        // how much of name is the team's stem and its dot
 };
 
 // One file of a team; false when it failed. An .ics is revised against the file it replaces.
 bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
                   const std::string& stem) {
   std::string& name = w.name;
-  file_name(stem, format, name);
+  name.resize(w.stem);
+  name.append(format.extension);
   const bool ics = format.letter == 'i' && w.shared.ical != nullptr;
   EarlierIcs earlier;
   if (ics) {
@@ -143,7 +146,8 @@ bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
     tell_ical_notes(w.out, w.err, shown_path(w.run.folder_shown, name), written.report, earlier,
                     w.list, w.shared.ical->season.first_year());
   }
-  w.last = name;
+  w.last_stem = &stem;
+  w.last_format = &format;
   return true;
 }
 
@@ -153,6 +157,8 @@ bool write_team(Writing& w, const Planned& team) {
   TeamCalendar calendar{team.name, w.list, team.lines,
                         w.run.utf8 ? PageCharset::utf8 : PageCharset::windows1252};
   w.shared.spaced.clear();  // the text of the team before
+  w.name.assign(team.stem).append(1, '.');
+  w.stem = w.name.size();
   bool ok = true;
   for (const FileFormat* format : w.run.formats)
     ok = write_format(w, calendar, *format, team.stem) && ok;
@@ -216,8 +222,10 @@ int write_calendars(const Command& c, const FixtureList& list, IcalContext* ical
   Writing w{c.run, list, shared, c.out, c.err};
   bool ok = true;
   for (const Planned& team : teams) ok = write_team(w, team) && ok;
-  if (!w.last.empty()) {
-    if (Fault f = flush_moves(c.run.folder.c_str(), w.last.c_str())) {
+  if (w.last_format != nullptr) {
+    std::string last;
+    file_name(*w.last_stem, *w.last_format, last);
+    if (Fault f = flush_moves(c.run.folder.c_str(), last.c_str())) {
       report(c.err, Voice::command, f);
       ok = false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 
 #include "league/filter.hpp"
@@ -144,16 +145,70 @@ size_t budget_for(const std::vector<std::string_view>& lines) {
   return std::max(RowCache::kSmallBudget, text / 4);
 }
 
-// The row of line after its number, with CR LF line ends as every file's writer stores them,
-// appended to bytes.
-void append_row(std::string_view line, Table table, std::string& bytes) {
-  StringSink sink(bytes);
-  TextWriter out(sink, LineEnds::crlf);
-  finish_row(line, layout_of(table, PageCharset::windows1252), out);
-  out.flush();
+// A kept row is made straight into room known to hold it, not through a writer: each piece of
+// markup is a copy of a size known here, each byte of the line a look-up and a store. Its bytes
+// are those finish_row writes with CR LF line ends, as a test checks.
+constexpr std::string_view kCrLf = "\r\n";
+
+char* put(std::string_view s, char* w) {
+  std::memcpy(w, s.data(), s.size());
+  return w + s.size();
 }
 
-constexpr size_t kSizeBytes = 2;      // before each row kept: its size, low byte first
+// The bytes from p to end with markup shown as text when the table escapes it.
+template <const Layout& kL>
+char* put_text(const char* p, const char* end, char* w) {
+  if constexpr (!kL.cells.escape_markup) return put({p, static_cast<size_t>(end - p)}, w);
+  for (; p != end; ++p) {
+    if ((kClasses[static_cast<unsigned char>(*p)] & kMarkup) != 0) {
+      w = put(entity(*p), w);
+    } else {
+      *w++ = *p;
+    }
+  }
+  return w;
+}
+
+// A line's cells, its first `breaks` spaces made cell breaks, as write_cells writes them; ended
+// tells whether the line had its line end.
+template <const Layout& kL>
+char* make_cells(std::string_view line, int breaks, char* w, bool& ended) {
+  ended = !line.empty() && line.back() == '\n';
+  const char* p = line.data();
+  const char* const end = p + line.size() - (ended ? 1 : 0);
+  for (; breaks > 0 && p != end; ++p) {
+    if (*p == ' ') {
+      w = put(kL.cells.cell_break, w);
+      --breaks;
+    } else {
+      w = put_text<kL>(p, p + 1, w);
+    }
+  }
+  w = put_text<kL>(p, end, w);
+  return ended ? put(kCrLf, w) : w;
+}
+
+// The row of line after its number, as finish_row writes it.
+template <const Layout& kL>
+char* make_row(std::string_view line, char* w) {
+  w = put(kL.row_number_close, w);
+  bool ended = false;
+  if (is_rest_line(line)) {
+    for (int tab = 0; tab < COLONNEEXCEL; ++tab) w = put(kL.cells.cell_break, w);
+    const size_t notice = line.find("Ri");
+    if (notice != std::string_view::npos) w = make_cells<kL>(line.substr(notice), 0, w, ended);
+  } else {
+    w = make_cells<kL>(line, COLONNEEXCEL, w, ended);
+  }
+  if (kL.row_ends_line && !ended) w = put(kCrLf, w);
+  return put(kL.row_close, w);
+}
+
+// The row of line for table into room of at least most_of_row(line) bytes; returns its end.
+char* make_row(std::string_view line, Table table, char* room) {
+  return table == Table::sheet ? make_row<kSheet>(line, room) : make_row<kPage>(line, room);
+}
+
 constexpr size_t kRowMarkup = 256;    // more than any table adds to a line's bytes
 constexpr size_t kMostKept = 0xFFFF;  // what two bytes of size can tell
 
@@ -165,44 +220,90 @@ size_t most_of_row(std::string_view line) {
 }  // namespace
 
 // The page's character set changes only its head, so one page row serves both. Each table's index
-// is made at its first row kept, and the rows' room is taken once, the whole budget: never copied
-// as it grows, its pages count only once rows are written in them. A run of one team keeps none.
-std::string_view RowCache::row(Table table, const std::vector<std::string_view>& lines, size_t i) {
+// is made at its first row kept, and the rows' room is taken once, the whole budget, its bytes
+// left as they are: never copied as it grows, its pages count only once rows are written in them.
+// A run of one team keeps none.
+std::string_view RowCache::make(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (i < starts.size() && starts[i] != 0) {
-    const char* at = &bytes_[starts[i] - 1];
-    const size_t size =
-        size_t{static_cast<unsigned char>(at[0])} | size_t{static_cast<unsigned char>(at[1])} << 8;
-    return {at + kSizeBytes, size};
-  }
   if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
   const size_t most = kSizeBytes + most_of_row(lines[i]);
-  if (most > kMostKept || bytes_.size() + most > budget_) {
-    made_.clear();
-    append_row(lines[i], table, made_);
+  if (most > kMostKept || used_ + most > budget_) {
+    made_.resize(most);
+    made_.resize(static_cast<size_t>(make_row(lines[i], table, &made_[0]) - made_.data()));
     return made_;
   }
   if (starts.size() < lines.size()) starts.resize(lines.size());
-  if (bytes_.capacity() < budget_) bytes_.reserve(budget_);
-  const size_t start = bytes_.size();
-  bytes_.push_back('\0');  // the size's two bytes, told once the row is made
-  bytes_.push_back('\0');
-  append_row(lines[i], table, bytes_);
-  const size_t size = bytes_.size() - start - kSizeBytes;
-  bytes_[start] = static_cast<char>(size & 0xFF);
-  bytes_[start + 1] = static_cast<char>(size >> 8);
-  starts[i] = static_cast<uint32_t>(start + 1);
-  return {bytes_.data() + start + kSizeBytes, size};
+  if (!room_) room_.reset(new char[budget_]);
+  char* at = &room_[used_];
+  const size_t size =
+      static_cast<size_t>(make_row(lines[i], table, at + kSizeBytes) - at) - kSizeBytes;
+  at[0] = static_cast<char>(size & 0xFF);
+  at[1] = static_cast<char>(size >> 8);
+  starts[i] = static_cast<uint32_t>(used_ + 1);
+  used_ += kSizeBytes + size;
+  return {at + kSizeBytes, size};
 }
 
+namespace {
+
+// The number of a table's row as text, counted up from row to row.
+class RowNumber {
+ public:
+  std::string_view next() {
+    for (size_t i = kDigits; i-- > 0;) {
+      if (i < start_) {  // a new first digit
+        start_ = i;
+        digits_[i] = '1';
+        break;
+      }
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        break;
+      }
+      digits_[i] = '0';
+    }
+    return {digits_ + start_, kDigits - start_};
+  }
+
+ private:
+  static constexpr size_t kDigits = 20;  // any size_t
+  char digits_[kDigits] = {};
+  size_t start_ = kDigits;
+};
+
+// Each row, its number and its bytes kept, made in the writer's buffer in one piece.
+template <const Layout& kL>
+void write_kept_rows(Table table, const std::vector<std::string_view>& lines,
+                     const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+  RowNumber number;
+  for (size_t i : rows) {
+    const std::string_view row = cache.row(table, lines, i);
+    const std::string_view n = number.next();
+    const size_t size = kL.row_open.size() + n.size() + row.size();
+    if (size > TextWriter::kBuffer) {
+      out.raw(kL.row_open);
+      out.raw(n);
+      out.raw(row);
+      continue;
+    }
+    char* w = put(kL.row_open, out.room(size));
+    for (char digit : n) *w++ = digit;
+    out.taken(put(row, w));
+  }
+}
+
+}  // namespace
+
+// Rows of either character set open alike: only the head tells it.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset) {
   const Layout& layout = layout_of(table, charset);
   out.raw(layout.head);
-  for (size_t m = 0; m < rows.size(); ++m) {
-    open_row(layout, m, out);
-    out.raw(cache.row(table, lines, rows[m]));
+  if (table == Table::sheet) {
+    write_kept_rows<kSheet>(table, lines, rows, cache, out);
+  } else {
+    write_kept_rows<kPage>(table, lines, rows, cache, out);
   }
   out.raw(layout.tail);
 }

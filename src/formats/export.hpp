@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,13 @@ class RowCache {
 
   /// Line i of lines as a row of table goes on after its number: what closes the number, the
   /// cells, then the row's end; valid until the next call.
-  std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i);
+  std::string_view row(Table table, const std::vector<std::string_view>& lines, size_t i) {
+    const std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
+    if (i >= starts.size() || starts[i] == 0) return make(table, lines, i);
+    const char* at = &room_[starts[i] - 1];
+    return {at + kSizeBytes, size_t{static_cast<unsigned char>(at[0])} |
+                                 size_t{static_cast<unsigned char>(at[1])} << 8};
+  }
 
   static constexpr size_t kBudgetOfList = 0;
   /// Keeps no row, nor an index of them: for a run whose every table holds a line once.
@@ -46,8 +53,13 @@ class RowCache {
   static constexpr size_t kSmallBudget = size_t{1} << 20;
 
  private:
+  /// The row of a line not kept yet: kept when the budget allows.
+  std::string_view make(Table table, const std::vector<std::string_view>& lines, size_t i);
+
+  static constexpr size_t kSizeBytes = 2;  // before each row kept: its size, low byte first
   size_t budget_;
-  std::string bytes_;                // the rows kept, each after two bytes of its size
+  std::unique_ptr<char[]> room_;     // the rows kept, each after two bytes of its size
+  size_t used_ = 0;                  // how much of room_ they take
   std::vector<uint32_t> starts_[2];  // by line, the sheet's and the page's: 1 + where its row
                                      // starts in bytes_, 0 until kept
   std::string made_;                 // a row past the budget

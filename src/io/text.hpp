@@ -81,6 +81,15 @@ class TextWriter {
     len_ += static_cast<long>(s.size());
   }
   void number(int n);
+  /// Room for n bytes, at most kBuffer, after those held, flushing them first when too few are
+  /// left: for text made in place; it counts once taken says where it ends.
+  char* room(size_t n) {
+    if (n > sizeof buf_ - static_cast<size_t>(len_)) flush();
+    return buf_ + len_;
+  }
+  /// Takes the bytes written into room up to end.
+  void taken(const char* end) { len_ = end - buf_; }
+  static constexpr size_t kBuffer = 4096;
   /// Hands the buffered bytes to the sink; false once any write has failed.
   bool flush();
   bool failed() const { return err_ != 0; }
@@ -98,5 +107,5 @@ class TextWriter {
   bool crlf_;
   long len_ = 0;
   int err_ = 0;
-  char buf_[4096];
+  char buf_[kBuffer];
 };

@@ -30,22 +30,24 @@ constexpr std::array<const char*, 256> kSpelling = [] {
 
 }  // namespace
 
+// Made in a buffer of its own: below the limit, a spelling adds a dash and at most two letters, so
+// the slug cut at the limit fits.
 std::string slug(std::string_view team) {
-  std::string out;
-  out.reserve(std::min(team.size(), kSlugMax) + 2);
+  char out[kSlugMax + 2];
+  size_t n = 0;
   bool gap = false;
   for (char c : team) {
     const char* spelling = kSpelling[static_cast<unsigned char>(c)];
     if (spelling == nullptr) {
-      gap = !out.empty();
+      gap = n != 0;
       continue;
     }
-    if (gap) out += '-';
+    if (gap) out[n++] = '-';
     gap = false;
-    for (const char* letter = spelling; *letter != '\0'; ++letter) out.push_back(*letter);
-    if (out.size() >= kSlugMax) break;
+    for (const char* letter = spelling; *letter != '\0'; ++letter) out[n++] = *letter;
+    if (n >= kSlugMax) break;
   }
-  if (out.size() > kSlugMax) out.resize(kSlugMax);
-  while (!out.empty() && out.back() == '-') out.pop_back();
-  return out.empty() ? "squadra" : out;
+  n = std::min(n, kSlugMax);
+  while (n != 0 && out[n - 1] == '-') --n;
+  return n == 0 ? "squadra" : std::string(out, n);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "io/hash.hpp"
@@ -128,22 +127,52 @@ std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_vie
   return held;
 }
 
+namespace {
+
+// The slugs taken so far, as views of themselves: an open table at most half full, sized once for
+// every team's slug, as each team takes one.
+class TakenSlugs {
+ public:
+  explicit TakenSlugs(size_t teams) {
+    size_t size = 16;
+    while (size < 2 * teams) size *= 2;
+    slots_.resize(size);
+  }
+  // Takes slug unless it is taken already: whether it was free.
+  bool take(std::string_view slug) {
+    const size_t mask = slots_.size() - 1;
+    const size_t start = NameHash{}(slug);
+    for (size_t at = start & mask;; at = (at + 1) & mask) {
+      if (slots_[at].empty()) {
+        slots_[at] = slug;
+        return true;
+      }
+      if (slots_[at] == slug) return false;
+    }
+  }
+
+ private:
+  std::vector<std::string_view> slots_;  // empty when free: no slug is empty
+};
+
+}  // namespace
+
 // Each base keeps the next number to try: a run of names that share a slug costs one try each
 // instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
 // never move: the list holds them all from the start.
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
   std::vector<std::string> slugs;
   slugs.reserve(teams.size());
-  std::unordered_set<std::string_view> taken(2 * teams.size());  // buckets enough never to rehash
+  TakenSlugs taken(teams.size());
   std::unordered_map<std::string, int> next;
   for (std::string_view team : teams) {
     slugs.push_back(slug(team));
     std::string& candidate = slugs.back();
-    if (taken.insert(candidate).second) continue;
+    if (taken.take(candidate)) continue;
     const std::string base = candidate;
     int& n = next.try_emplace(base, 2).first->second;
     do candidate = base + "-" + std::to_string(n++);
-    while (!taken.insert(candidate).second);
+    while (!taken.take(candidate));
   }
   return slugs;
 }
