@@ -61,7 +61,7 @@ void put_digits(char* at, int value, int width) {
 // "00" to "99", so that a time's fields are copied, not divided digit by digit.
 constexpr std::array<char, 200> kPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (size_t i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
     pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }

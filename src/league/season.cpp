@@ -117,13 +117,13 @@ bool same_day(const PackedFixture& a, const PackedFixture& b) {
 // once; the lines that are neither a match nor a rest, blank ones aside, noted on the way.
 std::vector<RoundDay> dated_games(const Season& season, const std::vector<std::string_view>& lines,
                                   OtherLines& others) {
-  const std::vector<PackedFixture>& packed = season.packed();
+  const std::vector<PackedFixture>& fixtures = season.packed();
   std::vector<RoundDay> played;
-  played.reserve(packed.size());
+  played.reserve(fixtures.size());
   const PackedFixture* before = nullptr;  // the last dated match line
   int day = 0;
-  for (size_t i = 0; i < packed.size(); ++i) {
-    const PackedFixture& f = packed[i];
+  for (size_t i = 0; i < fixtures.size(); ++i) {
+    const PackedFixture& f = fixtures[i];
     if (f.kind == Fixture::other && !blank_line(lines[i])) others.add(i);
     if (f.kind != Fixture::match) continue;
     if (before == nullptr || !same_day(*before, f)) {

@@ -27,13 +27,13 @@ struct Team {
 
 /// Every team the lines name, in the order of first appearance, in one pass; others, when given,
 /// gets the lines that are neither a match nor a rest.
-/// parsed, when given, holds the lines already read by the fixture parser, one for each; named,
-/// when given, gets two numbers a line: the places of its home and away teams in the result,
+/// parsed, when given, holds the lines already read by the fixture parser, one for each; numbers,
+/// when given, gets two a line: the places of its home and away teams in the result,
 /// kNoLineTeam for none (the away team of a line that names one team twice too).
 std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
                              OtherLines* others = nullptr,
                              const std::vector<PackedFixture>* parsed = nullptr,
-                             std::vector<uint32_t>* named = nullptr);
+                             std::vector<uint32_t>* numbers = nullptr);
 
 /// No team of a line, in find_teams's numbers.
 constexpr uint32_t kNoLineTeam = UINT32_MAX;

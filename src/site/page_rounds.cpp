@@ -43,9 +43,10 @@ void games_table(std::string& out, const Site& site, int number, const size_t* b
          "<th scope=\"col\">Partita</th></tr></thead>\r\n<tbody>\r\n";
   {
     StringRoom room(out);
-    for (const size_t* line = begin; line != end; ++line)
+    for (const size_t* line = begin; line != end; ++line) {
       if (site.season.packed()[*line].kind == Fixture::match)
         game_row(room, site, site.texts[*line]);
+    }
   }
   out += "</tbody>\r\n</table>\r\n";
 }

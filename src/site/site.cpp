@@ -55,8 +55,8 @@ std::vector<SiteTeam> sorted_teams(std::vector<SiteTeam> teams, std::vector<uint
     place[o.second] = static_cast<uint32_t>(sorted.size());
     sorted.push_back(std::move(teams[o.second]));
   }
-  for (uint32_t& n : named)
-    if (n != kNoLineTeam) n = place[n];
+  std::transform(named.begin(), named.end(), named.begin(),
+                 [&place](uint32_t n) { return n == kNoLineTeam ? n : place[n]; });
   return sorted;
 }
 
@@ -344,9 +344,9 @@ std::vector<std::string> others_in(const std::string& folder, const std::vector<
       },
       &names);
   const size_t prefix = path_in(folder, "").size();
-  std::vector<std::string_view> kept;
-  kept.reserve(files.size());
-  for (const SiteFile& f : files) kept.push_back(std::string_view(f.path).substr(prefix));
+  std::vector<std::string_view> kept(files.size());
+  std::transform(files.begin(), files.end(), kept.begin(),
+                 [prefix](const SiteFile& f) { return std::string_view(f.path).substr(prefix); });
   std::sort(kept.begin(), kept.end());
   names.erase(std::remove_if(names.begin(), names.end(),
                              [&kept](const std::string& name) {
