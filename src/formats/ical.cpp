@@ -190,10 +190,9 @@ struct Event {
   std::string_view uid, summary, description, location;  // a game's ground; none for a rest
   Stamp start, end;
   bool all_day = false;
-  bool end_in_utc = false;
-  // Whether the summary and the description are ASCII with nothing to escape.
-  bool summary_as_is = false,
-       description_as_is = false;  // an end in the hour the clock repeats, its second time
+  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
+  // The summary and the description as a TEXT value writes them, when known: empty otherwise.
+  std::string_view summary_text, description_text;
 };
 
 // Whether two lines are one event: the same round, both rests of one team or games of one pair,
@@ -256,7 +255,7 @@ class Writer {
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   bool place(size_t at, const Place& p);
   void left_out(size_t at);
-  void put_events(const std::vector<Place>& places, size_t count, size_t bytes);
+  void put_events(const std::vector<Place>& places, size_t bytes);
   void event(size_t at, const Place& p);
   void revised(size_t at);
   Revision revision(const Event& e);
@@ -290,12 +289,46 @@ Writer::Writer(std::string_view team, const Season& season, int64_t now, Calenda
       stem_(cache.stem),
       team_(team) {}
 
-// A team's slug, made once a run: a team is in many events.
+// A name as a TEXT value writes it: escaped, then each byte's UTF-8.
+std::string written_text(std::string_view cp1252) {
+  std::string text;
+  for (char c : escaped_text(cp1252)) {
+    char utf8[3];
+    text.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
+  }
+  return text;
+}
+
+constexpr size_t kWordSlots = 64;  // a table twice as large as a league's teams, to begin with
+
+// The table of words twice as large, each in its new place.
+void grow_words(IcalCache& c) {
+  std::vector<const IcalCache::Word*> slots(std::max(kWordSlots, 2 * c.word_slots.size()));
+  const size_t mask = slots.size() - 1;
+  for (const IcalCache::Word& word : c.words) {
+    size_t i = NameHash{}(word.name) & mask;
+    while (slots[i] != nullptr) i = (i + 1) & mask;
+    slots[i] = &word;
+  }
+  c.word_slots = std::move(slots);
+}
+
+// A team's word, made once a run: a team is in many events. The table keeps at least half of its
+// slots free, so that a search soon meets one.
 const IcalCache::Word& Writer::looked_up(std::string_view team) const {
-  const auto found = cache_.words.find(team);
-  if (found != cache_.words.end()) return found->second;
-  const IcalCache::Word word{slug(team), as_is_in_text(team), first_names_hash(league_, team)};
-  return cache_.words.emplace(team, word).first->second;
+  IcalCache& c = cache_;
+  const size_t mask = c.word_slots.size() - 1;
+  size_t i = NameHash{}(team)&mask;
+  for (; !c.word_slots.empty() && c.word_slots[i] != nullptr; i = (i + 1) & mask)
+    if (c.word_slots[i]->name == team) return *c.word_slots[i];
+  c.words.push_back(
+      {team, slug(team), written_text(team), as_is_in_text(team), first_names_hash(league_, team)});
+  if (2 * c.words.size() > c.word_slots.size()) {
+    grow_words(c);
+  } else {
+    c.word_slots[i] = &c.words.back();
+  }
+  return c.words.back();
 }
 
 // The calendar's own team is in nearly every event it makes: its word is looked up once.
@@ -343,19 +376,27 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   entry.start = start_number(start);
   const std::string& a = one.slug;
   const std::string& b = other.slug;
-  e.summary_as_is = one.as_is && other.as_is;
-  e.description_as_is = league_.empty();  // a league's is followed by a comma
-  char* const begin = room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() +
-                           league_.size() + kNumberRoom + kRoundRoom + 32);
+  char* const begin =
+      room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() + one.text.size() +
+           other.text.size() + league_.size() + kNumberRoom + kRoundRoom + 40);
   Cursor c{begin};
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const summary = c.at;
   c << f.home << " - " << f.away;
   e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
+  if (one.as_is && other.as_is) {
+    e.summary_text = e.summary;
+  } else {
+    const bool home_first = f.home == first;
+    char* const text = c.at;
+    c << (home_first ? one : other).text << " - " << (home_first ? other : one).text;
+    e.summary_text = std::string_view(text, static_cast<size_t>(c.at - text));
+  }
   char* const description = c.at;
   put_round(c, league_, f.round);
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
+  if (league_.empty()) e.description_text = e.description;  // a league's is followed by a comma
   e.start = basic_time(start);
   if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
@@ -396,9 +437,9 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   entry.start = start_number({days->first});
   e.all_day = true;
   const std::string& team = word.slug;
-  e.summary_as_is = true;  // its description has a comma
-  char* const begin =
-      room(stem_.size() + team.size() + f.home.size() + league_.size() + kRoundRoom + 48);
+  e.summary_text = "Riposo";
+  char* const begin = room(stem_.size() + team.size() + f.home.size() + word.text.size() +
+                           league_.size() + 2 * kRoundRoom + 64);
   Cursor c{begin};
   (c << stem_ << f.round << "-riposo-" << team << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
@@ -406,20 +447,26 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   put_round(c, league_, f.round);
   c << ", riposa " << f.home;
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
+  if (league_.empty()) {
+    char* const text = c.at;
+    put_round(c, league_, f.round);
+    c << "\\, riposa " << word.text;
+    e.description_text = std::string_view(text, static_cast<size_t>(c.at - text));
+  }
   e.summary = "Riposo";
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   return e;
 }
 
-// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file: put
-// together in the scratch buffer, then copied into an allocation of their size.
-size_t compose(const Event& e, Entry& entry, std::string& scratch) {
+// The event's bytes with the DTSTAMP to STATUS of an event new to its calendar (fresh), which a
+// calendar with an earlier file replaces: put together in the scratch buffer.
+size_t compose(const Event& e, Entry& entry, std::string_view fresh, std::string& scratch) {
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
   const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
                        line_bound(11, e.description.size()) + line_bound(8, e.location.size()) +
-                       160;
+                       fresh.size() + 160;
   if (scratch.size() < bytes) scratch.resize(bytes);
   Cursor c{&scratch[0]};
   c << "BEGIN:VEVENT\r\n";
@@ -430,17 +477,20 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
     c.at = put_line(c.at, "UID", e.uid);
   }
   entry.split = static_cast<size_t>(c.at - scratch.data());
+  c << fresh;
   // The times' lines are short ASCII: nothing to fold or convert.
   c << start << ':' << e.start.view() << "\r\n" << end << ':' << e.end.view() << "\r\n";
-  const auto text_line = [&c](std::string_view name, std::string_view value, bool as_is) {
-    if (as_is && name.size() + 1 + value.size() <= kLineOctets) {
-      c << name << ':' << value << "\r\n";
+  // A value's written form, when known, is the line as it is unless the line must be folded.
+  const auto text_line = [&c](std::string_view name, std::string_view value,
+                              std::string_view text) {
+    if (!text.empty() && name.size() + 1 + text.size() <= kLineOctets) {
+      c << name << ':' << text << "\r\n";
     } else {
       c.at = put_line(c.at, name, value, true);
     }
   };
-  text_line("SUMMARY", e.summary, e.summary_as_is);
-  text_line("DESCRIPTION", e.description, e.description_as_is);
+  text_line("SUMMARY", e.summary, e.summary_text);
+  text_line("DESCRIPTION", e.description, e.description_text);
   if (!e.location.empty()) c.at = put_line(c.at, "LOCATION", e.location, true);
   if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
   c << "END:VEVENT\r\n";
@@ -469,7 +519,7 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
-    if (entry.state == Entry::event) entry.size = compose(e, entry, c.text);
+    if (entry.state == Entry::event) entry.size = compose(e, entry, c.fresh, c.text);
     const size_t bytes = sizeof entry + entry.size;
     const bool keep = c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
     std::string& texts = keep ? c.texts : loose_texts_;
@@ -541,14 +591,12 @@ void Writer::find_repeats(const std::vector<size_t>& selected, std::vector<Place
 void Writer::lines(const std::vector<size_t>& selected) {
   std::vector<Place> all = places(selected);
   if (!rounds_rise(selected, all)) find_repeats(selected, all);
-  size_t count = 0, bytes = 0;
+  size_t bytes = 0;
   for (size_t i = 0; i < selected.size(); ++i) {
     all[i].written = place(selected[i], all[i]);
-    if (!all[i].written) continue;
-    ++count;
-    bytes += all[i].entry->size;
+    if (all[i].written) bytes += all[i].entry->size;
   }
-  if (previous_ == nullptr) return put_events(all, count, bytes);
+  if (previous_ == nullptr) return put_events(all, bytes);
   for (size_t i = 0; i < selected.size(); ++i)
     if (all[i].written) event(selected[i], all[i]);
 }
@@ -578,27 +626,23 @@ void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
-// Events new to a calendar with no earlier file: their bytes, each with the same DTSTAMP to
-// STATUS, in room taken once for them and the calendar's end; appended, as a string resized to
-// take them would be filled first.
-void Writer::put_events(const std::vector<Place>& places, size_t count, size_t bytes) {
-  const std::string& fresh = cache_.fresh;
-  out.reserve(out.size() + bytes + count * fresh.size() + kTail.size());
-  for (const Place& p : places) {
-    if (!p.written) continue;
-    const char* const text = p.texts->data() + p.entry->offset;
-    const size_t split = p.entry->split;
-    out.append(text, split).append(fresh).append(text + split, p.entry->size - split);
-  }
+// Events new to a calendar with no earlier file: their bytes as they are kept, in room taken once
+// for them and the calendar's end; appended, as a string resized to take them would be filled
+// first.
+void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
+  out.reserve(out.size() + bytes + kTail.size());
+  for (const Place& p : places)
+    if (p.written) out.append(p.texts->data() + p.entry->offset, p.entry->size);
 }
 
-// An event revised against the earlier file.
+// An event revised against the earlier file: its lines of a new event replaced.
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
   const char* const text = p.texts->data() + entry.offset;
+  const size_t rest = entry.split + cache_.fresh.size();
   out.append(text, entry.split);
   revised(at);
-  out.append(text + entry.split, entry.size - entry.split);
+  out.append(text + rest, entry.size - rest);
 }
 
 // DTSTAMP to STATUS of an event as the earlier file had it.
@@ -702,6 +746,11 @@ void settle_cache(IcalCache& c, const Season& season, std::string_view league, i
     append_line(c.fresh, "LAST-MODIFIED", stamp.view());
     append_line(c.fresh, "STATUS", "CONFIRMED");
     c.fresh_at = now;
+    // The kept events hold the lines of the time before.
+    std::fill(c.slots.begin(), c.slots.end(), 0);
+    c.entries.clear();
+    c.texts.clear();
+    c.kept = 0;
   }
 }
 
