@@ -240,6 +240,7 @@ class Writer {
   void lines(const std::vector<size_t>& selected);
   void cancelled();
   std::string out;
+  TextWriter* to = nullptr;  // where a calendar with no earlier file writes its events, if not out
 
  private:
   Event match(const Fixture& f, size_t at, Entry& entry) const;
@@ -630,6 +631,13 @@ void Writer::left_out(size_t at) {
 // for them and the calendar's end; appended, as a string resized to take them would be filled
 // first.
 void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
+  if (to != nullptr) {
+    to->raw(out);
+    out.clear();
+    for (const Place& p : places)
+      if (p.written) to->raw({p.texts->data() + p.entry->offset, p.entry->size});
+    return;
+  }
   out.reserve(out.size() + bytes + kTail.size());
   for (const Place& p : places)
     if (p.written) out.append(p.texts->data() + p.entry->offset, p.entry->size);
@@ -754,6 +762,18 @@ void settle_cache(IcalCache& c, const Season& season, std::string_view league, i
   }
 }
 
+// The calendar's lines: those before its events, the events, its end.
+void put_calendar(Writer& w, std::string_view team, const Season& season,
+                  const std::vector<size_t>& selected, const Publication& publication,
+                  const IcalCache& shared) {
+  w.out += shared.head;
+  append_calendar_name(w.out, team, publication.league, season.first_year());
+  w.out += shared.zone;
+  w.lines(selected);
+  w.cancelled();
+  w.out += kTail;
+}
+
 }  // namespace
 
 std::string ical_calendar(std::string_view team, const Season& season,
@@ -765,11 +785,18 @@ std::string ical_calendar(std::string_view team, const Season& season,
   settle_cache(shared, season, publication.league, now);
   Writer w(team, season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
-  w.out += shared.head;
-  append_calendar_name(w.out, team, publication.league, season.first_year());
-  w.out += shared.zone;
-  w.lines(selected);
-  w.cancelled();
-  w.out += kTail;
+  put_calendar(w, team, season, selected, publication, shared);
   return std::move(w.out);
+}
+
+void write_ical(TextWriter& to, std::string_view team, const Season& season,
+                const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                const Publication& publication, IcalCache& cache) {
+  report = {};
+  settle_cache(cache, season, publication.league, now);
+  Writer w(team, season, now, report, publication, cache);
+  w.to = &to;
+  w.out.reserve(kTypicalHead);
+  put_calendar(w, team, season, selected, publication, cache);
+  to.raw(w.out);
 }

@@ -11,6 +11,7 @@
 
 #include "formats/icalread.hpp"
 #include "io/hash.hpp"
+#include "io/text.hpp"
 #include "league/grounds.hpp"
 #include "league/season.hpp"
 
@@ -84,3 +85,8 @@ struct IcalCache {
 std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                           const Publication& publication = {}, IcalCache* cache = nullptr);
+
+/// The same calendar written to `to`, its events new to it straight from the cache's bytes.
+void write_ical(TextWriter& to, std::string_view team, const Season& season,
+                const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                const Publication& publication, IcalCache& cache);
