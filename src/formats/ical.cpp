@@ -217,7 +217,7 @@ using Entry = IcalCache::Entry;
 // others with an event write it.
 struct Place {
   const Entry* entry = nullptr;
-  const std::string* texts = nullptr;  // where its bytes are
+  const char* text = nullptr;  // its bytes
   bool repeat = false, clash = false;
   bool written = false;
   size_t first = 0;  // a repeat's first line
@@ -252,6 +252,7 @@ class Writer {
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void make_room(size_t lines);
+  const char* composed(const Event& e, Entry& entry);
   bool rounds_rise(const std::vector<size_t>& selected, const std::vector<Place>& places) const;
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   bool place(size_t at, const Place& p);
@@ -460,16 +461,19 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   return e;
 }
 
+// Bytes compose writes at most.
+size_t event_bound(const Event& e, std::string_view fresh) {
+  return line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
+         line_bound(11, e.description.size()) + line_bound(8, e.location.size()) + fresh.size() +
+         160;
+}
+
 // The event's bytes with the DTSTAMP to STATUS of an event new to its calendar (fresh), which a
-// calendar with an earlier file replaces: put together in the scratch buffer.
-size_t compose(const Event& e, Entry& entry, std::string_view fresh, std::string& scratch) {
+// calendar with an earlier file replaces: put together at `at`, with room for event_bound.
+size_t compose(const Event& e, Entry& entry, std::string_view fresh, char* const at) {
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
-  const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
-                       line_bound(11, e.description.size()) + line_bound(8, e.location.size()) +
-                       fresh.size() + 160;
-  if (scratch.size() < bytes) scratch.resize(bytes);
-  Cursor c{&scratch[0]};
+  Cursor c{at};
   c << "BEGIN:VEVENT\r\n";
   // A UID is ASCII: only a long one is folded.
   if (e.uid.size() + 4 <= kLineOctets) {
@@ -477,7 +481,7 @@ size_t compose(const Event& e, Entry& entry, std::string_view fresh, std::string
   } else {
     c.at = put_line(c.at, "UID", e.uid);
   }
-  entry.split = static_cast<size_t>(c.at - scratch.data());
+  entry.split = static_cast<size_t>(c.at - at);
   c << fresh;
   // The times' lines are short ASCII: nothing to fold or convert.
   c << start << ':' << e.start.view() << "\r\n" << end << ':' << e.end.view() << "\r\n";
@@ -495,7 +499,21 @@ size_t compose(const Event& e, Entry& entry, std::string_view fresh, std::string
   if (!e.location.empty()) c.at = put_line(c.at, "LOCATION", e.location, true);
   if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
   c << "END:VEVENT\r\n";
-  return static_cast<size_t>(c.at - scratch.data());
+  return static_cast<size_t>(c.at - at);
+}
+
+// The event put together in the kept bytes' room, or in the scratch buffer when they have too
+// little left.
+const char* Writer::composed(const Event& e, Entry& entry) {
+  IcalCache& c = cache_;
+  const size_t bound = event_bound(e, c.fresh);
+  char* at = c.texts.get() + c.texts_size;
+  if (c.budget - c.texts_size < bound) {
+    if (c.text.size() < bound) c.text.resize(bound);
+    at = &c.text[0];
+  }
+  entry.size = compose(e, entry, c.fresh, at);
+  return at;
 }
 
 // The cache's room, taken once: a slot for every line of the list, the kept bytes' whole budget
@@ -503,7 +521,7 @@ size_t compose(const Event& e, Entry& entry, std::string_view fresh, std::string
 void Writer::make_room(size_t lines) {
   IcalCache& c = cache_;
   if (c.slots.size() < lines) c.slots.resize(lines, 0);
-  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
+  if (c.texts == nullptr) c.texts.reset(new char[c.budget]);  // its pages taken as written
   if (c.entries.capacity() == 0)
     c.entries.reserve(std::min(lines, c.budget / (sizeof(Entry) + kTypicalEvent)));
 }
@@ -520,17 +538,19 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
-    if (entry.state == Entry::event) entry.size = compose(e, entry, c.fresh, c.text);
+    // Put together where it is kept when there is room, else aside.
+    const char* const text = entry.state == Entry::event ? composed(e, entry) : nullptr;
     const size_t bytes = sizeof entry + entry.size;
-    const bool keep = c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
-    std::string& texts = keep ? c.texts : loose_texts_;
-    entry.offset = texts.size();
-    texts.append(c.text.data(), entry.size);
+    const bool keep = text == c.texts.get() + c.texts_size && c.kept + bytes <= c.budget &&
+                      c.entries.size() < UINT32_MAX - 1;
+    entry.offset = keep ? c.texts_size : loose_texts_.size();
     if (keep) {
+      c.texts_size += entry.size;
       c.kept += bytes;
       c.entries.push_back(entry);
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
+      loose_texts_.append(text, entry.size);
       loose_.push_back(entry);
     }
   }
@@ -540,7 +560,7 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     const uint32_t slot = c.slots[selected[i]];
     const bool kept = slot != 0;
     places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
-    places[i].texts = kept ? &c.texts : &loose_texts_;
+    places[i].text = (kept ? c.texts.get() : loose_texts_.data()) + places[i].entry->offset;
   }
   return places;
 }
@@ -635,18 +655,18 @@ void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
     to->raw(out);
     out.clear();
     for (const Place& p : places)
-      if (p.written) to->raw({p.texts->data() + p.entry->offset, p.entry->size});
+      if (p.written) to->raw({p.text, p.entry->size});
     return;
   }
   out.reserve(out.size() + bytes + kTail.size());
   for (const Place& p : places)
-    if (p.written) out.append(p.texts->data() + p.entry->offset, p.entry->size);
+    if (p.written) out.append(p.text, p.entry->size);
 }
 
 // An event revised against the earlier file: its lines of a new event replaced.
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
-  const char* const text = p.texts->data() + entry.offset;
+  const char* const text = p.text;
   const size_t rest = entry.split + cache_.fresh.size();
   out.append(text, entry.split);
   revised(at);
@@ -757,7 +777,7 @@ void settle_cache(IcalCache& c, const Season& season, std::string_view league, i
     // The kept events hold the lines of the time before.
     std::fill(c.slots.begin(), c.slots.end(), 0);
     c.entries.clear();
-    c.texts.clear();
+    c.texts_size = 0;
     c.kept = 0;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,9 @@ struct IcalCache {
   std::string stem;   ///< every UID's beginning: the season and the league
   std::string fresh;  ///< DTSTAMP to STATUS of an event new to its calendar, stamped at `fresh_at`
   int64_t fresh_at = 0;
-  std::string text;   ///< room to put an event together
-  std::string texts;  ///< the kept events' bytes, one after another, in one allocation
+  std::string text;               ///< room to put an event together when the kept bytes have none
+  std::unique_ptr<char[]> texts;  ///< the kept events' bytes, one after another, `budget` of room
+  size_t texts_size = 0;          ///< bytes of `texts` taken
   /// A team's name, its slug as UIDs have it, the name as a TEXT value writes it (UTF-8,
   /// escaped), whether that is the name as it is, and the hash of the names of its events up to
   /// its own, when it comes first.
