@@ -190,10 +190,9 @@ struct Event {
   std::string_view uid, summary, description, location;  // a game's ground; none for a rest
   Stamp start, end;
   bool all_day = false;
-  bool end_in_utc = false;
-  // Whether the summary and the description are ASCII with nothing to escape.
-  bool summary_as_is = false,
-       description_as_is = false;  // an end in the hour the clock repeats, its second time
+  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
+  // The summary and the description as a TEXT value writes them, when known: empty otherwise.
+  std::string_view summary_text, description_text;
 };
 
 // Whether two lines are one event: the same round, both rests of one team or games of one pair,
@@ -218,7 +217,7 @@ using Entry = IcalCache::Entry;
 // others with an event write it.
 struct Place {
   const Entry* entry = nullptr;
-  const std::string* texts = nullptr;  // where its bytes are
+  const char* text = nullptr;  // its bytes
   bool repeat = false, clash = false;
   bool written = false;
   size_t first = 0;  // a repeat's first line
@@ -241,6 +240,7 @@ class Writer {
   void lines(const std::vector<size_t>& selected);
   void cancelled();
   std::string out;
+  TextWriter* to = nullptr;  // where a calendar with no earlier file writes its events, if not out
 
  private:
   Event match(const Fixture& f, size_t at, Entry& entry) const;
@@ -252,11 +252,12 @@ class Writer {
   static WallTime game_end(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void make_room(size_t lines);
+  const char* composed(const Event& e, Entry& entry);
   bool rounds_rise(const std::vector<size_t>& selected, const std::vector<Place>& places) const;
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   bool place(size_t at, const Place& p);
   void left_out(size_t at);
-  void put_events(const std::vector<Place>& places, size_t count, size_t bytes);
+  void put_events(const std::vector<Place>& places, size_t bytes);
   void event(size_t at, const Place& p);
   void revised(size_t at);
   Revision revision(const Event& e);
@@ -290,12 +291,46 @@ Writer::Writer(std::string_view team, const Season& season, int64_t now, Calenda
       stem_(cache.stem),
       team_(team) {}
 
-// A team's slug, made once a run: a team is in many events.
+// A name as a TEXT value writes it: escaped, then each byte's UTF-8.
+std::string written_text(std::string_view cp1252) {
+  std::string text;
+  for (char c : escaped_text(cp1252)) {
+    char utf8[3];
+    text.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
+  }
+  return text;
+}
+
+constexpr size_t kWordSlots = 64;  // a table twice as large as a league's teams, to begin with
+
+// The table of words twice as large, each in its new place.
+void grow_words(IcalCache& c) {
+  std::vector<const IcalCache::Word*> slots(std::max(kWordSlots, 2 * c.word_slots.size()));
+  const size_t mask = slots.size() - 1;
+  for (const IcalCache::Word& word : c.words) {
+    size_t i = NameHash{}(word.name) & mask;
+    while (slots[i] != nullptr) i = (i + 1) & mask;
+    slots[i] = &word;
+  }
+  c.word_slots = std::move(slots);
+}
+
+// A team's word, made once a run: a team is in many events. The table keeps at least half of its
+// slots free, so that a search soon meets one.
 const IcalCache::Word& Writer::looked_up(std::string_view team) const {
-  const auto found = cache_.words.find(team);
-  if (found != cache_.words.end()) return found->second;
-  const IcalCache::Word word{slug(team), as_is_in_text(team), first_names_hash(league_, team)};
-  return cache_.words.emplace(team, word).first->second;
+  IcalCache& c = cache_;
+  const size_t mask = c.word_slots.size() - 1;
+  size_t i = NameHash{}(team)&mask;
+  for (; !c.word_slots.empty() && c.word_slots[i] != nullptr; i = (i + 1) & mask)
+    if (c.word_slots[i]->name == team) return *c.word_slots[i];
+  c.words.push_back(
+      {team, slug(team), written_text(team), as_is_in_text(team), first_names_hash(league_, team)});
+  if (2 * c.words.size() > c.word_slots.size()) {
+    grow_words(c);
+  } else {
+    c.word_slots[i] = &c.words.back();
+  }
+  return c.words.back();
 }
 
 // The calendar's own team is in nearly every event it makes: its word is looked up once.
@@ -343,19 +378,27 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   entry.start = start_number(start);
   const std::string& a = one.slug;
   const std::string& b = other.slug;
-  e.summary_as_is = one.as_is && other.as_is;
-  e.description_as_is = league_.empty();  // a league's is followed by a comma
-  char* const begin = room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() +
-                           league_.size() + kNumberRoom + kRoundRoom + 32);
+  char* const begin =
+      room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() + one.text.size() +
+           other.text.size() + league_.size() + kNumberRoom + kRoundRoom + 40);
   Cursor c{begin};
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const summary = c.at;
   c << f.home << " - " << f.away;
   e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
+  if (one.as_is && other.as_is) {
+    e.summary_text = e.summary;
+  } else {
+    const bool home_first = f.home == first;
+    char* const text = c.at;
+    c << (home_first ? one : other).text << " - " << (home_first ? other : one).text;
+    e.summary_text = std::string_view(text, static_cast<size_t>(c.at - text));
+  }
   char* const description = c.at;
   put_round(c, league_, f.round);
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
+  if (league_.empty()) e.description_text = e.description;  // a league's is followed by a comma
   e.start = basic_time(start);
   if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
@@ -396,9 +439,9 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   entry.start = start_number({days->first});
   e.all_day = true;
   const std::string& team = word.slug;
-  e.summary_as_is = true;  // its description has a comma
-  char* const begin =
-      room(stem_.size() + team.size() + f.home.size() + league_.size() + kRoundRoom + 48);
+  e.summary_text = "Riposo";
+  char* const begin = room(stem_.size() + team.size() + f.home.size() + word.text.size() +
+                           league_.size() + 2 * kRoundRoom + 64);
   Cursor c{begin};
   (c << stem_ << f.round << "-riposo-" << team << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
@@ -406,22 +449,31 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   put_round(c, league_, f.round);
   c << ", riposa " << f.home;
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
+  if (league_.empty()) {
+    char* const text = c.at;
+    put_round(c, league_, f.round);
+    c << "\\, riposa " << word.text;
+    e.description_text = std::string_view(text, static_cast<size_t>(c.at - text));
+  }
   e.summary = "Riposo";
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   return e;
 }
 
-// The event's bytes but for DTSTAMP to STATUS, which depend on the calendar's earlier file: put
-// together in the scratch buffer, then copied into an allocation of their size.
-size_t compose(const Event& e, Entry& entry, std::string& scratch) {
+// Bytes compose writes at most.
+size_t event_bound(const Event& e, std::string_view fresh) {
+  return line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
+         line_bound(11, e.description.size()) + line_bound(8, e.location.size()) + fresh.size() +
+         160;
+}
+
+// The event's bytes with the DTSTAMP to STATUS of an event new to its calendar (fresh), which a
+// calendar with an earlier file replaces: put together at `at`, with room for event_bound.
+size_t compose(const Event& e, Entry& entry, std::string_view fresh, char* const at) {
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
-  const size_t bytes = line_bound(3, e.uid.size()) + line_bound(7, e.summary.size()) +
-                       line_bound(11, e.description.size()) + line_bound(8, e.location.size()) +
-                       160;
-  if (scratch.size() < bytes) scratch.resize(bytes);
-  Cursor c{&scratch[0]};
+  Cursor c{at};
   c << "BEGIN:VEVENT\r\n";
   // A UID is ASCII: only a long one is folded.
   if (e.uid.size() + 4 <= kLineOctets) {
@@ -429,22 +481,39 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
   } else {
     c.at = put_line(c.at, "UID", e.uid);
   }
-  entry.split = static_cast<size_t>(c.at - scratch.data());
+  entry.split = static_cast<size_t>(c.at - at);
+  c << fresh;
   // The times' lines are short ASCII: nothing to fold or convert.
   c << start << ':' << e.start.view() << "\r\n" << end << ':' << e.end.view() << "\r\n";
-  const auto text_line = [&c](std::string_view name, std::string_view value, bool as_is) {
-    if (as_is && name.size() + 1 + value.size() <= kLineOctets) {
-      c << name << ':' << value << "\r\n";
+  // A value's written form, when known, is the line as it is unless the line must be folded.
+  const auto text_line = [&c](std::string_view name, std::string_view value,
+                              std::string_view text) {
+    if (!text.empty() && name.size() + 1 + text.size() <= kLineOctets) {
+      c << name << ':' << text << "\r\n";
     } else {
       c.at = put_line(c.at, name, value, true);
     }
   };
-  text_line("SUMMARY", e.summary, e.summary_as_is);
-  text_line("DESCRIPTION", e.description, e.description_as_is);
+  text_line("SUMMARY", e.summary, e.summary_text);
+  text_line("DESCRIPTION", e.description, e.description_text);
   if (!e.location.empty()) c.at = put_line(c.at, "LOCATION", e.location, true);
   if (e.all_day) c << "TRANSP:TRANSPARENT\r\n";
   c << "END:VEVENT\r\n";
-  return static_cast<size_t>(c.at - scratch.data());
+  return static_cast<size_t>(c.at - at);
+}
+
+// The event put together in the kept bytes' room, or in the scratch buffer when they have too
+// little left.
+const char* Writer::composed(const Event& e, Entry& entry) {
+  IcalCache& c = cache_;
+  const size_t bound = event_bound(e, c.fresh);
+  char* at = c.texts.get() + c.texts_size;
+  if (c.budget - c.texts_size < bound) {
+    if (c.text.size() < bound) c.text.resize(bound);
+    at = &c.text[0];
+  }
+  entry.size = compose(e, entry, c.fresh, at);
+  return at;
 }
 
 // The cache's room, taken once: a slot for every line of the list, the kept bytes' whole budget
@@ -452,7 +521,7 @@ size_t compose(const Event& e, Entry& entry, std::string& scratch) {
 void Writer::make_room(size_t lines) {
   IcalCache& c = cache_;
   if (c.slots.size() < lines) c.slots.resize(lines, 0);
-  if (c.texts.capacity() < c.budget) c.texts.reserve(c.budget);
+  if (c.texts == nullptr) c.texts.reset(new char[c.budget]);  // its pages taken as written
   if (c.entries.capacity() == 0)
     c.entries.reserve(std::min(lines, c.budget / (sizeof(Entry) + kTypicalEvent)));
 }
@@ -469,17 +538,19 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     if (c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
-    if (entry.state == Entry::event) entry.size = compose(e, entry, c.text);
+    // Put together where it is kept when there is room, else aside.
+    const char* const text = entry.state == Entry::event ? composed(e, entry) : nullptr;
     const size_t bytes = sizeof entry + entry.size;
-    const bool keep = c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
-    std::string& texts = keep ? c.texts : loose_texts_;
-    entry.offset = texts.size();
-    texts.append(c.text.data(), entry.size);
+    const bool keep = text == c.texts.get() + c.texts_size && c.kept + bytes <= c.budget &&
+                      c.entries.size() < UINT32_MAX - 1;
+    entry.offset = keep ? c.texts_size : loose_texts_.size();
     if (keep) {
+      c.texts_size += entry.size;
       c.kept += bytes;
       c.entries.push_back(entry);
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
+      loose_texts_.append(text, entry.size);
       loose_.push_back(entry);
     }
   }
@@ -489,7 +560,7 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     const uint32_t slot = c.slots[selected[i]];
     const bool kept = slot != 0;
     places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
-    places[i].texts = kept ? &c.texts : &loose_texts_;
+    places[i].text = (kept ? c.texts.get() : loose_texts_.data()) + places[i].entry->offset;
   }
   return places;
 }
@@ -541,14 +612,12 @@ void Writer::find_repeats(const std::vector<size_t>& selected, std::vector<Place
 void Writer::lines(const std::vector<size_t>& selected) {
   std::vector<Place> all = places(selected);
   if (!rounds_rise(selected, all)) find_repeats(selected, all);
-  size_t count = 0, bytes = 0;
+  size_t bytes = 0;
   for (size_t i = 0; i < selected.size(); ++i) {
     all[i].written = place(selected[i], all[i]);
-    if (!all[i].written) continue;
-    ++count;
-    bytes += all[i].entry->size;
+    if (all[i].written) bytes += all[i].entry->size;
   }
-  if (previous_ == nullptr) return put_events(all, count, bytes);
+  if (previous_ == nullptr) return put_events(all, bytes);
   for (size_t i = 0; i < selected.size(); ++i)
     if (all[i].written) event(selected[i], all[i]);
 }
@@ -578,27 +647,30 @@ void Writer::left_out(size_t at) {
   if (report_.left_out++ == 0) report_.first_left_out = at;
 }
 
-// Events new to a calendar with no earlier file: their bytes, each with the same DTSTAMP to
-// STATUS, in room taken once for them and the calendar's end; appended, as a string resized to
-// take them would be filled first.
-void Writer::put_events(const std::vector<Place>& places, size_t count, size_t bytes) {
-  const std::string& fresh = cache_.fresh;
-  out.reserve(out.size() + bytes + count * fresh.size() + kTail.size());
-  for (const Place& p : places) {
-    if (!p.written) continue;
-    const char* const text = p.texts->data() + p.entry->offset;
-    const size_t split = p.entry->split;
-    out.append(text, split).append(fresh).append(text + split, p.entry->size - split);
+// Events new to a calendar with no earlier file: their bytes as they are kept, in room taken once
+// for them and the calendar's end; appended, as a string resized to take them would be filled
+// first.
+void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
+  if (to != nullptr) {
+    to->raw(out);
+    out.clear();
+    for (const Place& p : places)
+      if (p.written) to->raw({p.text, p.entry->size});
+    return;
   }
+  out.reserve(out.size() + bytes + kTail.size());
+  for (const Place& p : places)
+    if (p.written) out.append(p.text, p.entry->size);
 }
 
-// An event revised against the earlier file.
+// An event revised against the earlier file: its lines of a new event replaced.
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
-  const char* const text = p.texts->data() + entry.offset;
+  const char* const text = p.text;
+  const size_t rest = entry.split + cache_.fresh.size();
   out.append(text, entry.split);
   revised(at);
-  out.append(text + entry.split, entry.size - entry.split);
+  out.append(text + rest, entry.size - rest);
 }
 
 // DTSTAMP to STATUS of an event as the earlier file had it.
@@ -702,7 +774,24 @@ void settle_cache(IcalCache& c, const Season& season, std::string_view league, i
     append_line(c.fresh, "LAST-MODIFIED", stamp.view());
     append_line(c.fresh, "STATUS", "CONFIRMED");
     c.fresh_at = now;
+    // The kept events hold the lines of the time before.
+    std::fill(c.slots.begin(), c.slots.end(), 0);
+    c.entries.clear();
+    c.texts_size = 0;
+    c.kept = 0;
   }
+}
+
+// The calendar's lines: those before its events, the events, its end.
+void put_calendar(Writer& w, std::string_view team, const Season& season,
+                  const std::vector<size_t>& selected, const Publication& publication,
+                  const IcalCache& shared) {
+  w.out += shared.head;
+  append_calendar_name(w.out, team, publication.league, season.first_year());
+  w.out += shared.zone;
+  w.lines(selected);
+  w.cancelled();
+  w.out += kTail;
 }
 
 }  // namespace
@@ -716,11 +805,18 @@ std::string ical_calendar(std::string_view team, const Season& season,
   settle_cache(shared, season, publication.league, now);
   Writer w(team, season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
-  w.out += shared.head;
-  append_calendar_name(w.out, team, publication.league, season.first_year());
-  w.out += shared.zone;
-  w.lines(selected);
-  w.cancelled();
-  w.out += kTail;
+  put_calendar(w, team, season, selected, publication, shared);
   return std::move(w.out);
+}
+
+void write_ical(TextWriter& to, std::string_view team, const Season& season,
+                const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                const Publication& publication, IcalCache& cache) {
+  report = {};
+  settle_cache(cache, season, publication.league, now);
+  Writer w(team, season, now, report, publication, cache);
+  w.to = &to;
+  w.out.reserve(kTypicalHead);
+  put_calendar(w, team, season, selected, publication, cache);
+  to.raw(w.out);
 }

@@ -4,13 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "formats/icalread.hpp"
 #include "io/hash.hpp"
+#include "io/text.hpp"
 #include "league/grounds.hpp"
 #include "league/season.hpp"
 
@@ -39,8 +41,8 @@ struct Publication {
 };
 
 /// What the calendars of one run share, each line's event made once, as a game is in two teams'
-/// calendars: its bytes but for the lines that depend on the calendar's earlier file, and what a
-/// calendar counts of it. Events are kept up to `budget` bytes, the others made again when needed.
+/// calendars: its bytes as a calendar with no earlier file writes it, and what a calendar counts
+/// of it. Events are kept up to `budget` bytes, the others made again when needed.
 struct IcalCache {
   /// A line's event, or why the line gives none.
   struct Entry {
@@ -51,7 +53,7 @@ struct IcalCache {
     uint32_t key = 0;             ///< a hash of what makes two lines one event
     uint64_t start = 0;           ///< DTSTART's value as the number its digits make
     size_t split = 0;             ///< where the UID's line ends in its bytes
-    size_t offset = 0, size = 0;  ///< its bytes in `texts`: BEGIN and UID, then DTSTART to END
+    size_t offset = 0, size = 0;  ///< its bytes in `texts`: BEGIN and UID, `fresh`, DTSTART to END
   };
   size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
   size_t kept = 0;                  ///< bytes of events kept
@@ -62,16 +64,20 @@ struct IcalCache {
   std::string stem;   ///< every UID's beginning: the season and the league
   std::string fresh;  ///< DTSTAMP to STATUS of an event new to its calendar, stamped at `fresh_at`
   int64_t fresh_at = 0;
-  std::string text;   ///< room to put an event together
-  std::string texts;  ///< the kept events' bytes, one after another, in one allocation
-  /// A team's slug, as UIDs have it, whether its name is written as it is, and the hash of the
-  /// names of its events up to its own, when it comes first.
+  std::string text;               ///< room to put an event together when the kept bytes have none
+  std::unique_ptr<char[]> texts;  ///< the kept events' bytes, one after another, `budget` of room
+  size_t texts_size = 0;          ///< bytes of `texts` taken
+  /// A team's name, its slug as UIDs have it, the name as a TEXT value writes it (UTF-8,
+  /// escaped), whether that is the name as it is, and the hash of the names of its events up to
+  /// its own, when it comes first.
   struct Word {
-    std::string slug;
+    std::string_view name;
+    std::string slug, text;
     bool as_is = false;
     uint32_t names = 0;
   };
-  std::unordered_map<std::string_view, Word, NameHash> words;  ///< each team's
+  std::deque<Word> words;               ///< each team's, in the order met; they stay where they are
+  std::vector<const Word*> word_slots;  ///< the words by their names' hash, or none
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list
@@ -81,3 +87,8 @@ struct IcalCache {
 std::string ical_calendar(std::string_view team, const Season& season,
                           const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                           const Publication& publication = {}, IcalCache* cache = nullptr);
+
+/// The same calendar written to `to`, its events new to it straight from the cache's bytes.
+void write_ical(TextWriter& to, std::string_view team, const Season& season,
+                const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
+                const Publication& publication, IcalCache& cache);

@@ -55,6 +55,12 @@ Date civil_from_days(int64_t days) {
 
 // 1970-01-01 was a Thursday.
 int weekday(Date d) {
+  // Sakamoto's method, in years that begin on 1 March, where its sum cannot be negative.
+  if (d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 0) {
+    constexpr int kShift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    const int y = d.year - (d.month < 3 ? 1 : 0);
+    return (y + y / 4 - y / 100 + y / 400 + kShift[d.month - 1] + d.day + 6) % 7;
+  }
   const int64_t from_monday = days_from_civil(d) + 3;
   return static_cast<int>(from_monday - floor_div(from_monday, 7) * 7);
 }

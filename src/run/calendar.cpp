@@ -72,8 +72,8 @@ CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& 
 CalendarReport write_ics(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
   IcalContext& ical = *shared.ical;
   CalendarReport report;
-  out.raw(ical_calendar(c.team, ical.season, c.lines, ical.now, report,
-                        {ical.league, c.previous, ical.grounds}, &ical.cache));
+  write_ical(out, c.team, ical.season, c.lines, ical.now, report,
+             {ical.league, c.previous, ical.grounds}, ical.cache);
   return report;
 }
 
