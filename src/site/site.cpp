@@ -73,26 +73,35 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
   std::vector<SiteTeam> teams;
   teams.reserve(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
-    teams.push_back({found[i].name,
-                     std::move(found[i].lines),
-                     std::move(slugs[i + std::size(kSiteNames)]),
-                     {},
-                     {},
-                     {}});
+    SiteTeam& t = teams.emplace_back();
+    t.name = found[i].name;
+    t.lines = std::move(found[i].lines);
+    t.slug = std::move(slugs[i + std::size(kSiteNames)]);
   }
   return sorted_teams(std::move(teams), named);
 }
 
-// What the pages write of each team, made once: its name, escaped and linked, and its ground.
+// The end of a team page's row of a game at t's, after the names: whether at home, and where.
+void row_end(std::string& end, const SiteTeam& t, bool grounds, std::string_view where) {
+  append_pieces(end, {grounds ? "</td><td class=\"campo\">" : "</td><td>", where, t.ground,
+                      "</td></tr>\r\n"});
+}
+
+// What the pages write of each team, made once: its name, escaped, linked and in bold, its
+// ground, and the ends of the rows of its home games.
 void team_texts(std::vector<SiteTeam>& teams, const Grounds* grounds) {
   for (SiteTeam& t : teams) {
     append_escaped(t.escaped, t.name);
     append_pieces(t.linked, {"<a href=\"", t.slug, ".html\">", t.escaped, "</a>"});
+    append_pieces(t.strong, {"<strong>", t.escaped, "</strong>"});
     const std::string_view ground = grounds != nullptr ? grounds->ground(t.name) : "";
-    if (ground.empty()) continue;
-    t.ground = " <a class=\"luogo\" href=\"" + map_link(ground) + "\">";
-    append_escaped(t.ground, ground);
-    t.ground += "</a>";
+    if (!ground.empty()) {
+      t.ground = " <a class=\"luogo\" href=\"" + map_link(ground) + "\">";
+      append_escaped(t.ground, ground);
+      t.ground += "</a>";
+    }
+    row_end(t.home_end, t, grounds != nullptr, "casa");
+    row_end(t.away_end, t, grounds != nullptr, "trasferta");
   }
 }
 
@@ -497,7 +506,9 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             {},
             {},
             {},
-            options.grounds.empty() ? nullptr : &grounds};
+            options.grounds.empty() ? nullptr : &grounds,
+            {}};
+  site.team_text = team_page_text(site);
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
