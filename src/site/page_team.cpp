@@ -77,6 +77,12 @@ std::string mark_of(const Site& site, size_t line, bool home) {
   return text;
 }
 
+// The end of a row after its names, without a ground: at home or away, and without a grounds
+// file or with one.
+constexpr std::string_view kRowEnds[2][2] = {
+    {"</td><td>trasferta</td></tr>\r\n", "</td><td class=\"campo\">trasferta</td></tr>\r\n"},
+    {"</td><td>casa</td></tr>\r\n", "</td><td class=\"campo\">casa</td></tr>\r\n"}};
+
 // A game's row: the team's own name in bold, and the home team's ground.
 void game_row(StringRoom& room, const Site& site, const LineText& text, bool home,
               std::string_view mark) {
@@ -84,7 +90,8 @@ void game_row(StringRoom& room, const Site& site, const LineText& text, bool hom
   const SiteTeam& a = site.teams[text.away];
   const std::string_view lead_text = lead(site, text);
   const std::string_view first = home ? h.strong : h.escaped, second = home ? a.escaped : a.strong,
-                         end = home ? h.home_end : h.away_end;
+                         end = !h.ground.empty() ? (home ? h.home_end : h.away_end)
+                                                 : kRowEnds[home][site.grounds != nullptr];
   Pen pen =
       room.room(lead_text.size() + first.size() + 3 + second.size() + mark.size() + end.size());
   pen << lead_text << first << " - " << second << mark << end;

@@ -27,7 +27,8 @@ struct SiteTeam {
   std::string linked;   ///< the name as a link to its page
   std::string ground;   ///< its ground as a link to its map, after a home game; empty when none
   std::string strong;   ///< the name in bold, as its own page shows it
-  std::string home_end, away_end;  ///< a row's end after its home game's names, on either page
+  std::string home_end, away_end;  ///< a row's end after its home game's names, on either
+                                   ///< page; empty without a ground
 };
 
 /// What every team's page shares, made once a run: the bytes around its name, its slug and its
