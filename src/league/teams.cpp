@@ -27,6 +27,19 @@ LineTeams teams_of_line(std::string_view line) {
 
 namespace {
 
+// The teams of a line read already, from where its names lie: its fixture is not told again.
+LineTeams teams_of_packed(const PackedFixture& p, std::string_view line) {
+  if (p.parse_again) return teams_of(unpack_fixture(p, line));
+  LineTeams t;
+  if (p.kind != Fixture::other) t.names[t.count++] = line.substr(p.home_at, p.home_size);
+  if (p.kind == Fixture::match) t.names[t.count++] = line.substr(p.away_at, p.away_size);
+  return t;
+}
+
+}  // namespace
+
+namespace {
+
 constexpr size_t kFirstSlots = 4096;
 
 // The teams met so far, found by name: an open table of indices into teams, at most half full,
@@ -86,8 +99,8 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
   teams.reserve(std::min(2 * lines.size(), kLeagueTeams));  // a league's teams, never moved
   TeamIndex index(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    LineTeams found = parsed != nullptr ? teams_of(unpack_fixture((*parsed)[i], lines[i]))
-                                        : teams_of_line(lines[i]);
+    LineTeams found =
+        parsed != nullptr ? teams_of_packed((*parsed)[i], lines[i]) : teams_of_line(lines[i]);
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
     for (int k = 0; k < found.count; ++k) {
       uint32_t team = index.of(found.names[k], teams);

@@ -35,22 +35,15 @@ std::string percent_encoded(std::string_view url) {
   return out;
 }
 
-// The calendar to add once, and to subscribe to when the site's address is known: the
-// subscription follows every later publication.
-void links(std::string& out, const Site& site, const SiteTeam& team) {
+// The subscriptions to the calendar when the site's address is known: they follow every later
+// publication.
+void subscriptions(std::string& out, const Site& site, const SiteTeam& team) {
+  if (site.address.empty()) return;
   const std::string ics = team.slug + ".ics";
-  out += "<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n";
-  append_link_item(out, ics, "Aggiungi al calendario (.ics)");
-  if (!site.address.empty()) {
-    const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
-    append_link_item(out, feed, "Abbonati al calendario");
-    append_link_item(out,
-                     "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
-                     "Abbonati con Google Calendar");
-  }
-  append_link_item(out, "index.html", "Tutte le squadre");
-  append_link_item(out, "giornate.html", "Tutte le giornate");
-  out += "</ul>\r\n</nav>\r\n";
+  const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
+  append_link_item(out, feed, "Abbonati al calendario");
+  append_link_item(out, "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
+                   "Abbonati con Google Calendar");
 }
 
 // The game's change as the team sees it: home or away before a swap.
@@ -84,8 +77,11 @@ std::string mark_of(const Site& site, size_t line, bool home) {
   return text;
 }
 
-// A row's markup besides its lead, names, mark and ground: at most.
-constexpr size_t kGameRowRoom = 80;
+// The end of a row after its names, without a ground: at home or away, and without a grounds
+// file or with one.
+constexpr std::string_view kRowEnds[2][2] = {
+    {"</td><td>trasferta</td></tr>\r\n", "</td><td class=\"campo\">trasferta</td></tr>\r\n"},
+    {"</td><td>casa</td></tr>\r\n", "</td><td class=\"campo\">casa</td></tr>\r\n"}};
 
 // A game's row: the team's own name in bold, and the home team's ground.
 void game_row(StringRoom& room, const Site& site, const LineText& text, bool home,
@@ -93,61 +89,77 @@ void game_row(StringRoom& room, const Site& site, const LineText& text, bool hom
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
   const std::string_view lead_text = lead(site, text);
-  Pen pen = room.room(kGameRowRoom + lead_text.size() + h.escaped.size() + a.escaped.size() +
-                      mark.size() + h.ground.size());
-  pen << lead_text;
-  if (home) {
-    pen << "<strong>" << h.escaped << "</strong> - " << a.escaped;
-  } else {
-    pen << h.escaped << " - <strong>" << a.escaped << "</strong>";
-  }
-  pen << mark << (site.grounds != nullptr ? "</td><td class=\"campo\">" : "</td><td>")
-      << (home ? "casa" : "trasferta") << h.ground << "</td></tr>\r\n";
+  const std::string_view first = home ? h.strong : h.escaped, second = home ? a.escaped : a.strong,
+                         end = !h.ground.empty() ? (home ? h.home_end : h.away_end)
+                                                 : kRowEnds[home][site.grounds != nullptr];
+  Pen pen =
+      room.room(lead_text.size() + first.size() + 3 + second.size() + mark.size() + end.size());
+  pen << lead_text << first << " - " << second << mark << end;
   room.wrote(pen);
 }
 
-void table(std::string& out, const Site& site, const SiteTeam& team) {
-  out += "<table>\r\n<caption>Le partite di ";
-  out += team.escaped;
-  out +=
-      "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
-      "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
-      "</tr></thead>\r\n<tbody>\r\n";
+// Every game and rest of the team, round by round.
+void rows(std::string& out, const Site& site, const SiteTeam& team) {
   const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
-  {
-    StringRoom room(out);
-    for (size_t line : by_round(site.season, team.lines)) {
-      const LineText& text = site.texts[line];
-      if (site.season.packed()[line].kind == Fixture::rest) {
-        const std::string_view row = lead(site, text);
-        Pen pen = room.room(row.size());
-        room.wrote(pen << row);
-      } else {
-        const bool home = text.home == self;
-        game_row(room, site, text, home, mark_of(site, line, home));
-      }
+  StringRoom room(out);
+  for (size_t line : by_round(site.season, team.lines)) {
+    const LineText& text = site.texts[line];
+    if (site.season.packed()[line].kind == Fixture::rest) {
+      const std::string_view row = lead(site, text);
+      Pen pen = room.room(row.size());
+      room.wrote(pen << row);
+    } else {
+      const bool home = text.home == self;
+      game_row(room, site, text, home, mark_of(site, line, home));
     }
   }
-  out += "</tbody>\r\n</table>\r\n";
 }
 
 }  // namespace
 
-std::string team_page(const Site& site, const SiteTeam& team) {
-  const std::string title = std::string(team.name) + " \xB7 " + site.league + ' ' +
-                            season_label(site.season.first_year());
-  std::string out;
-  out.reserve(4096 + 400 * team.lines.size());
+// The parts of the page around the team's own are made once: only the name, the slug and the
+// rows differ from page to page.
+TeamPageText team_page_text(const Site& site) {
+  // The title is the team's name followed by this.
+  const std::string after_name =
+      " \xB7 " + site.league + ' ' + season_label(site.season.first_year());
   std::string styles = std::string(kTableStyles) + std::string(kTeamStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
-  open_page(out, {title, styles});
-  out += "<header>\r\n<h1>";
-  append_escaped(out, title);
-  out += "</h1>\r\n</header>\r\n";
-  links(out, site, team);
-  out += "<main>\r\n";
-  table(out, site, team);
-  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n</main>\r\n";
-  close_page(out);
+  std::string head;
+  open_page(head, {after_name, styles});
+  constexpr std::string_view kTitle = "<title>";
+  const size_t name_at = head.find(kTitle) + kTitle.size();
+  TeamPageText t;
+  t.open = head.substr(0, name_at);
+  t.titled = head.substr(name_at) + "<header>\r\n<h1>";
+  append_escaped(t.headed, after_name);
+  // The calendar to add once: append_link_item's item around the team's slug.
+  t.headed +=
+      "</h1>\r\n</header>\r\n<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n<li><a href=\"";
+  t.added = ".ics\">Aggiungi al calendario (.ics)</a></li>\r\n";
+  append_link_item(t.linked, "index.html", "Tutte le squadre");
+  append_link_item(t.linked, "giornate.html", "Tutte le giornate");
+  t.linked += "</ul>\r\n</nav>\r\n<main>\r\n<table>\r\n<caption>Le partite di ";
+  t.captioned =
+      "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
+      "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
+      "</tr></thead>\r\n<tbody>\r\n";
+  t.close = "</tbody>\r\n</table>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
+            "</p>\r\n</main>\r\n";
+  close_page(t.close);
+  return t;
+}
+
+std::string team_page(const Site& site, const SiteTeam& team) {
+  const TeamPageText& t = site.team_text;
+  std::string out;
+  out.reserve(4096 + 400 * team.lines.size());
+  append_pieces(out, {t.open, team.escaped, t.titled, team.escaped, t.headed});
+  append_escaped(out, team.slug);
+  out += t.added;
+  subscriptions(out, site, team);
+  append_pieces(out, {t.linked, team.escaped, t.captioned});
+  rows(out, site, team);
+  out += t.close;
   return out;
 }

@@ -73,26 +73,36 @@ std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
   std::vector<SiteTeam> teams;
   teams.reserve(found.size());
   for (size_t i = 0; i < found.size(); ++i) {
-    teams.push_back({found[i].name,
-                     std::move(found[i].lines),
-                     std::move(slugs[i + std::size(kSiteNames)]),
-                     {},
-                     {},
-                     {}});
+    SiteTeam& t = teams.emplace_back();
+    t.name = found[i].name;
+    t.lines = std::move(found[i].lines);
+    t.slug = std::move(slugs[i + std::size(kSiteNames)]);
   }
   return sorted_teams(std::move(teams), named);
 }
 
-// What the pages write of each team, made once: its name, escaped and linked, and its ground.
+// The end of a team page's row of a game at t's, after the names: whether at home, and where.
+void row_end(std::string& end, const SiteTeam& t, bool grounds, std::string_view where) {
+  append_pieces(end, {grounds ? "</td><td class=\"campo\">" : "</td><td>", where, t.ground,
+                      "</td></tr>\r\n"});
+}
+
+// What the pages write of each team, made once: its name, escaped, linked and in bold, its
+// ground, and the ends of the rows of its home games.
 void team_texts(std::vector<SiteTeam>& teams, const Grounds* grounds) {
   for (SiteTeam& t : teams) {
     append_escaped(t.escaped, t.name);
     append_pieces(t.linked, {"<a href=\"", t.slug, ".html\">", t.escaped, "</a>"});
+    append_pieces(t.strong, {"<strong>", t.escaped, "</strong>"});
     const std::string_view ground = grounds != nullptr ? grounds->ground(t.name) : "";
-    if (ground.empty()) continue;
-    t.ground = " <a class=\"luogo\" href=\"" + map_link(ground) + "\">";
-    append_escaped(t.ground, ground);
-    t.ground += "</a>";
+    if (!ground.empty()) {
+      t.ground = " <a class=\"luogo\" href=\"" + map_link(ground) + "\">";
+      append_escaped(t.ground, ground);
+      t.ground += "</a>";
+    }
+    if (t.ground.empty()) continue;  // the rows' ends of every team without one are alike
+    row_end(t.home_end, t, grounds != nullptr, "casa");
+    row_end(t.away_end, t, grounds != nullptr, "trasferta");
   }
 }
 
@@ -116,11 +126,33 @@ std::map<int, std::string> round_days(const Season& season) {
 // Room for a lead: its markup, a round's number, a day or a time.
 constexpr size_t kLeadRoom = 128;
 
-// The day last written: a round's games are mostly on one or two days.
+// The day cell last written, by the packed day it tells: a round's games are mostly on one or
+// two days, and a line's date follows from its day, month and year alone.
 struct LastDay {
-  Date date{};
+  uint8_t day = 0, month = 0;  // none yet: no line has day 0
+  bool next_year = false;
   char text[kDayBytes] = {};
+  size_t size = 0;
 };
+
+// A game's day cell: its date with its weekday, or the list's dd/mm when its year has no such day.
+std::string_view day_cell(const Site& site, size_t line, LastDay& last) {
+  const PackedFixture& f = site.season.packed()[line];
+  if (f.day == last.day && f.month == last.month && f.next_year == last.next_year)
+    return {last.text, last.size};
+  last.day = f.day;
+  last.month = f.month;
+  last.next_year = f.next_year;
+  if (const std::optional<Date> date = site.season.date(line)) {
+    put_day(last.text, *date);
+    last.size = kDayBytes;
+  } else {
+    put_time(last.text, f.day, f.month);
+    last.text[2] = '/';
+    last.size = 5;
+  }
+  return {last.text, last.size};
+}
 
 // A game's lead, its day made once for the lines of one date.
 void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, const char* base,
@@ -130,16 +162,7 @@ void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, cons
   pen.at = std::to_chars(pen.at, pen.at + 5, f.round).ptr;
   pen << "</td>";
   text.cells = static_cast<uint32_t>(pen.at - base);
-  pen << "<td>";
-  if (const std::optional<Date> date = site.season.date(line)) {
-    if (!(*date == last.date)) put_day(last.text, last.date = *date);
-    pen << std::string_view(last.text, kDayBytes);
-  } else {
-    put_time(pen.at, f.day, f.month);
-    pen.at[2] = '/';
-    pen.at += 5;
-  }
-  pen << "</td><td>";
+  pen << "<td>" << day_cell(site, line, last) << "</td><td>";
   put_time(pen.at, f.hour, f.minute);
   pen.at += 5;
   pen << "</td><td class=\"partita\">";
@@ -162,6 +185,7 @@ std::string_view rest_days(const Site& site, int round) {
 // round's.
 void line_texts(Site& site, const std::vector<uint32_t>& named) {
   site.texts.assign(site.lines.size(), {});
+  site.text.reserve(kLeadRoom * site.lines.size());  // grown, it would be copied each time
   StringRoom room(site.text);
   LastDay last;
   for (size_t i = 0; i < site.lines.size(); ++i) {
@@ -276,7 +300,8 @@ using Replacements = std::vector<std::unique_ptr<Replacement>>;
 // Each file under its temporary name, flushed to the disk.
 Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& written) {
   for (const SiteFile& file : files) {
-    auto r = std::make_unique<Replacement>();
+    // Default-initialised: make_unique would first clear its buffers, kilobytes a file.
+    std::unique_ptr<Replacement> r(new Replacement);
     if (Fault f = r->open(".", file.path.c_str())) return f;
     r->out().raw(file.bytes);
     if (Fault f = r->finish()) return f;
@@ -497,7 +522,9 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             {},
             {},
             {},
-            options.grounds.empty() ? nullptr : &grounds};
+            options.grounds.empty() ? nullptr : &grounds,
+            {}};
+  site.team_text = team_page_text(site);
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},

@@ -26,6 +26,21 @@ struct SiteTeam {
   std::string escaped;  ///< the name
   std::string linked;   ///< the name as a link to its page
   std::string ground;   ///< its ground as a link to its map, after a home game; empty when none
+  std::string strong;   ///< the name in bold, as its own page shows it
+  std::string home_end, away_end;  ///< a row's end after its home game's names, on either
+                                   ///< page; empty without a ground
+};
+
+/// What every team's page shares, made once a run: the bytes around its name, its slug and its
+/// rows.
+struct TeamPageText {
+  std::string open;       ///< up to the name in the title
+  std::string titled;     ///< from the title's name to the heading's
+  std::string headed;     ///< from the heading's name to the slug of the calendar's link
+  std::string added;      ///< from that slug to the subscriptions
+  std::string linked;     ///< from the subscriptions to the table caption's name
+  std::string captioned;  ///< from the caption's name to the first row
+  std::string close;      ///< after the rows
 };
 
 /// No team of the site.
@@ -59,6 +74,7 @@ struct Site {
   std::vector<LineText> texts;       ///< by line
   std::string text;                  ///< the lines' leads, one after another
   const Grounds* grounds = nullptr;  ///< where each team plays at home, when a file gives it
+  TeamPageText team_text;            ///< made by team_page_text
 };
 
 /// The site's own file names, which no team's page may take.
@@ -78,4 +94,7 @@ std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
 std::string index_page(const Site& site);
 std::string rounds_page(const Site& site);
 std::string team_page(const Site& site, const SiteTeam& team);
+
+/// What the team pages of the site share.
+TeamPageText team_page_text(const Site& site);
 std::string changes_page(const Site& site);
