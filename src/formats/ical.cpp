@@ -667,10 +667,10 @@ void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
   const char* const text = p.text;
-  const size_t rest = entry.split + cache_.fresh.size();
+  const size_t after = entry.split + cache_.fresh.size();  // DTSTART on
   out.append(text, entry.split);
   revised(at);
-  out.append(text + rest, entry.size - rest);
+  out.append(text + after, entry.size - after);
 }
 
 // DTSTAMP to STATUS of an event as the earlier file had it.
