@@ -38,6 +38,17 @@ TEST(Dates, DaysAndWeekdaysAgreeWithTheCalendar) {
   }
   for (int64_t n = -800000; n < 800000; n += 7919)
     EXPECT_EQ(days_from_civil(civil_from_days(n)), n);
+  // Every day of the years a list can name follows the day before it in the week.
+  const int64_t first = days_from_civil({1, 1, 1}), last = days_from_civil({9999, 12, 31});
+  int expected = weekday({1, 1, 1});
+  EXPECT_EQ(expected, 0);  // 1 January of year 1 was a Monday, counted back
+  for (int64_t n = first; n <= last; ++n, expected = (expected + 1) % 7) {
+    const Date d = civil_from_days(n);
+    if (weekday(d) != expected) {
+      ADD_FAILURE() << d.year << '-' << d.month << '-' << d.day;
+      break;
+    }
+  }
 }
 
 TEST(Dates, HoursAddedAcrossMidnightMonthsAndYears) {
