@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "io/pen.hpp"
 #include "league/filter.hpp"
 
 namespace {
@@ -150,20 +151,17 @@ size_t budget_for(const std::vector<std::string_view>& lines) {
 // are those finish_row writes with CR LF line ends, as a test checks.
 constexpr std::string_view kCrLf = "\r\n";
 
-char* put(std::string_view s, char* w) {
-  std::memcpy(w, s.data(), s.size());
-  return w + s.size();
-}
-
-// The bytes from p to end with markup shown as text when the table escapes it.
+// The bytes from p to end with markup shown as text when the table escapes it. The pens go by
+// value, so that where they write stays in a register.
 template <const Layout& kL>
-char* put_text(const char* p, const char* end, char* w) {
-  if constexpr (!kL.cells.escape_markup) return put({p, static_cast<size_t>(end - p)}, w);
+Pen put_text(const char* p, const char* end, Pen w) {
+  if constexpr (!kL.cells.escape_markup)
+    return w << std::string_view(p, static_cast<size_t>(end - p));
   for (; p != end; ++p) {
     if ((kClasses[static_cast<unsigned char>(*p)] & kMarkup) != 0) {
-      w = put(entity(*p), w);
+      w << entity(*p);
     } else {
-      *w++ = *p;
+      w << *p;
     }
   }
   return w;
@@ -172,36 +170,37 @@ char* put_text(const char* p, const char* end, char* w) {
 // A line's cells, its first `breaks` spaces made cell breaks, as write_cells writes them; ended
 // tells whether the line had its line end.
 template <const Layout& kL>
-char* make_cells(std::string_view line, int breaks, char* w, bool& ended) {
+Pen make_cells(std::string_view line, int breaks, Pen w, bool& ended) {
   ended = !line.empty() && line.back() == '\n';
   const char* p = line.data();
   const char* const end = p + line.size() - (ended ? 1 : 0);
   for (; breaks > 0 && p != end; ++p) {
     if (*p == ' ') {
-      w = put(kL.cells.cell_break, w);
+      w << kL.cells.cell_break;
       --breaks;
     } else {
       w = put_text<kL>(p, p + 1, w);
     }
   }
   w = put_text<kL>(p, end, w);
-  return ended ? put(kCrLf, w) : w;
+  return ended ? w << kCrLf : w;
 }
 
 // The row of line after its number, as finish_row writes it.
 template <const Layout& kL>
-char* make_row(std::string_view line, char* w) {
-  w = put(kL.row_number_close, w);
+char* make_row(std::string_view line, char* at) {
+  Pen w{at};
+  w << kL.row_number_close;
   bool ended = false;
   if (is_rest_line(line)) {
-    for (int tab = 0; tab < COLONNEEXCEL; ++tab) w = put(kL.cells.cell_break, w);
+    for (int tab = 0; tab < COLONNEEXCEL; ++tab) w << kL.cells.cell_break;
     const size_t notice = line.find("Ri");
     if (notice != std::string_view::npos) w = make_cells<kL>(line.substr(notice), 0, w, ended);
   } else {
     w = make_cells<kL>(line, COLONNEEXCEL, w, ended);
   }
-  if (kL.row_ends_line && !ended) w = put(kCrLf, w);
-  return put(kL.row_close, w);
+  if (kL.row_ends_line && !ended) w << kCrLf;
+  return (w << kL.row_close).at;
 }
 
 // The row of line for table into room of at least most_of_row(line) bytes; returns its end.
@@ -286,9 +285,11 @@ void write_kept_rows(Table table, const std::vector<std::string_view>& lines,
       out.raw(row);
       continue;
     }
-    char* w = put(kL.row_open, out.room(size));
-    for (char digit : n) *w++ = digit;
-    out.taken(put(row, w));
+    Pen w{out.room(size)};
+    w << kL.row_open;
+    for (char digit : n) w << digit;
+    w << row;
+    out.taken(w.at);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/pen.hpp"
 #include "league/dates.hpp"
 
 /// Appends Windows-1252 text as UTF-8 HTML text or attribute value: & < > " ' as references,
@@ -43,17 +44,6 @@ void append_link_item(std::string& out, std::string_view href, std::string_view 
 /// Appends the pieces one after another, with room made for them once: a row's many short
 /// pieces cost one growth of out, not one each.
 void append_pieces(std::string& out, std::initializer_list<std::string_view> pieces);
-
-/// Pieces written one after another at a pointer, into room made for them: a literal's bytes
-/// are copied by a few moves, not a call.
-struct Pen {
-  char* at;
-  Pen& operator<<(std::string_view piece) {
-    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-    return *this;
-  }
-};
 
 /// The end of a string written through a pointer: room made ahead a kilobyte at a time (the C
 /// library clears that much with a few wide stores; a bigger block would be a byte at a time), and

@@ -12,6 +12,7 @@
 #include "formats/contentline.hpp"
 #include "io/ascii.hpp"
 #include "io/hash.hpp"
+#include "io/pen.hpp"
 #include "league/rometime.hpp"
 #include "league/slug.hpp"
 #include "sys/version.hpp"
@@ -106,28 +107,6 @@ Stamp basic_time(const DateTime& t, bool utc = false) {
   return s;
 }
 
-// Pieces written one after another into a buffer that has room for them.
-struct Cursor {
-  char* at;
-  Cursor& operator<<(std::string_view piece) {
-    std::memcpy(at, piece.data(), piece.size());
-    at += piece.size();
-    return *this;
-  }
-  Cursor& operator<<(char c) {
-    *at++ = c;
-    return *this;
-  }
-  Cursor& operator<<(int n) {
-    at = std::to_chars(at, at + 11, n).ptr;
-    return *this;
-  }
-  Cursor& hex(uint32_t h) {
-    for (int i = 7; i >= 0; --i, h >>= 4) at[i] = kHexDigits[h & 0xF];
-    at += 8;
-    return *this;
-  }
-};
 constexpr size_t kNumberRoom = 11;  // an int's digits and sign
 
 // The season and the league every UID of the calendar begins with, before its round's number:
@@ -174,7 +153,7 @@ uint32_t event_key(int round, bool rest, uint32_t names) {
 }
 
 // "Giornata 5", or "Serie C, giornata 5" for a league named.
-void put_round(Cursor& c, std::string_view league, int round) {
+void put_round(Pen& c, std::string_view league, int round) {
   if (league.empty()) {
     c << "Giornata ";
   } else {
@@ -381,7 +360,7 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   char* const begin =
       room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() + one.text.size() +
            other.text.size() + league_.size() + kNumberRoom + kRoundRoom + 40);
-  Cursor c{begin};
+  Pen c{begin};
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const summary = c.at;
@@ -442,7 +421,7 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   e.summary_text = "Riposo";
   char* const begin = room(stem_.size() + team.size() + f.home.size() + word.text.size() +
                            league_.size() + 2 * kRoundRoom + 64);
-  Cursor c{begin};
+  Pen c{begin};
   (c << stem_ << f.round << "-riposo-" << team << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const description = c.at;
@@ -473,7 +452,7 @@ size_t event_bound(const Event& e, std::string_view fresh) {
 size_t compose(const Event& e, Entry& entry, std::string_view fresh, char* const at) {
   const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
-  Cursor c{at};
+  Pen c{at};
   c << "BEGIN:VEVENT\r\n";
   // A UID is ASCII: only a long one is folded.
   if (e.uid.size() + 4 <= kLineOctets) {
