@@ -1,6 +1,6 @@
-// The row splitter with both cell breaks: the sheet's tab and the page's cell markup with escaping.
-// The sheet must match a plain reading of the rules, and the page, its markup undone, the sheet;
-// each table's row kept by the run's cache, made and then copied, must be the row written straight.
+// One line's row in both tables: the sheet's must match a plain reading of the rules, and the
+// page's, its markup undone, the sheet's; each table's row kept by the run's cache, made and then
+// copied, must be the row made in the writer's buffer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +12,10 @@
 
 namespace {
 
-constexpr std::string_view kPageBreak = "</TD>\n\t<TD>";
-
-std::string split(std::string_view line, const CellStyle& style, bool& ended) {
-  MemorySink sink;
-  TextWriter out(sink, LineEnds::lf);
-  ended = split_row(line, style, out);
-  if (!out.flush()) std::abort();
-  return sink.bytes;
-}
+constexpr std::string_view kPageBreak = "</TD>\r\n\t<TD>";
+constexpr std::string_view kPageRowOpen = "<TR>\r\n\t<TD>1";
+constexpr std::string_view kPageRowClose = "\t</TD>\r\n</TR>\r\n";
+constexpr std::string_view kPageTail = "\r\n</TABLE>\r\n</BODY>\r\n</HTML>";
 
 // A rest line: COLONNEEXCEL empty cells, then the notice from the first "Ri"; any other line: its
 // first COLONNEEXCEL spaces turned into tabs.
@@ -60,17 +55,14 @@ std::string unmarked(const std::string& page) {
   return s;
 }
 
-// The table of the line, its row written straight or, with cache, taken from it.
+// The table of the line, its row made in the writer's buffer or, with cache, taken from it.
 std::string table_of(Table table, std::string_view line, RowCache* cache) {
   const std::vector<std::string_view> lines = {line};
   const std::vector<size_t> rows = {0};
   MemorySink sink;
   TextWriter out(sink, LineEnds::crlf);
-  if (cache != nullptr) {
-    write_table(table, lines, rows, *cache, out, PageCharset::windows1252);
-  } else {
-    write_table(table, lines, rows, out, PageCharset::windows1252);
-  }
+  RowCache none(RowCache::kNoRows);
+  write_table(table, lines, rows, cache != nullptr ? *cache : none, out, PageCharset::windows1252);
   if (!out.flush()) std::abort();
   return sink.bytes;
 }
@@ -84,19 +76,36 @@ void check_kept_rows(std::string_view line) {
   }
 }
 
+// What lies between a and b in table, which must start with a and end with b.
+std::string_view between(std::string_view table, std::string_view a, std::string_view b) {
+  if (table.size() < a.size() + b.size() || table.substr(0, a.size()) != a ||
+      table.substr(table.size() - b.size()) != b)
+    std::abort();
+  return table.substr(a.size(), table.size() - a.size() - b.size());
+}
+
+// A line's own line end, its last byte, as the files hold it.
+std::string with_crlf(std::string line) {
+  if (!line.empty() && line.back() == '\n') line.insert(line.size() - 1, 1, '\r');
+  return line;
+}
+
 }  // namespace
 
 // The input is one line as the line reader hands it over: at most kLineBuffer bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLineBuffer) return 0;
   std::string_view line(reinterpret_cast<const char*>(data), size);
-  bool sheet_ended = false, page_ended = false;
-  std::string sheet = split(line, {"\t", false}, sheet_ended);
-  std::string page = split(line, {kPageBreak, true}, page_ended);
-  std::string expected = rule_sheet(line);
-  bool ends = !expected.empty() && expected.back() == '\n';  // the line's own line end, written
-  if (sheet != expected || sheet_ended != ends || page_ended != ends) std::abort();
-  if (unmarked(page) != sheet) std::abort();
+  const std::string expected = with_crlf(rule_sheet(line));
+  const bool ended = !expected.empty() && expected.back() == '\n';  // the line's own, written
+  const std::string sheet = table_of(Table::sheet, line, nullptr);
+  if (between(sheet, "1\t", ended ? "" : "\r\n") != expected) std::abort();
+  const std::string page = table_of(Table::page, line, nullptr);
+  const size_t head = page.find(kPageRowOpen);
+  if (head == std::string::npos) std::abort();
+  const std::string_view row = between(std::string_view(page).substr(head), kPageRowOpen,
+                                       std::string(kPageRowClose) + std::string(kPageTail));
+  if (unmarked(std::string(row)) != "\t" + expected) std::abort();
   check_kept_rows(line);
   return 0;
 }

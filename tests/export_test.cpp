@@ -10,22 +10,6 @@
 
 namespace {
 
-constexpr CellStyle kTab = {"\t", false};
-constexpr CellStyle kPageCells = {"</TD>\n\t<TD>", true};
-
-struct Split {
-  std::string written;
-  bool ended;
-};
-
-Split split(std::string_view line, const CellStyle& style) {
-  MemorySink sink;
-  TextWriter out(sink, LineEnds::lf);
-  bool ended = split_row(line, style, out);
-  out.flush();
-  return {sink.bytes, ended};
-}
-
 // A team's table with its rows copied from cache, as the command line writes it.
 std::string cached_table(Table t, const std::vector<std::string_view>& lines,
                          const std::vector<size_t>& rows, RowCache& cache) {
@@ -40,11 +24,8 @@ std::string cached_table(Table t, const std::vector<std::string_view>& lines,
 // the expected texts below are written with LF and made CR LF here.
 std::string table(Table t, const std::vector<std::string_view>& lines,
                   const std::vector<size_t>& rows) {
-  MemorySink sink;
-  TextWriter out(sink, LineEnds::crlf);
-  write_table(t, lines, rows, out, PageCharset::windows1252);
-  out.flush();
-  return sink.bytes;
+  RowCache none(RowCache::kNoRows);
+  return cached_table(t, lines, rows, none);
 }
 
 // The table of every line.
@@ -60,9 +41,11 @@ const std::string kTail = "\n</TABLE>\n</BODY>\n</HTML>";
 
 }  // namespace
 
-TEST(SplitRow, RestLinesKeepTheirNoticeAndMatchLinesSplitAtFourSpaces) {
+// Each case's cells as the sheet's first row holds them after its number, and whether the line
+// had its own line end: a sheet's row without one gets one, a page's does not.
+TEST(WriteTable, RestLinesKeepTheirNoticeAndOtherLinesSplitAtFourSpaces) {
   struct Case {
-    std::string_view line, written;
+    std::string_view line, cells;
     bool ended;
   } cases[] = {
       {"Giornata 3 Riposa Squadra03\n", "\t\t\t\tRiposa Squadra03\n", true},
@@ -81,20 +64,28 @@ TEST(SplitRow, RestLinesKeepTheirNoticeAndMatchLinesSplitAtFourSpaces) {
       {"1 Sab\n", "1\tSab\n", true},
       {"1 Sab 13/10 15:00 Bari", "1\tSab\t13/10\t15:00\tBari", false},
   };
+  const std::string page_row_end = crlf("\t</TD>\n</TR>\n" + kTail);
   for (const Case& c : cases) {
-    Split s = split(c.line, kTab);
-    EXPECT_EQ(s.written, c.written) << c.line;
-    EXPECT_EQ(s.ended, c.ended) << c.line;
+    EXPECT_EQ(table(Table::sheet, {c.line}),
+              crlf("1\t" + std::string(c.cells) + (c.ended ? "" : "\n")))
+        << c.line;
+    const std::string page = table(Table::page, {c.line});
+    ASSERT_GT(page.size(), page_row_end.size() + 2) << c.line;
+    EXPECT_EQ(page.substr(page.size() - page_row_end.size()), page_row_end) << c.line;
+    EXPECT_EQ(page.substr(page.size() - page_row_end.size() - 2, 2) == "\r\n", c.ended) << c.line;
   }
 }
 
-TEST(SplitRow, PageCellsEscapeMarkupOfTheLineOnly) {
+TEST(WriteTable, PageCellsEscapeMarkupOfTheLineOnly) {
   EXPECT_EQ(
-      split("1 Sab <b>A&B</b> - C\n", kPageCells).written,
-      "1</TD>\n\t<TD>Sab</TD>\n\t<TD>&lt;b&gt;A&amp;B&lt;/b&gt;</TD>\n\t<TD>-</TD>\n\t<TD>C\n");
-  EXPECT_EQ(split("Giornata 1 Riposa A&B\n", kPageCells).written,
-            "</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>Riposa A&amp;B\n");
-  EXPECT_EQ(split("1 Sab <b>A&B</b> - C\n", kTab).written, "1\tSab\t<b>A&B</b>\t-\tC\n");
+      table(Table::page, {"1 Sab <b>A&B</b> - C\n", "Giornata 1 Riposa A&B\n"}),
+      crlf(kHead +
+           "<TR>\n\t<TD>1</TD>\n\t<TD>1</TD>\n\t<TD>Sab</TD>\n\t<TD>&lt;b&gt;A&amp;B&lt;/b&gt;"
+           "</TD>\n\t<TD>-</TD>\n\t<TD>C\n\t</TD>\n</TR>\n"
+           "<TR>\n\t<TD>2</TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD></TD>\n\t<TD>"
+           "Riposa A&amp;B\n\t</TD>\n</TR>\n" +
+           kTail));
+  EXPECT_EQ(table(Table::sheet, {"1 Sab <b>A&B</b> - C\n"}), crlf("1\t1\tSab\t<b>A&B</b>\t-\tC\n"));
 }
 
 TEST(WriteTable, SheetNumbersRowsAndEndsEachRowWithALineEnd) {

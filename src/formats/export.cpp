@@ -10,6 +10,12 @@
 
 namespace {
 
+// How a table writes the cells of a row.
+struct CellStyle {
+  std::string_view cell_break;  // between two cells, in the file's line ends
+  bool escape_markup;           // &, < and > of the line written as entities
+};
+
 // What a table writes around its rows and cells, as the file holds it.
 struct Layout {
   std::string_view head;
@@ -61,13 +67,10 @@ constexpr const Layout* kLayouts[][2] = {
     {&kPage, &kPageUtf8},
 };
 
-// What a byte of a line may be besides its own text, as bits: one table look-up a byte.
-enum : unsigned char { kPlain = 0, kSpace = 1, kMarkup = 2 };
-
-constexpr std::array<unsigned char, 256> kClasses = [] {
-  std::array<unsigned char, 256> of{};
-  of[' '] = kSpace;
-  of['&'] = of['<'] = of['>'] = kMarkup;
+// The bytes a page shows as entities: one table look-up a byte.
+constexpr std::array<bool, 256> kMarkup = [] {
+  std::array<bool, 256> of{};
+  of['&'] = of['<'] = of['>'] = true;
   return of;
 }();
 
@@ -75,66 +78,8 @@ std::string_view entity(char c) {
   return c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
 }
 
-// Where the next byte of the kinds in stops is, from from on: the line's size when there is none.
-// A loop of its own, short enough to keep everything in registers; cells are too short for memchr.
-size_t next_stop(std::string_view line, size_t from, unsigned stops) {
-  if (stops == kPlain) return line.size();
-  while (from < line.size() && (kClasses[static_cast<unsigned char>(line[from])] & stops) == 0)
-    ++from;
-  return from;
-}
-
-// Writes a line's own bytes with its first `breaks` spaces as cell breaks and, in a page, markup
-// shown as text, never run; returns whether the line had its line end.
-bool write_cells(std::string_view line, int breaks, const CellStyle& style, TextWriter& out) {
-  const bool ended = !line.empty() && line.back() == '\n';
-  if (ended) line.remove_suffix(1);  // the only line end a line holds
-  unsigned stops = (breaks > 0 ? kSpace : 0) | (style.escape_markup ? kMarkup : 0);
-  size_t start = 0;
-  // Once nothing is left to stop at, as in a sheet after its breaks, the rest goes as it is.
-  for (size_t i = next_stop(line, 0, stops); i < line.size(); i = next_stop(line, start, stops)) {
-    unsigned char what = kClasses[static_cast<unsigned char>(line[i])] & stops;
-    out.raw(line.substr(start, i - start));
-    out.raw(what == kSpace ? style.cell_break : entity(line[i]));
-    if (what == kSpace && --breaks == 0) stops &= ~unsigned{kSpace};
-    start = i + 1;
-  }
-  out.raw(line.substr(start));
-  if (ended) out.put('\n');
-  return ended;
-}
-
-bool write_rest_notice(std::string_view line, const CellStyle& style, TextWriter& out) {
-  for (int tab = 0; tab < COLONNEEXCEL; ++tab) out.raw(style.cell_break);
-  size_t notice = line.find("Ri");
-  if (notice == std::string_view::npos) return false;
-  return write_cells(line.substr(notice), 0, style, out);
-}
-
-}  // namespace
-
-bool split_row(std::string_view line, const CellStyle& style, TextWriter& out) {
-  if (is_rest_line(line)) return write_rest_notice(line, style, out);
-  return write_cells(line, COLONNEEXCEL, style, out);
-}
-
-namespace {
-
 const Layout& layout_of(Table table, PageCharset charset) {
   return *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
-}
-
-void open_row(const Layout& layout, size_t m, TextWriter& out) {
-  out.raw(layout.row_open);
-  out.number(static_cast<int>(m + 1));
-}
-
-// A row after its number: what closes the number, the line's cells, then the row's end.
-void finish_row(std::string_view line, const Layout& layout, TextWriter& out) {
-  out.raw(layout.row_number_close);
-  bool ended = split_row(line, layout.cells, out);
-  if (layout.row_ends_line && !ended) out.put('\n');
-  out.raw(layout.row_close);
 }
 
 // A quarter of the text of lines, at least small: enough for every row of a league of a few
@@ -146,9 +91,10 @@ size_t budget_for(const std::vector<std::string_view>& lines) {
   return std::max(RowCache::kSmallBudget, text / 4);
 }
 
-// A kept row is made straight into room known to hold it, not through a writer: each piece of
-// markup is a copy of a size known here, each byte of the line a look-up and a store. Its bytes
-// are those finish_row writes with CR LF line ends, as a test checks.
+// A row is made straight into room known to hold it, not through a writer: each piece of markup
+// is a copy of a size known here, each byte of the line a look-up and a store. A rest line (one
+// starting "Gio") is COLONNEEXCEL empty cells and its notice from the first "Ri" on; any other line
+// has its first COLONNEEXCEL spaces as cell breaks. Every file a table goes into has CR LF ends.
 constexpr std::string_view kCrLf = "\r\n";
 
 // The bytes from p to end with markup shown as text when the table escapes it. The pens go by
@@ -158,7 +104,7 @@ Pen put_text(const char* p, const char* end, Pen w) {
   if constexpr (!kL.cells.escape_markup)
     return w << std::string_view(p, static_cast<size_t>(end - p));
   for (; p != end; ++p) {
-    if ((kClasses[static_cast<unsigned char>(*p)] & kMarkup) != 0) {
+    if (kMarkup[static_cast<unsigned char>(*p)]) {
       w << entity(*p);
     } else {
       w << *p;
@@ -167,8 +113,8 @@ Pen put_text(const char* p, const char* end, Pen w) {
   return w;
 }
 
-// A line's cells, its first `breaks` spaces made cell breaks, as write_cells writes them; ended
-// tells whether the line had its line end.
+// A line's cells, its first `breaks` spaces made cell breaks; ended tells whether the line had
+// its line end, the only one a line holds.
 template <const Layout& kL>
 Pen make_cells(std::string_view line, int breaks, Pen w, bool& ended) {
   ended = !line.empty() && line.back() == '\n';
@@ -186,7 +132,7 @@ Pen make_cells(std::string_view line, int breaks, Pen w, bool& ended) {
   return ended ? w << kCrLf : w;
 }
 
-// The row of line after its number, as finish_row writes it.
+// The row of line after its number: what closes the number, the cells, then the row's end.
 template <const Layout& kL>
 char* make_row(std::string_view line, char* at) {
   Pen w{at};
@@ -293,6 +239,37 @@ void write_kept_rows(Table table, const std::vector<std::string_view>& lines,
   }
 }
 
+// Each row made in the writer's buffer, where no cache keeps rows.
+template <const Layout& kL>
+void write_made_rows(Table table, const std::vector<std::string_view>& lines,
+                     const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+  RowNumber number;
+  for (size_t i : rows) {
+    const std::string_view n = number.next();
+    const size_t most = kL.row_open.size() + n.size() + most_of_row(lines[i]);
+    if (most > TextWriter::kBuffer) {
+      out.raw(kL.row_open);
+      out.raw(n);
+      out.raw(cache.row(table, lines, i));
+      continue;
+    }
+    Pen w{out.room(most)};
+    w << kL.row_open;
+    for (char digit : n) w << digit;
+    out.taken(make_row<kL>(lines[i], w.at));
+  }
+}
+
+template <const Layout& kL>
+void write_rows(Table table, const std::vector<std::string_view>& lines,
+                const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+  if (cache.keeps_rows()) {
+    write_kept_rows<kL>(table, lines, rows, cache, out);
+  } else {
+    write_made_rows<kL>(table, lines, rows, cache, out);
+  }
+}
+
 }  // namespace
 
 // Rows of either character set open alike: only the head tells it.
@@ -302,20 +279,9 @@ void write_table(Table table, const std::vector<std::string_view>& lines,
   const Layout& layout = layout_of(table, charset);
   out.raw(layout.head);
   if (table == Table::sheet) {
-    write_kept_rows<kSheet>(table, lines, rows, cache, out);
+    write_rows<kSheet>(table, lines, rows, cache, out);
   } else {
-    write_kept_rows<kPage>(table, lines, rows, cache, out);
-  }
-  out.raw(layout.tail);
-}
-
-void write_table(Table table, const std::vector<std::string_view>& lines,
-                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset) {
-  const Layout& layout = layout_of(table, charset);
-  out.raw(layout.head);
-  for (size_t m = 0; m < rows.size(); ++m) {
-    open_row(layout, m, out);
-    finish_row(lines[rows[m]], layout, out);
+    write_rows<kPage>(table, lines, rows, cache, out);
   }
   out.raw(layout.tail);
 }

@@ -11,17 +11,6 @@
 #include "io/text.hpp"
 #include "league/limits.hpp"
 
-/// How a table writes the cells of a row.
-struct CellStyle {
-  std::string_view cell_break;  ///< written between two cells as it is, in the writer's line ends
-  bool escape_markup;           ///< &, < and > of the line written as entities
-};
-
-/// Writes the cells of one line: a rest line (one starting "Gio") as COLONNEEXCEL empty cells and
-/// its notice from the first "Ri" on, any other line with its first COLONNEEXCEL spaces as cell
-/// breaks. Returns whether what it wrote ends with the line's own line end.
-bool split_row(std::string_view line, const CellStyle& style, TextWriter& out);
-
 /// The character set a page declares in its head.
 enum class PageCharset : char { windows1252, utf8 };
 
@@ -65,12 +54,10 @@ class RowCache {
   std::string made_;                 // a row past the budget
 };
 
-/// Writes the sheet or the page of the lines at the indices rows, each row taken from cache.
+/// Writes the sheet or the page of the lines at the indices rows, each row taken from cache, or
+/// made in the writer's buffer when the cache keeps none. A rest line (one starting "Gio") is
+/// COLONNEEXCEL empty cells and its notice from the first "Ri" on, any other line its first
+/// COLONNEEXCEL spaces made cell breaks; a page shows the line's markup as text.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset);
-
-/// Writes the sheet or the page of the lines at the indices rows, each row made from its line:
-/// for a table whose rows no cache keeps.
-void write_table(Table table, const std::vector<std::string_view>& lines,
-                 const std::vector<size_t>& rows, TextWriter& out, PageCharset charset);

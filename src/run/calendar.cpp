@@ -49,13 +49,8 @@ CalendarReport write_spaced(const TeamCalendar& c, RunShared& shared, TextWriter
   return {};
 }
 
-// A row that no cache keeps is written straight, not made apart first.
 void write_rows(Table table, const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  if (shared.rows.keeps_rows()) {
-    write_table(table, c.list.lines, c.lines, shared.rows, out, c.charset);
-  } else {
-    write_table(table, c.list.lines, c.lines, out, c.charset);
-  }
+  write_table(table, c.list.lines, c.lines, shared.rows, out, c.charset);
 }
 
 CalendarReport write_sheet(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
@@ -179,7 +174,8 @@ PassResult make_calendar(const Pass& pass) {
   result.righe = static_cast<int>(lines.size());
   if (lines.empty()) return result;
   TeamCalendar calendar{pass.nome, list, lines, PageCharset::windows1252};
-  RunShared shared{RowCache(1), nullptr};  // one table, no row asked for twice: none kept
+  RunShared shared{RowCache(RowCache::kNoRows),
+                   nullptr};  // one table, no row asked for twice: none kept
   Replacement stage;
   Replacement table;
   if ((result.fault = write_stage(pass, calendar, shared, stage))) return result;
