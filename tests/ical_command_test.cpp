@@ -565,6 +565,12 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
   const Outcome single = run_ical({{"originale.txt", one}, {"calendario.ics", again}},
                                   {"-f", "i", "-s", "Varese"}, "1797724800");
   EXPECT_EQ(single.out, "calendario.ics: 2 righe, 1 evento cambiato\n");
+  // Another team's calendar over Varese's: Varese's games are still on, none cancelled.
+  const Outcome fresh = run_ical({{"originale.txt", kLeague}}, {"-f", "i", "-s", "Como"});
+  const Outcome over = run_ical({{"originale.txt", kLeague}, {"calendario.ics", kVarese}},
+                                {"-f", "i", "-s", "Como"});
+  EXPECT_EQ(over.out, fresh.out);
+  EXPECT_EQ(over.files.at("calendario.ics"), fresh.files.at("calendario.ics"));
 }
 
 // An earlier file that is not the program's calendar counts as absent: the new one is written as

@@ -366,6 +366,55 @@ TEST(Ical, ARepublishedCalendarRaisesWhatChangedAndCancelsWhatWent) {
                              }));
 }
 
+// Only a game gone from the list is cancelled: the earlier file's events of games still listed
+// but not this calendar's (a file written for another team, or by text for more lines) are left
+// out, since they are still on.
+TEST(Ical, AnEarlierFilesGamesStillListedAreNotCancelled) {
+  const Lines list = {"1 Sab 03/10 15:00 A - B\n", "1 Sab 03/10 18:00 C - D\n",
+                      "Giornata 1 Riposa E\n", "2 Dom 11/10 15:00 C - A\n",
+                      "2 Dom 11/10 18:00 D - E\n"};
+  const Lines shorter = {list[0], list[1], list[2], list[3]};  // D - E gone
+  struct Case {
+    const char* what;
+    std::vector<size_t> before, now;
+    const Lines* list_now;
+    std::vector<std::string> events;
+    size_t changed;
+  };
+  const Case cases[] = {
+      {"another team's file",
+       {1, 3, 4},
+       {0, 2, 3},
+       &list,
+       {"A - B 0 20261219T000000Z CONFIRMED", "Riposo 0 20261219T000000Z CONFIRMED",
+        "C - A 0 20261218T000000Z CONFIRMED"},
+       0},
+      {"another team's file, one of its games gone",
+       {1, 3, 4},
+       {0, 2, 3},
+       &shorter,
+       {"A - B 0 20261219T000000Z CONFIRMED", "Riposo 0 20261219T000000Z CONFIRMED",
+        "C - A 0 20261218T000000Z CONFIRMED", "D - E 1 20261219T000000Z CANCELLED"},
+       1},
+      {"fewer lines of the same team",
+       {0, 1, 2, 3, 4},
+       {0, 3},
+       &list,
+       {"A - B 0 20261218T000000Z CONFIRMED", "C - A 0 20261218T000000Z CONFIRMED"},
+       0},
+  };
+  for (const Case& c : cases) {
+    CalendarReport report;
+    const std::string old = ical_calendar("C", Season(list, 2026), c.before, kDecember18, report);
+    IcalFile earlier;
+    ASSERT_TRUE(read_ical(old, earlier)) << c.what;
+    const std::string again = ical_calendar("A", Season(*c.list_now, 2026), c.now,
+                                            kDecember18 + 86400, report, {"", &earlier});
+    EXPECT_EQ(revisions(again), c.events) << c.what;
+    EXPECT_EQ(report.changed, c.changed) << c.what;
+  }
+}
+
 // A file of a version that wrote no SEQUENCE nor LAST-MODIFIED: its events at sequence 0, last
 // changed when it was stamped.
 TEST(Ical, AnEarlierFileWithoutSequencesCountsFromZero) {

@@ -241,6 +241,7 @@ class Writer {
   void revised(size_t at);
   Revision revision(const Event& e);
   void cancel(const IcalEvent& old);
+  const std::set<std::string>& list_uids() const;
 
   const Season& season_;
   const Stamp stamp_;
@@ -718,10 +719,26 @@ void Writer::cancel(const IcalEvent& old) {
   append_line(out, "END", "VEVENT");
 }
 
+// Every event's UID the whole list gives, made once a run, the first time an earlier file holds
+// an event its calendar no longer has.
+const std::set<std::string>& Writer::list_uids() const {
+  if (!cache_.list_uids_made) {
+    Entry scratch;
+    for (size_t at = 0; at < season_.packed().size(); ++at) {
+      const Event e = made(at, scratch);
+      if (!e.uid.empty()) cache_.list_uids.emplace(e.uid);
+    }
+    cache_.list_uids_made = true;
+  }
+  return cache_.list_uids;
+}
+
+// An earlier event the list still holds is another team's game, as in a file written for another
+// -s: still on, so left out rather than cancelled.
 void Writer::cancelled() {
   if (previous_ == nullptr) return;
   for (const IcalEvent* old : previous_->in_order())
-    if (uids_.count(old->uid) == 0) cancel(*old);
+    if (uids_.count(old->uid) == 0 && list_uids().count(old->uid) == 0) cancel(*old);
 }
 
 // The team's name, or with a league "Cant\xF9 \xB7 Serie C 2026/27", also as RFC 7986's NAME.

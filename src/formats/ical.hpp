@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,8 @@ struct IcalCache {
   };
   std::deque<Word> words;               ///< each team's, in the order met; they stay where they are
   std::vector<const Word*> word_slots;  ///< the words by their names' hash, or none
+  std::set<std::string> list_uids;      ///< every event's UID the list gives, once needed
+  bool list_uids_made = false;
 };
 
 /// The calendar named after the team (and the league), of the selected lines of the season's list
