@@ -790,6 +790,59 @@ TEST(IcalCommand, TheGroundsFileGivesEachGameItsHomeTeamsGround) {
   }
 }
 
+// Only the .ics has a place for a ground: with a grounds file that gives every team's, the other
+// formats' files, the lines and the notes are the bytes of the same run without it, and so is
+// the dialogue's work beside the list.
+TEST(IcalCommand, TheOtherFormatsAndTheDialogueLeaveTheGroundsOut) {
+  const Files before = {{"originale.txt", kLeague},
+                        {"campi.txt",
+                         "Cant\xF9\tPalaCant\xF9, Via Roma 1\r\nVarese\tStadio Ossola\r\n"
+                         "Como\tSinigaglia\r\nBari\tSan Nicola\r\nLecco\tRigamonti\r\n"}};
+  const std::vector<std::string> runs[] = {
+      {"-f", "twxh", "-s", "Varese"},
+      {"-f", "twxhi", "-s", "Varese"},
+      {"-f", "hi", "-s", "Bari", "-s", "Como"},
+      {"-t", "-f", "wxi", "-d", "out"},
+      {"-t", "-f", "ith", "-d", "out", "-c", "utf-8"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const std::string setup = args[0] == "-t" ? "mkdir out" : "";
+    std::vector<std::string> grounded = args;
+    grounded.insert(grounded.end(), {"--campi", "campi.txt"});
+    const Outcome plain = run_ical(before, args, kDecember18, setup);
+    const Outcome with = run_ical(before, grounded, kDecember18, setup);
+    EXPECT_EQ(with.status, 0);
+    EXPECT_EQ(with.status, plain.status);
+    EXPECT_EQ(with.out, plain.out);
+    EXPECT_EQ(with.err, plain.err);
+    EXPECT_EQ(with.files.size(), plain.files.size());
+    for (const auto& [name, bytes] : with.files) {
+      const auto was = plain.files.find(name);
+      ASSERT_NE(was, plain.files.end()) << name;
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ics") != 0) {
+        EXPECT_EQ(bytes, was->second) << name;
+        continue;
+      }
+      // The grounds were read: each calendar has a home game at its ground.
+      EXPECT_NE(bytes.find("\r\nLOCATION:"), std::string::npos) << name;
+      EXPECT_EQ(was->second.find("LOCATION:"), std::string::npos) << name;
+    }
+  }
+  const std::string answers = "t\nVarese\ny\nh\nCant\xF9\ny\nx\nComo\nn\n";
+  const Outcome alone = run_program({{"originale.txt", kLeague}}, answers);
+  Outcome beside = run_program(before, answers);
+  for (const char* name : {"calendario.txt", "calendario.html", "calendario.xls"})
+    EXPECT_EQ(alone.files.count(name), 1u) << name;
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.status, alone.status);
+  EXPECT_EQ(beside.out, alone.out);
+  EXPECT_EQ(beside.err, alone.err);
+  EXPECT_EQ(beside.files.at("campi.txt"), before.at("campi.txt"));
+  beside.files.erase("campi.txt");
+  EXPECT_EQ(beside.files, alone.files);
+}
+
 // Another ground is a change as another time is: the game's sequence raised, the rest kept.
 TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
   const std::string first = varese_at("", "LOCATION:Stadio Ossola\n");

@@ -206,6 +206,9 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-t", "-fh", "--campionato"}, "l'opzione '--campionato' vuole un valore."},
       {{"-t", "-fh", "--campionato", std::string(kLeagueMax + 1, 'c')},
        "il nome del campionato supera i 199 caratteri."},
+      {{"-t", "-fi", "--campi", ""}, "il nome del file dei campi \xE8 vuoto."},
+      {{"--sito", "sito", "--campi="}, "il nome del file dei campi \xE8 vuoto."},
+      {{"-t", "-fi", "--campi"}, "l'opzione '--campi' vuole un valore."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
       {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
       // The first fault found is the one told.
@@ -236,6 +239,25 @@ TEST(Options, TheLeaguesNameTrimmedDecodedAndTheLastOneGiven) {
     const Parsed p = parse(c.args, c.utf8);
     EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
     EXPECT_EQ(p.o.league, c.league) << testing::PrintToString(c.args);
+  }
+}
+
+// The grounds file's name as typed, spaces and all, for -f and --sito alike; the last one given.
+TEST(Options, TheGroundsFileAsTypedAndTheLastOneGiven) {
+  const struct {
+    Args args;
+    std::string grounds;
+  } cases[] = {
+      {{"-t", "-fi"}, ""},
+      {{"-t", "-fi", "--campi", "campi.txt"}, "campi.txt"},
+      {{"-t", "-fh", "--campi=campi.txt"}, "campi.txt"},
+      {{"--sito", "sito", "--campi", " campi 2026.txt "}, " campi 2026.txt "},
+      {{"-t", "-fi", "--campi", "a.txt", "--campi=b.txt"}, "b.txt"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.grounds, c.grounds) << testing::PrintToString(c.args);
   }
 }
 

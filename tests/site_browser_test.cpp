@@ -49,12 +49,13 @@ std::string revised(std::string list) {
   return list;
 }
 
-// Every team's ground as a league office writes it, a long street address each.
+// Every team's ground as a league office writes it, a long street address each, with the
+// characters a query must encode: & # + and the accents of the team's name.
 std::string grounds_of(const std::vector<std::string>& teams) {
   std::string file = "# squadra\tcampo\r\n";
   for (const std::string& team : teams)
-    file += team + "\tPalazzetto dello Sport \"" + team + "\"\tVia Giuseppe Garibaldi 123\t00100 " +
-            team + " (XX)\r\n";
+    file += team + "\tPalazzetto \"" + team + "\" & Piscina\tVia Garibaldi 12 #B+C\t00100 " + team +
+            " (XX)\r\n";
   return file;
 }
 
