@@ -1,3 +1,0 @@
-h
-Genova
-n
