@@ -281,35 +281,14 @@ std::string written_text(std::string_view cp1252) {
   return text;
 }
 
-constexpr size_t kWordSlots = 64;  // a table twice as large as a league's teams, to begin with
-
-// The table of words twice as large, each in its new place.
-void grow_words(IcalCache& c) {
-  std::vector<const IcalCache::Word*> slots(std::max(kWordSlots, 2 * c.word_slots.size()));
-  const size_t mask = slots.size() - 1;
-  for (const IcalCache::Word& word : c.words) {
-    size_t i = NameHash{}(word.name) & mask;
-    while (slots[i] != nullptr) i = (i + 1) & mask;
-    slots[i] = &word;
-  }
-  c.word_slots = std::move(slots);
-}
-
-// A team's word, made once a run: a team is in many events. The table keeps at least half of its
-// slots free, so that a search soon meets one.
+// A team's word, made once a run: a team is in many events.
 const IcalCache::Word& Writer::looked_up(std::string_view team) const {
   IcalCache& c = cache_;
-  const size_t mask = c.word_slots.size() - 1;
-  size_t i = NameHash{}(team)&mask;
-  for (; !c.word_slots.empty() && c.word_slots[i] != nullptr; i = (i + 1) & mask)
-    if (c.word_slots[i]->name == team) return *c.word_slots[i];
+  const IcalCache::Word*& slot = c.word_slots.find(team);
+  if (slot != nullptr) return *slot;
   c.words.push_back(
       {team, slug(team), written_text(team), as_is_in_text(team), first_names_hash(league_, team)});
-  if (2 * c.words.size() > c.word_slots.size()) {
-    grow_words(c);
-  } else {
-    c.word_slots[i] = &c.words.back();
-  }
+  c.word_slots.fill(slot, &c.words.back());
   return c.words.back();
 }
 

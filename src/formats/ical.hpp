@@ -77,9 +77,14 @@ struct IcalCache {
     bool as_is = false;
     uint32_t names = 0;
   };
-  std::deque<Word> words;               ///< each team's, in the order met; they stay where they are
-  std::vector<const Word*> word_slots;  ///< the words by their names' hash, or none
-  std::set<std::string> list_uids;      ///< every event's UID the list gives, once needed
+  /// The name a word's slot stands for.
+  struct WordName {
+    std::string_view operator()(const Word* word) const { return word->name; }
+  };
+  static constexpr size_t kWordSlots = 64;  ///< twice a league's teams, to begin with
+  std::deque<Word> words;  ///< each team's, in the order met; they stay where they are
+  NameSlots<const Word*, WordName> word_slots{WordName{}, kWordSlots};  ///< the words by name
+  std::set<std::string> list_uids;  ///< every event's UID the list gives, once needed
   bool list_uids_made = false;
 };
 

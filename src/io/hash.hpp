@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 /// A hash fed a byte or a run of bytes at a time.
 class Fnv1a {
@@ -32,4 +33,48 @@ struct NameHash {
     h.add(name);
     return h.value();
   }
+};
+
+/// An open table of slots found by a name's hash, at most half full so that a search soon meets a
+/// free slot; it doubles as slots are filled. A Slot is free while it equals Slot{}; name_of tells
+/// the name a filled one stands for.
+template <class Slot, class NameOf>
+class NameSlots {
+ public:
+  /// At least `least` slots (and 16) to begin with.
+  explicit NameSlots(NameOf name_of, size_t least = 0) : name_of_(name_of) {
+    size_t size = 16;
+    while (size < least) size *= 2;
+    slots_.assign(size, Slot{});
+  }
+  /// The filled slot that stands for name, or the free one where it goes.
+  Slot& find(std::string_view name) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = NameHash{}(name)&mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot == Slot{} || name_of_(slot) == name) return slot;
+    }
+  }
+  /// Fills the free slot find gave; slots found before are not valid after.
+  void fill(Slot& free, Slot value) {
+    free = value;
+    if (2 * ++filled_ > slots_.size()) grow();
+  }
+
+ private:
+  void grow() {
+    std::vector<Slot> slots(2 * slots_.size(), Slot{});
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (slot == Slot{}) continue;
+      size_t at = NameHash{}(name_of_(slot)) & mask;
+      while (!(slots[at] == Slot{})) at = (at + 1) & mask;
+      slots[at] = slot;
+    }
+    slots_.swap(slots);
+  }
+
+  NameOf name_of_;
+  std::vector<Slot> slots_;
+  size_t filled_ = 0;
 };
