@@ -216,57 +216,27 @@ class RowNumber {
   size_t start_ = kDigits;
 };
 
-// Each row, its number and its bytes kept, made in the writer's buffer in one piece.
+// Each row with its opening and number in the writer's buffer in one piece: copied from the
+// cache when it keeps rows, made in place when it keeps none.
 template <const Layout& kL>
-void write_kept_rows(Table table, const std::vector<std::string_view>& lines,
-                     const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+void write_rows(Table table, const std::vector<std::string_view>& lines,
+                const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
+  const bool kept = cache.keeps_rows();
   RowNumber number;
   for (size_t i : rows) {
-    const std::string_view row = cache.row(table, lines, i);
+    const std::string_view row = kept ? cache.row(table, lines, i) : std::string_view();
     const std::string_view n = number.next();
-    const size_t size = kL.row_open.size() + n.size() + row.size();
-    if (size > TextWriter::kBuffer) {
-      out.raw(kL.row_open);
-      out.raw(n);
-      out.raw(row);
-      continue;
-    }
-    Pen w{out.room(size)};
-    w << kL.row_open;
-    for (char digit : n) w << digit;
-    w << row;
-    out.taken(w.at);
-  }
-}
-
-// Each row made in the writer's buffer, where no cache keeps rows.
-template <const Layout& kL>
-void write_made_rows(Table table, const std::vector<std::string_view>& lines,
-                     const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
-  RowNumber number;
-  for (size_t i : rows) {
-    const std::string_view n = number.next();
-    const size_t most = kL.row_open.size() + n.size() + most_of_row(lines[i]);
+    const size_t most = kL.row_open.size() + n.size() + (kept ? row.size() : most_of_row(lines[i]));
     if (most > TextWriter::kBuffer) {
       out.raw(kL.row_open);
       out.raw(n);
-      out.raw(cache.row(table, lines, i));
+      out.raw(kept ? row : cache.row(table, lines, i));
       continue;
     }
     Pen w{out.room(most)};
     w << kL.row_open;
     for (char digit : n) w << digit;
-    out.taken(make_row<kL>(lines[i], w.at));
-  }
-}
-
-template <const Layout& kL>
-void write_rows(Table table, const std::vector<std::string_view>& lines,
-                const std::vector<size_t>& rows, RowCache& cache, TextWriter& out) {
-  if (cache.keeps_rows()) {
-    write_kept_rows<kL>(table, lines, rows, cache, out);
-  } else {
-    write_made_rows<kL>(table, lines, rows, cache, out);
+    out.taken(kept ? (w << row).at : make_row<kL>(lines[i], w.at));
   }
 }
 

@@ -50,7 +50,7 @@ class RowCache {
   std::unique_ptr<char[]> room_;     // the rows kept, each after two bytes of its size
   size_t used_ = 0;                  // how much of room_ they take
   std::vector<uint32_t> starts_[2];  // by line, the sheet's and the page's: 1 + where its row
-                                     // starts in bytes_, 0 until kept
+                                     // starts in room_, 0 until kept
   std::string made_;                 // a row past the budget
 };
 

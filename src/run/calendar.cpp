@@ -49,17 +49,13 @@ CalendarReport write_spaced(const TeamCalendar& c, RunShared& shared, TextWriter
   return {};
 }
 
-void write_rows(Table table, const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  write_table(table, c.list.lines, c.lines, shared.rows, out, c.charset);
-}
-
 CalendarReport write_sheet(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  write_rows(Table::sheet, c, shared, out);
+  write_table(Table::sheet, c.list.lines, c.lines, shared.rows, out, c.charset);
   return {};
 }
 
 CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  write_rows(Table::page, c, shared, out);
+  write_table(Table::page, c.list.lines, c.lines, shared.rows, out, c.charset);
   return {};
 }
 
@@ -174,8 +170,8 @@ PassResult make_calendar(const Pass& pass) {
   result.righe = static_cast<int>(lines.size());
   if (lines.empty()) return result;
   TeamCalendar calendar{pass.nome, list, lines, PageCharset::windows1252};
-  RunShared shared{RowCache(RowCache::kNoRows),
-                   nullptr};  // one table, no row asked for twice: none kept
+  // One table, no row asked for twice: none kept.
+  RunShared shared{RowCache(RowCache::kNoRows), nullptr};
   Replacement stage;
   Replacement table;
   if ((result.fault = write_stage(pass, calendar, shared, stage))) return result;
