@@ -1,7 +1,6 @@
 #include "site/site.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -158,9 +157,7 @@ std::string_view day_cell(const Site& site, size_t line, LastDay& last) {
 void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, const char* base,
                    LastDay& last) {
   const PackedFixture& f = site.season.packed()[line];
-  pen << "<tr><td class=\"giornata\">";
-  pen.at = std::to_chars(pen.at, pen.at + 5, f.round).ptr;
-  pen << "</td>";
+  pen << "<tr><td class=\"giornata\">" << f.round << "</td>";
   text.cells = static_cast<uint32_t>(pen.at - base);
   pen << "<td>" << day_cell(site, line, last) << "</td><td>";
   put_time(pen.at, f.hour, f.minute);
@@ -170,9 +167,8 @@ void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, cons
 
 // A rest's whole row on its team's page, with the days of its round.
 void put_rest_row(Pen& pen, int round, std::string_view days) {
-  pen << "<tr><td class=\"giornata\">";
-  pen.at = std::to_chars(pen.at, pen.at + 5, round).ptr;
-  pen << "</td><td>" << days << "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
+  pen << "<tr><td class=\"giornata\">" << round << "</td><td>" << days
+      << "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
 }
 
 // The run of days of a rest's round, as written; none when its round has no dated game.
