@@ -40,7 +40,8 @@ constexpr std::string_view kFile =
     "UID:a@x\r\n"
     "DTSTART;X-NOTE=\"a:b\";TZID=\"Europe/Rome\":20261003T150000\r\n"
     "DTEND:20261003T170000Z\r\n"
-    "SUMMARY:A - B\r\n"
+    "SUMMARY:A -\r\n"
+    "\t B\r\n"  // RFC 5545 folds with a space or a tab
     "END:VEVENT\r\n"
     "END:VCALENDAR\r\n\r\n";
 
@@ -67,6 +68,7 @@ TEST(IcalRead, AFileItsEventsByUidAndInOrder) {
   EXPECT_EQ(game.position, 1u);
   EXPECT_EQ(game.start, (IcalMoment{"20261003T150000", "Europe/Rome", false}));
   EXPECT_EQ(game.end, (IcalMoment{"20261003T170000Z", "", false}));
+  EXPECT_EQ(game.summary, "A - B");
   EXPECT_EQ(game.sequence, 0);
   EXPECT_EQ(game.status, "");
   EXPECT_EQ(game.last_modified, "");
@@ -103,6 +105,8 @@ TEST(IcalRead, WhatIsNoCalendarSaysWhyAndWhere) {
        IcalReadError::same_uid, 8},
       {"a SEQUENCE that is no number",
        head + "BEGIN:VEVENT\nUID:a\nSEQUENCE:-1\nEND:VEVENT\nEND:VCALENDAR\n",
+       IcalReadError::bad_sequence, 5},
+      {"an empty SEQUENCE", head + "BEGIN:VEVENT\nUID:a\nSEQUENCE:\nEND:VEVENT\nEND:VCALENDAR\n",
        IcalReadError::bad_sequence, 5},
       {"a SEQUENCE too long",
        head + "BEGIN:VEVENT\nUID:a\nSEQUENCE:1234567890\nEND:VEVENT\nEND:VCALENDAR\n",

@@ -67,6 +67,24 @@ TEST(Publication, FindsTheGamesMovedSwappedAddedAndRemovedByRound) {
   EXPECT_EQ(changes[3].before, (DateTime{{2026, 10, 25}, 15, 0, 0}));
 }
 
+// Two games gone from one round are listed by their times, whatever order their UIDs sort in.
+TEST(Publication, ListsTheGamesRemovedFromARoundEarliestFirst) {
+  const IcalFile before = calendar({
+      {"a", "Como - Bari", "20261025T180000", "", 2},
+      {"b", "Lecco - Varese", "20261025T150000", "", 2},
+      {"c", "Bari - Lecco", "20261024T203000", "", 2},
+      {"d", "Varese - Como", "20261101T150000", "", 3},
+  });
+  const IcalFile now = calendar({{"d", "Varese - Como", "20261101T150000", "", 3}});
+  const std::vector<GameChange> changes = compare_publications(before, now);
+  ASSERT_EQ(changes.size(), 3u);
+  const char* const order[] = {"Bari - Lecco", "Lecco - Varese", "Como - Bari"};
+  for (size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes[i].kind, GameChange::removed) << i;
+    EXPECT_EQ(changes[i].home + " - " + changes[i].away, order[i]) << i;
+  }
+}
+
 TEST(Publication, SeesNoChangeInTheSameGames) {
   const IcalFile one = calendar({{"a", "A - B", "20261003T150000", "", 1}});
   EXPECT_TRUE(compare_publications(one, one).empty());

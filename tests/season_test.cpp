@@ -42,6 +42,11 @@ TEST(Season, TheFirstYearFromTheWeekdaysOfEveryMatchLine) {
       {{"2 Gio 29/02 15:00 B - A\n"}, 2025, {2024}},
       // were 29/02/2027 taken as 01/03, a Monday, it would fit
       {{"2 Lun 29/02 15:00 B - A\n"}, 2027, {}},
+      // two gaps of 122 days: the earlier one, before 21/11, is the season's start
+      {{"1 Sab 21/11 15:00 Aosta - Biella\n", "2 Mar 23/03 20:30 Biella - Aosta\n",
+        "3 Mer 21/07 20:30 Aosta - Biella\n"},
+       2026,
+       {2026}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fitting_years(c.lines, c.this_year), c.years) << c.this_year;
