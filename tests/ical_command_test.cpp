@@ -573,6 +573,32 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
   EXPECT_EQ(over.files.at("calendario.ics"), fresh.files.at("calendario.ics"));
 }
 
+// A rest gone from the list is cancelled as a game is, and stays free in a busy view.
+TEST(IcalCommand, ARestGoneIsCancelledAndStaysTransparent) {
+  std::string list = kLeague;
+  list.erase(list.find("Giornata 2 Riposa Varese\r\n"), 26);
+  const Outcome r = run_ical({{"originale.txt", list}, {"calendario.ics", kVarese}},
+                             {"-f", "i", "-s", "Varese"}, "1797638400");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "calendario.ics: 2 righe, 1 evento cambiato\n");
+  const std::string& ics = r.files.at("calendario.ics");
+  const size_t rest = ics.find("BEGIN:VEVENT\r\nUID:2026-27-g2-riposo-varese-7aeba0f9@calendario");
+  ASSERT_NE(rest, std::string::npos) << ics;
+  EXPECT_EQ(ics.substr(rest, ics.find("END:VEVENT\r\n", rest) + 12 - rest),
+            crlf("BEGIN:VEVENT\n"
+                 "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
+                 "DTSTAMP:20261219T000000Z\n"
+                 "SEQUENCE:1\n"
+                 "LAST-MODIFIED:20261219T000000Z\n"
+                 "STATUS:CANCELLED\n"
+                 "DTSTART;VALUE=DATE:20261220\n"
+                 "DTEND;VALUE=DATE:20261221\n"
+                 "SUMMARY:Riposo\n"
+                 "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+                 "TRANSP:TRANSPARENT\n"
+                 "END:VEVENT\n"));
+}
+
 // An earlier file that is not the program's calendar counts as absent: the new one is written as
 // the first, and one line says so.
 TEST(IcalCommand, AnEarlierFileNotOursIsReplacedAsIfAbsent) {

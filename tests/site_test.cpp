@@ -166,6 +166,44 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
     EXPECT_EQ(site.at(name), bytes) << name;
 }
 
+// A game both moved and swapped: each team's page tells both changes, one after the other.
+TEST(Site, MarksAGameBothMovedAndSwappedWithBothChanges) {
+  Files before = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  std::string list = kLeague;
+  list.replace(list.find("1 Sab 03/10 15:00 Cant\xF9 - Varese"), 32,
+               "1 Dom 04/10 20:30 Varese - Cant\xF9");
+  before["originale.txt"] = list;
+  const Outcome r = publish(before, kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Files site = site_of(r);
+  const std::pair<const char*, const char*> marks[] = {
+      {"sito/cantu.html", "campo invertito: era in casa"},
+      {"sito/varese.html", "campo invertito: era in trasferta"},
+  };
+  for (const auto& [page, swap] : marks) {
+    const std::string mark =
+        "<span class=\"nota\">spostata: era sab 03/10/2026 15:00; " + std::string(swap) + "</span>";
+    EXPECT_NE(site.at(page).find(mark), std::string::npos) << page << "\n" << site.at(page);
+  }
+}
+
+// A round of a rest alone shows the rest and no table of games, and counts among the rounds.
+TEST(Site, ShowsARoundOfARestAloneWithoutGames) {
+  const std::string list = "1 Sab 03/10 15:00 Aosta - Biella\r\nGiornata 2 Riposa Aosta\r\n";
+  const Outcome r = publish({{"originale.txt", list}}, {"--sito", "sito"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "sito/aosta.html: 2 righe\nsito/aosta.ics: 2 righe\n"
+            "sito/biella.html: 1 riga\nsito/biella.ics: 1 riga\n"
+            "sito/giornate.html: 2 giornate\nsito/campionato.ics: 2 righe\n"
+            "sito/index.html: 2 squadre\n");
+  EXPECT_EQ(r.err,
+            "calendario: sito/campionato.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita "
+            "con data e ora valide n\xE9 il riposo di una giornata che ha partite: Giornata 2 "
+            "Riposa Aosta\n");
+  EXPECT_EQ(r.files.at("sito/giornate.html"), fixture("giornate-riposo.html"));
+}
+
 // Three grounds, one with every character HTML escapes, the last in a sheet's cells.
 const std::string kGrounds =
     "# squadra\tcampo\r\n"

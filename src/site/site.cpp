@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <set>
 
 #include "formats/html.hpp"
 #include "league/slug.hpp"
@@ -120,6 +121,14 @@ std::map<int, std::string> round_days(const Season& season) {
     }
   }
   return spans;
+}
+
+// The rounds the rounds page shows: each that holds a game or a rest, dated or not.
+size_t shown_rounds(const Season& season) {
+  std::set<int> rounds;
+  for (const PackedFixture& f : season.packed())
+    if (f.kind != Fixture::other) rounds.insert(f.round);
+  return rounds.size();
 }
 
 // Room for a lead: its markup, a round's number, a day or a time.
@@ -275,7 +284,7 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
   }
   files.push_back({path_in(folder, "giornate.html"),
                    rounds_page(site),
-                   counted(site.days.size(), "giornata", "giornate"),
+                   counted(shown_rounds(site.season), "giornata", "giornate"),
                    {}});
   files.push_back(std::move(league));
   if (!site.changes.empty()) {
