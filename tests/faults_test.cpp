@@ -424,6 +424,50 @@ TEST(Recovery, MemoryThatRunsOutIsReported) {
   EXPECT_TRUE(r.files == whole.files);
 }
 
+// The site runs out of memory after the list is read, when it holds its pages: the run says so
+// in Italian, naming the list as the user typed it (lo standard input for -l -), status 1, and
+// the earlier site stays whole with no temporary beside it.
+TEST(Recovery, MemoryThatRunsOutUnderTheSiteIsReported) {
+  if (emulated()) GTEST_SKIP() << "needs a POSIX limit on the address space";
+  const std::string limit = "ulimit -v 16384;";
+  Wiring probe;
+  probe.limits = limit;
+  probe.args = {"--version"};
+  if (run_wired({}, "", probe).status != 0)
+    GTEST_SKIP() << "this build cannot start in 16 MB (a sanitizer's shadow memory)";
+  Wiring first;
+  first.args = {"--sito", "sito"};
+  first.limits = "export SOURCE_DATE_EPOCH=1797552000;";
+  first.into_folders = true;
+  Files before =
+      run_wired({{"originale.txt", "1 Sab 10/10 15:00 Genova - Roma\r\n"}}, "", first).files;
+  ASSERT_EQ(before.count("sito/genova.html"), 1u);
+  std::string list;  // 3.4 MB: read whole within the limit, its site not
+  for (int i = 0; i < 100000; ++i)
+    list += std::to_string(i % 100 + 1) + " Sab 10/10 15:00 Genova - Roma\r\n";
+  before["originale.txt"] = list;
+  before["a\tb.txt"] = list;
+  const struct {
+    std::vector<std::string> args;
+    std::string input, err;
+  } cases[] = {
+      {{"--sito", "sito"}, "", "il file originale.txt"},
+      {{"-l", "-", "--sito", "sito"}, list, "lo standard input"},
+      {{"-l", "a\tb.txt", "--sito", "sito"}, "", "il file a?b.txt"},  // as every message shows it
+  };
+  for (const auto& c : cases) {
+    Wiring wiring;
+    wiring.limits = limit;
+    wiring.args = c.args;
+    wiring.into_folders = true;
+    const Outcome r = run_wired(before, c.input, wiring);
+    EXPECT_EQ(r.err, "calendario: Impossibile leggere " + c.err + ": memoria insufficiente\n");
+    EXPECT_EQ(r.out, "") << c.err;
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_TRUE(r.files == before) << c.err << ": every file as it was, no temporary";
+  }
+}
+
 TEST(Input, ClosedOrEmptyEndsTheRunAtTheFirstQuestion) {
   for (bool closed : {true, false}) {
     if (closed && emulated()) continue;  // wine gives a closed handle a console of its own

@@ -30,7 +30,7 @@ struct Planned {
 };
 
 const char* list_name(const Options& options) {
-  return options.list == "-" ? kStandardInput : options.list.c_str();
+  return options.list == "-" ? kStandardInput : options.list_shown.c_str();
 }
 
 // stem.EXT.
@@ -279,11 +279,14 @@ int calendars(const Options& options, Source& in, TextWriter& out, TextWriter& e
   return write_with_season(c, list, options.grounds.empty() ? nullptr : &grounds);
 }
 
+using FrontEnd = int (*)(const Options&, Source&, TextWriter&, TextWriter&);
+
 // Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
 // as a list that cannot be read: what was written so far stays, no temporary is left.
-int calendars_within_memory(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+int within_memory(FrontEnd run, const Options& options, Source& in, TextWriter& out,
+                  TextWriter& err) {
   try {
-    return calendars(options, in, out, err);
+    return run(options, in, out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
     report(err, Voice::command, {Fault::read, list_name(options), ENOMEM});
@@ -306,9 +309,9 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
   } else if (options.version) {
     out.write(version_line());
   } else if (!options.site.empty()) {
-    status = run_site(options, in, out, err);
+    status = within_memory(run_site, options, in, out, err);
   } else {
-    status = calendars_within_memory(options, in, out, err);
+    status = within_memory(calendars, options, in, out, err);
   }
   if (!out.flush()) {
     report_console(err, Voice::command, ConsoleStep::write, out.error());
