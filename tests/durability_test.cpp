@@ -289,6 +289,8 @@ std::vector<Call> parse_record(const std::string& record) {
     } else if (c.kind == "rename") {
       c.name = arg;
       words >> c.to;
+    } else if (c.kind == "unlink") {
+      c.name = arg;
     }
     calls.push_back(c);
   }
@@ -387,4 +389,45 @@ TEST(TwoRuns, EachCalendarHoldsItsOwnTeamAndTheLastMoveIsOnDisk) {
         if (bytes != before.at(name)) expected[name] = bytes;
     EXPECT_EQ(r.files, expected) << c.what << ": each calendar its own team's, no temporary";
   }
+}
+
+// A site republished without one of its teams: every file moved into place, then the old copies
+// of their old bytes and the gone team's files removed, then the folder flushed once, so that
+// what the disk keeps after a power cut is the new site.
+TEST(Order, ASitesFilesMovedThenItsOldFilesRemovedThenTheFolderFlushedOnce) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  Wiring wiring;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000;";
+  wiring.args = {"--sito", "sito"};
+  wiring.into_folders = true;
+  const std::string list = "1 Sab 03/10 15:00 Aosta - Biella\r\n";
+  Files before =
+      run_wired({{"originale.txt", list + "2 Sab 10/10 15:00 Como - Aosta\r\n"}}, "", wiring).files;
+  ASSERT_EQ(before.count("sito/como.html"), 1u);
+  before["originale.txt"] = list;
+  wiring.wrapper = std::string(FAULTEXEC) + " record";
+  const Outcome r = run_wired(before, "", wiring);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Call> calls = parse_record(r.err);
+  auto folder_flush = [](const Call& c) { return c.kind == "fsync" && c.name == "sito"; };
+  const size_t last_move = find_call(
+      calls, [](const Call& c) { return c.kind == "rename"; }, 0, true);
+  const size_t flush = find_call(calls, folder_flush);
+  ASSERT_NE(last_move, kNever);
+  ASSERT_NE(flush, kNever) << "the folder never flushed";
+  EXPECT_GT(flush, last_move) << "the folder flushed before the last move";
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), folder_flush), 1);
+  std::vector<std::string> removed;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].kind != "unlink" || calls[i].name.find(".tmp") != std::string::npos) continue;
+    removed.push_back(calls[i].name);
+    EXPECT_GT(i, last_move) << calls[i].name << " removed before the last move";
+    EXPECT_LT(i, flush) << calls[i].name << " removed after the folder's flush";
+  }
+  const auto old_copies = std::count_if(removed.begin(), removed.end(), [](const std::string& n) {
+    return n.size() > 4 && n.compare(n.size() - 4, 4, ".old") == 0;
+  });
+  EXPECT_EQ(old_copies, 7) << "an old copy of each of the seven files replaced";
+  for (const char* gone : {"sito/como.html", "sito/como.ics"})
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), gone), 1) << gone;
 }
