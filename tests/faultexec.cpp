@@ -25,6 +25,11 @@
 // The first opening of FILE, or the first new name FILE given to a file (a link), happens; as
 // the call returns, before the program sees its result, the program is sent the signal SIG.
 //
+//   faultexec FILE interrupt SIG PROGRAM [ARGS...]
+//
+// The first move onto FILE is stopped as it starts: the program is sent SIG there, as a signal
+// that comes just before the call would, and the move does not happen (it returns EINTR).
+//
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
 //   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call (an
@@ -353,11 +358,32 @@ int signal_at(const std::string& file, int sig, char** argv) {
   });
 }
 
+// Skips the first move onto file, sending sig as it would have started.
+int interrupt_move(const std::string& file, int sig, char** argv) {
+  bool done = false;
+  bool failing = false;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct& r, bool entering) {
+    if (entering && !done) {
+      std::string path = path_of(pid, r, true);
+      if (path.empty() || !names_file(path, file)) return true;
+      r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+      done = failing = true;
+      kill(pid, sig);  // delivered as the skipped call returns
+    } else if (!entering && failing) {
+      failing = false;
+      r.rax = static_cast<unsigned long long>(-EINTR);
+      ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+    }
+    return true;
+  });
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: faultexec FILE read|write|fsync BYTES ERRNO PROGRAM [ARGS...]\n"
                "       faultexec FILE close|open|rename ERRNO PROGRAM [ARGS...]\n"
-               "       faultexec FILE signal SIG PROGRAM [ARGS...]\n"
+               "       faultexec FILE signal|interrupt SIG PROGRAM [ARGS...]\n"
                "       faultexec count|record PROGRAM [ARGS...]\n"
                "       faultexec kill K PROGRAM [ARGS...]\n"
                "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
@@ -382,6 +408,7 @@ int main(int argc, char** argv) {
   const std::string op = argc >= 5 ? argv[2] : "";
   if (op == "close") return fail_close(argv[1], std::atol(argv[3]), argv + 4);
   if (op == "signal") return signal_at(argv[1], std::atoi(argv[3]), argv + 4);
+  if (op == "interrupt") return interrupt_move(argv[1], std::atoi(argv[3]), argv + 4);
   if (op == "open" || op == "rename")
     return fail_call(argv[1], op == "rename", std::atol(argv[3]), argv + 4);
   long call = argc >= 6 ? call_named(argv[2]) : -1;

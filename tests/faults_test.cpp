@@ -820,6 +820,40 @@ TEST(Interrupted, RunRemovesItsTemporariesAndEndsByTheSignal) {
   }
 }
 
+// The signal arrives just before a temporary is moved onto its file: the temporary is still on the
+// handlers' list, and goes; the file keeps its old bytes.
+TEST(Interrupted, AsAFileIsMovedLeavesNoTemporary) {
+  if (emulated() || std::string(FAULTEXEC).empty()) GTEST_SKIP() << "needs the ptrace injector";
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> args;
+    std::string moved;  // the file onto whose move the signal comes
+  } cases[] = {
+      {"the calendar", "t\nGenova\nn\n", {}, "calendario.txt"},
+      {"a team's second file", "", {"-t", "-f", "tw"}, "calendario-*.doc"},
+  };
+  for (const auto& c : cases) {
+    for (int sig : {SIGINT, SIGTERM}) {
+      const std::string at = std::string(c.what) + ", signal " + std::to_string(sig);
+      const std::string signal =
+          std::string(FAULTEXEC) + " " + quoted(c.moved) + " interrupt " + std::to_string(sig);
+      Wiring wiring{"", "", "sh -c " + quoted("\"$@\"; echo ended $? >&2") + " sh " + signal};
+      wiring.args = c.args;
+      Outcome r = run_wired(earlier_pass(), c.input, wiring);
+      EXPECT_EQ(r.err, "ended " + std::to_string(128 + sig) + "\n") << at;
+      for (const auto& [name, bytes] : r.files) {
+        const bool left =
+            name.find(".tmp") != std::string::npos || name.find(".old") != std::string::npos;
+        EXPECT_FALSE(left) << at << ": " << name << " left";
+      }
+      if (c.args.empty()) {
+        EXPECT_EQ(r.files, earlier_pass()) << at;
+      }
+    }
+  }
+}
+
 // The signal arrives as the call that makes a temporary or an old copy returns, before the program
 // has seen the call's result: the new file goes all the same.
 TEST(Interrupted, AtTheMakingOfAFileLeavesNoTemporary) {
