@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,7 +103,42 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
+// One season's three publications: the first; the revised one over it; the same list over that
+// with the grounds given, every game's row with its ground and map (a ground where there was none
+// moves no game, so there is no variazioni.html).
+struct Publications {
+  Files first, second, third;
+};
+
+Publications publish_three() {
+  const std::string list = season_list(kSeventeen);
+  Publications p;
+  p.first = publish(list, "1797552000");
+  p.second = publish(revised(list), "1797638400", p.first);
+  p.third = publish(revised(list), "1797724800", p.second, grounds_of(kSeventeen));
+  return p;
+}
+
+struct Checked {
+  const char* name;
+  Files Publications::*site;
+  int pages;
+};
+
+void PrintTo(const Checked& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// One case a publication: the checker and the browser take most of the suite's time.
+class SitePages : public testing::TestWithParam<Checked> {};
+
+INSTANTIATE_TEST_SUITE_P(Publications, SitePages,
+                         testing::Values(Checked{"First", &Publications::first, 19},
+                                         Checked{"Second", &Publications::second, 20},
+                                         Checked{"Third", &Publications::third, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   USE_TOOL("apt-get install default-jre-headless", !on_path({"java"}).empty());
   USE_TOOL("apt-get install chromium", missing_package(Consumer::chromium).empty());
   USE_TOOL("apt-get install poppler-utils", !on_path({"pdfinfo"}).empty());
@@ -110,25 +146,17 @@ TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
            !on_path({"node"}).empty() && npm_has("vnu-jar") && npm_has("axe-core") &&
                npm_has("puppeteer-core"));
   const ScratchFolder s("site");
-  const std::string list = season_list(kSeventeen);
-  const Files first = publish(list, "1797552000");
-  const Files second = publish(revised(list), "1797638400", first);
-  ASSERT_EQ(second.count("sito/variazioni.html"), 1u);
-  // The grounds given: every game's row with its ground and map; a ground where there was none
-  // moves no game, so there is no variazioni.html.
-  const Files third = publish(revised(list), "1797724800", second, grounds_of(kSeventeen));
-  ASSERT_NE(third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
+  const Publications p = publish_three();
+  ASSERT_EQ(p.second.count("sito/variazioni.html"), 1u);
+  ASSERT_NE(p.third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
             std::string::npos);
-  ASSERT_EQ(third.count("sito/variazioni.html"), 0u);
-  for (const auto& [name, site] :
-       {std::pair{"first", &first}, std::pair{"second", &second}, std::pair{"third", &third}}) {
-    const fs::path folder = lay_out(s / name, *site);
-    const std::string report =
-        run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
-                     "citta-di-castello.html"},
-                    s.path());
-    EXPECT_EQ(report, std::string("ok: ") + (site == &second ? "20" : "19") + " pages\n") << name;
-  }
+  ASSERT_EQ(p.third.count("sito/variazioni.html"), 0u);
+  const Checked& c = GetParam();
+  const fs::path folder = lay_out(s / c.name, p.*c.site);
+  const std::string report = run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(),
+                                          "--address", kAddress, "--pdf", "citta-di-castello.html"},
+                                         s.path());
+  EXPECT_EQ(report, "ok: " + std::to_string(c.pages) + " pages\n") << c.name;
 }
 
 // KDE's calendar library imports a team's calendar and then its republication: the moved game
