@@ -135,6 +135,34 @@ TEST(Site, GivesTheSameBytesForTheSameListAndTime) {
 
 // Republished with one game moved and one swapped: both in variazioni.html, marked on their
 // teams' pages and nowhere else; their calendars' events raised, the others kept.
+// The publication's date is Italy's: an hour ahead of UTC in winter, two in summer, so the small
+// hours of a Monday in Italy are still Sunday in UTC.
+TEST(Site, DatesThePagesWithItalysDay) {
+  struct Case {
+    const char* epoch;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"1797634799", "ven 18/12/2026"},  // 2026-12-18 22:59:59 UTC
+      {"1797634800", "sab 19/12/2026"},  // 23:00 UTC, midnight in Italy
+      {"1799623800", "lun 11/01/2027"},  // Sunday 2027-01-10 23:30 UTC
+      {"1798758000", "ven 01/01/2027"},  // 2026-12-31 23:00 UTC
+      {"1806271200", "lun 29/03/2027"},  // 2027-03-28 22:00 UTC, summer time's first midnight
+      {"1806267600", "dom 28/03/2027"},  // an hour before it
+  };
+  for (const Case& c : cases) {
+    const Outcome r = publish({{"originale.txt", kLeague}}, kSiteArgs, "",
+                              "env SOURCE_DATE_EPOCH=" + std::string(c.epoch));
+    EXPECT_EQ(r.status, 0) << c.epoch << r.err;
+    for (const char* page : {"sito/index.html", "sito/cantu.html"}) {
+      const std::string& html = r.files.at(page);
+      const size_t at = html.find("Pubblicato il ");
+      ASSERT_NE(at, std::string::npos) << page;
+      EXPECT_EQ(html.substr(at + 14, 14), c.day) << c.epoch << ' ' << page;
+    }
+  }
+}
+
 TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
   const Outcome first = publish({{"originale.txt", kLeague}}, kSiteArgs);
   Files before = site_of(first);

@@ -510,7 +510,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             options.league,
             options.league.empty() ? std::string(kDefaultLeague) : options.league,
             std::move(teams),
-            utc_of_epoch(run.now).date,
+            run.today,
             options.address,
             round_days(season),
             {},
