@@ -163,6 +163,26 @@ TEST(Site, DatesThePagesWithItalysDay) {
   }
 }
 
+// A team named as a Windows device (Con, Nul, Com1, ...) has its pages at -2 on every system,
+// where Windows could make no file of that name.
+TEST(Site, NamesNoFileAfterADevice) {
+  const Outcome r = publish({{"originale.txt",
+                              "1 Sab 03/10 15:00 Con - Lpt1\r\n"
+                              "1 Sab 03/10 18:00 Nul - Roma\r\n"}},
+                            kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* slug : {"con", "lpt1", "nul"}) {
+    for (const char* extension : {".html", ".ics"}) {
+      EXPECT_EQ(r.files.count("sito/" + std::string(slug) + extension), 0u) << slug << extension;
+      EXPECT_EQ(r.files.count("sito/" + std::string(slug) + "-2" + extension), 1u) << slug;
+    }
+    EXPECT_NE(r.files.at("sito/index.html").find("href=\"" + std::string(slug) + "-2.html\""),
+              std::string::npos)
+        << slug;
+  }
+  EXPECT_EQ(r.files.count("sito/roma.html"), 1u);
+}
+
 TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
   const Outcome first = publish({{"originale.txt", kLeague}}, kSiteArgs);
   Files before = site_of(first);
