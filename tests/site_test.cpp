@@ -400,7 +400,16 @@ std::vector<Refusal> refusals() {
       {"AddressWithSpace",
        "",
        {"--sito", "sito", "--indirizzo", "https://a.it/la lega"},
-       "calendario: " + url + ", non 'https://a.it/la lega'.\n" + usage,
+       "calendario: l'indirizzo del sito contiene uno spazio, che un URL non pu\xF2 avere: "
+       "'https://a.it/la lega'.\n" +
+           usage,
+       2},
+      {"AddressWithHash",
+       "",
+       {"--sito", "sito", "--indirizzo", "https://a.it/#lega"},
+       "calendario: l'indirizzo del sito contiene il carattere '#', che un URL non pu\xF2 avere: "
+       "'https://a.it/#lega'.\n" +
+           usage,
        2},
       {"AddressNoHost",
        "",
