@@ -183,6 +183,40 @@ TEST(Site, NamesNoFileAfterADevice) {
   EXPECT_EQ(r.files.count("sito/roma.html"), 1u);
 }
 
+// The five bytes Windows-1252 leaves undefined would be C1 controls on a page: '?' there.
+TEST(Site, ShowsTheBytesWindows1252LeavesUndefinedAsQuestionMarks) {
+  const Outcome r = publish(
+      {{"originale.txt", "1 Sab 03/10 15:00 Ro\x81\x8D\x8F\x90\x9Dma - Bari\r\n"}}, kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* page : {"sito/index.html", "sito/bari.html", "sito/giornate.html"}) {
+    const std::string& html = r.files.at(page);
+    EXPECT_NE(html.find("Ro?????ma"), std::string::npos) << page;
+    for (const char* c1 : {"\xC2\x81", "\xC2\x8D", "\xC2\x8F", "\xC2\x90", "\xC2\x9D"})
+      EXPECT_EQ(html.find(c1), std::string::npos) << page;
+  }
+}
+
+// The folder's name in the lines of its files as -d's: in the locale's characters, a control
+// byte (a terminal's escape) as '?'; the files where it was typed.
+TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
+  struct Case {
+    std::string folder, locale, shown;
+  };
+  std::vector<Case> cases = {{"a\x1b[2Jb", "C", "a?[2Jb"}};
+  if (!emulated()) cases.push_back({"citt\xC3\xA0", "C.UTF-8", "citt\xC3\xA0"});
+  for (const Case& c : cases) {
+    const Outcome r = publish({{"originale.txt", "1 Sab 03/10 15:00 Como - Roma\r\n"}},
+                              {"--sito", c.folder}, "", "env LC_ALL=" + c.locale);
+    EXPECT_EQ(r.status, 0) << c.shown << r.err;
+    EXPECT_EQ(r.out, c.shown + "/como.html: 1 riga\n" + c.shown + "/como.ics: 1 riga\n" + c.shown +
+                         "/roma.html: 1 riga\n" + c.shown + "/roma.ics: 1 riga\n" + c.shown +
+                         "/giornate.html: 1 giornata\n" + c.shown + "/campionato.ics: 1 riga\n" +
+                         c.shown + "/index.html: 2 squadre\n")
+        << c.shown;
+    EXPECT_EQ(r.files.count(c.folder + "/index.html"), 1u) << c.shown;
+  }
+}
+
 TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
   const Outcome first = publish({{"originale.txt", kLeague}}, kSiteArgs);
   Files before = site_of(first);

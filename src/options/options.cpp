@@ -243,6 +243,7 @@ void Parser::set_league(std::string_view value) {
 void Parser::set_site(std::string_view value) {
   if (value.empty()) return fail(usage_text(Wrong::empty_site));
   o_.site = std::string(value);
+  o_.site_shown = shown(value);
 }
 
 // The first character of an address that a URL must not hold unescaped, whole (a UTF-8 one's
@@ -304,6 +305,7 @@ std::string Parser::finish() {
 // The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
+  options.utf8 = utf8;
   return Parser(args, utf8, options).run();
 }
 
