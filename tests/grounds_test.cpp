@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -117,6 +119,20 @@ const ReadCase kReadCases[] = {
      0,
      {}},
     {"an empty file", "", {}, 0, {}},
+    {"a CR alone ends a line, as an old Mac or a sheet saves it",
+     kCantu + "\tPalaCant\xF9\rRoma\tOlimpico\r\rTerni\tLibero\r",
+     {{kCantu, "PalaCant\xF9"}, {"Roma", "Olimpico"}, {"Terni", "Libero"}},
+     0,
+     {}},
+    {"the five apostrophes name one team",
+     "Sant'Elia\tA\r\nSant\x92"
+     "Elia\tB\r\nSant`Elia\r\nSant\xB4"
+     "Elia\r\nSant\x91"
+     "Elia\r\n",
+     {{"Sant'Elia", "A", 5}},
+     1,
+     {"Sant\x92"
+      "Elia"}},
 };
 
 void expect_read(const ReadCase& c, const Grounds& grounds) {
@@ -153,6 +169,56 @@ TEST(Grounds, FoundOnlyByTheExactName) {
   EXPECT_EQ(grounds.ground(kCastello), kBernicchi);
   for (const char* other : {"roma", "ROMA", " Roma", "Rom", "Virtus Roma", "Cantu", ""})
     EXPECT_EQ(grounds.ground(other), "") << other;
+}
+
+// Word and Excel turn ' into \x92 by themselves: a name is found with any of the five
+// apostrophes, as -s finds it, and the list's team is no stranger to the file.
+TEST(Grounds, FoundWithAnyOfTheFiveApostrophes) {
+  const char* const apostrophes[] = {"'", "`", "\x91", "\x92", "\xB4"};
+  for (const char* in_file : apostrophes) {
+    MemorySource raw("Sant" + std::string(in_file) +
+                     "Antimo\tStadio Castaldo\r\nRoma\tFlaminio\r\n");
+    Grounds grounds;
+    ASSERT_EQ(read_grounds(raw, grounds), 0);
+    for (const char* in_list : apostrophes) {
+      const std::string team = "Sant" + std::string(in_list) + "Antimo";
+      EXPECT_EQ(grounds.ground(team), "Stadio Castaldo") << in_file << ' ' << in_list;
+      const GroundsCheck check = check_grounds(grounds, {{team, true}, {"Roma", true}});
+      EXPECT_EQ(check.unknown.count, 0u) << in_file << ' ' << in_list;
+      EXPECT_EQ(check.missing.count, 0u) << in_file << ' ' << in_list;
+    }
+    for (const char* other : {"SantAntimo", "Sant Antimo", "Sant''Antimo", "Sant\"Antimo"})
+      EXPECT_EQ(grounds.ground(other), "") << other;
+  }
+}
+
+// The file's names found as they come, in any order: a sheet sorted Z to A took time that grew
+// with the square of its names.
+TEST(Grounds, ReadInTimeThatGrowsWithTheNamesInAnyOrder) {
+  constexpr int kNames = 250000;
+  const auto file_of = [](bool descending) {
+    std::string bytes;
+    char line[32];
+    for (int i = 0; i < kNames; ++i) {
+      const int n = descending ? kNames - 1 - i : i;
+      bytes.append(
+          line, static_cast<size_t>(std::snprintf(line, sizeof line, "Squadra %07d\tCampo\n", n)));
+    }
+    return bytes;
+  };
+  const auto seconds = [](const std::string& bytes) {
+    MemorySource raw(bytes);
+    Grounds grounds;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read_grounds(raw, grounds), 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(grounds.teams().size(), static_cast<size_t>(kNames));
+    return took.count();
+  };
+  const double ascending = seconds(file_of(false));
+  const double descending = seconds(file_of(true));
+  // As long as the same names in order, give or take what a loaded machine adds.
+  EXPECT_LT(descending, 4 * ascending + 0.25) << ascending;
 }
 
 TEST(Grounds, FileReadLikeTheList) {

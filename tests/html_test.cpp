@@ -20,6 +20,8 @@ TEST(Html, EscapesWhatMarkupWouldReadAndTurnsTheNameIntoUtf8) {
        "Sant\xE2\x80\x99"
        "Elia \xE2\x82\xAC"},
       {"a\tb\rc\x7F", "abc"},  // control characters would break a line or an attribute
+      // the five bytes Windows-1252 leaves undefined would be C1 controls; their neighbours are not
+      {"\x80\x81\x8D\x8F\x90\x9D\x9F", "\xE2\x82\xAC?????\xC5\xB8"},
   };
   for (const Case& c : cases) {
     std::string out = "x";

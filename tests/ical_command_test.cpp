@@ -216,7 +216,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
       {"on the last of June, the season that ends",
        "Giornata 1 Riposa Varese\r\n",
        {"-f", "i", "-s", "Varese"},
-       "1782863999",
+       "1782856799",
        "",
        1,
        "",
@@ -398,8 +398,9 @@ TEST(IcalCommand, OneTeamUnderTIsStillNamedByItsSlug) {
             "Giornata 1 Riposa Citt\xE0 di Castello\r\n\r\n");
 }
 
-// The example season is the one today is in: from July on the one that begins this year, until
-// June the one that began the year before; the line named is the first that does not fit it.
+// The example season is the one today is in, in Italy: from July on the one that begins this
+// year, until June the one that began the year before; the line named is the first that does not
+// fit it. Italy's July begins at 22:00 UTC on 30 June.
 TEST(IcalCommand, TheNoSeasonMessageNamesTodaysSeasonAndItsFirstMisfit) {
   struct Case {
     const char* epoch;
@@ -410,7 +411,8 @@ TEST(IcalCommand, TheNoSeasonMessageNamesTodaysSeasonAndItsFirstMisfit) {
       {"1814400000", "2025/26 alla 2029/30", "2027/28 non torna la riga 2: 1 Sab 03/10", "2027"},
       {"1796083200", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
       {"1782864000", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
-      {"1782863999", "2024/25 alla 2028/29", "2025/26 non torna la riga 2: 1 Sab 03/10", "2025"},
+      {"1782856800", "2024/25 alla 2028/29", "2026/27 non torna la riga 8: 3 Mar 10/01", "2026"},
+      {"1782856799", "2024/25 alla 2028/29", "2025/26 non torna la riga 2: 1 Sab 03/10", "2025"},
   };
   for (const Case& c : cases) {
     const Outcome r =

@@ -446,17 +446,17 @@ TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
     const char* start;
     const char* end;  // as written, with its parameters
     bool odd;
-    int year = 2026;  // the season's
+    int year = 2026;  // the season's: a list of March alone is the second year's
   };
   const Case cases[] = {
       {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
-       false},
+       false, 2025},
       {"1 Dom 29/03 02:30 A - B\n", "20260329T023000", "DTEND;TZID=Europe/Rome:20260329T053000",
-       true},
+       true, 2025},
       {"1 Dom 29/03 03:00 A - B\n", "20260329T030000", "DTEND;TZID=Europe/Rome:20260329T050000",
-       false},
+       false, 2025},
       {"1 Sab 28/03 23:30 A - B\n", "20260328T233000", "DTEND;TZID=Europe/Rome:20260329T013000",
-       false},
+       false, 2025},
       {"1 Dom 25/10 00:30 A - B\n", "20261025T003000", "DTEND;TZID=Europe/Rome:20261025T023000",
        false},
       // ends in the hour's second run, which only UTC names
@@ -469,9 +469,9 @@ TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
        false},
       // 2029's summer time begins on the earliest day it can, Sunday 25 March
       {"1 Sab 24/03 23:30 A - B\n", "20290324T233000", "DTEND;TZID=Europe/Rome:20290325T013000",
-       false, 2029},
+       false, 2028},
       {"1 Dom 25/03 01:30 A - B\n", "20290325T013000", "DTEND;TZID=Europe/Rome:20290325T043000",
-       false, 2029},
+       false, 2028},
   };
   for (const Case& c : cases) {
     const Lines lines = {c.line, "Giornata 1 Riposa C\n"};

@@ -218,6 +218,51 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
     EXPECT_EQ(parse(c.args).error, c.error) << testing::PrintToString(c.args);
 }
 
+// The site's address goes into every link as typed: each character a URL must not hold unescaped
+// is refused, named, whole when it is UTF-8; a plain address is taken with its '/' at the end.
+TEST(Options, TheSitesAddressRefusesWhatAUrlMustEscape) {
+  const std::string url = "l'indirizzo del sito \xE8 un URL che comincia con https:// o http://";
+  const std::string holds = "l'indirizzo del sito contiene ";
+  const std::string cannot = ", che un URL non pu\xF2 avere: ";
+  struct Case {
+    std::string address;
+    bool utf8;
+    std::string error;  // empty: taken
+  } cases[] = {
+      {"https://a.it/la lega", true, holds + "uno spazio" + cannot + "'https://a.it/la lega'."},
+      {"https://a.it/sant'elia", true,
+       holds + "un apostrofo" + cannot + "'https://a.it/sant'elia'."},
+      {"https://a.it/x\ty", true,
+       holds + "un carattere di controllo" + cannot + "'https://a.it/x?y'."},
+      {"https://a.it/x\x7F", true,
+       holds + "un carattere di controllo" + cannot + "'https://a.it/x?'."},
+      {"https://a.it/citt\xC3\xA0/", true,
+       holds + "il carattere '\xE0'" + cannot + "'https://a.it/citt\xE0/'."},
+      {"https://a.it/\xE2\x82\xAC", true,
+       holds + "il carattere '\x80'" + cannot + "'https://a.it/\x80'."},
+      {"https://a.it/\xE0", false, holds + "il carattere '\xE0'" + cannot + "'https://a.it/\xE0'."},
+      {"https://a.it/lega?x=1", true,
+       holds + "il carattere '?'" + cannot + "'https://a.it/lega?x=1'."},
+      {"ftp://a.it/la lega", true, url + ", non 'ftp://a.it/la lega'."},
+      {"https:///x", true, url + ", non 'https:///x'."},
+      {"https://a.it/serie-c", true, ""},
+      {"http://a.it:8080/%C3%A0~_.!$&()*+,;=:@[]", true, ""},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parse({"--sito", "sito", "--indirizzo", c.address}, c.utf8);
+    EXPECT_EQ(p.error, c.error) << c.address;
+    if (c.error.empty()) {
+      EXPECT_EQ(p.o.address.back(), '/') << c.address;
+    }
+  }
+  for (char c : std::string("\"<>\\^`{|}#")) {
+    const std::string address = "https://a.it/x" + std::string(1, c);
+    EXPECT_EQ(parse({"--sito", "sito", "--indirizzo", address}, false).error,
+              holds + "il carattere '" + c + "'" + cannot + "'" + address + "'.")
+        << c;
+  }
+}
+
 // The league as a team's name is taken: trimmed, decoded as the locale says, the last one given.
 TEST(Options, TheLeaguesNameTrimmedDecodedAndTheLastOneGiven) {
   const struct {

@@ -60,4 +60,34 @@ TEST(RomeTime, InstantsShownOnTheWallAndTheRepeatedHoursSecondRun) {
   }
 }
 
+// Italy's day begins an hour before UTC's in winter, two in summer: the instants about both
+// midnights, on the days the clock changes and at the year's end.
+TEST(RomeTime, TheDayInItaly) {
+  struct Case {
+    Date utc;
+    int64_t seconds;  // after the UTC day's midnight
+    Date italy;
+  };
+  const Case cases[] = {
+      {{2027, 1, 10}, 22 * 3600 + 59 * 60, {2027, 1, 10}},
+      {{2027, 1, 10}, 23 * 3600, {2027, 1, 11}},  // 00:00 on Monday in Italy
+      {{2027, 1, 10}, 23 * 3600 + 30 * 60, {2027, 1, 11}},
+      {{2027, 1, 11}, 30 * 60, {2027, 1, 11}},
+      {{2027, 7, 4}, 21 * 3600 + 59 * 60, {2027, 7, 4}},
+      {{2027, 7, 4}, 22 * 3600, {2027, 7, 5}},
+      {{2026, 12, 31}, 23 * 3600, {2027, 1, 1}},
+      {{2027, 3, 27}, 23 * 3600, {2027, 3, 28}},  // 00:00, winter time still
+      {{2027, 3, 28}, 21 * 3600 + 59 * 60, {2027, 3, 28}},
+      {{2027, 3, 28}, 22 * 3600, {2027, 3, 29}},  // 00:00, summer time
+      {{2027, 3, 31}, 22 * 3600, {2027, 4, 1}},
+      {{2027, 10, 30}, 22 * 3600, {2027, 10, 31}},  // 00:00, summer time still
+      {{2027, 10, 31}, 22 * 3600 + 59 * 60, {2027, 10, 31}},
+      {{2027, 10, 31}, 23 * 3600, {2027, 11, 1}},  // 00:00, winter time
+  };
+  for (const Case& c : cases) {
+    const int64_t instant = days_from_civil(c.utc) * 86400 + c.seconds;
+    EXPECT_EQ(rome_date(instant), c.italy) << c.utc.month << '/' << c.utc.day << ' ' << c.seconds;
+  }
+}
+
 }  // namespace

@@ -39,7 +39,8 @@ TEST(Season, TheFirstYearFromTheWeekdaysOfEveryMatchLine) {
       {{}, 2026, {2024, 2025, 2026, 2027, 2028}},
       // 29/02 fits only a leap year: 2028 is, 2027/28 the season
       {{"1 Dom 10/10 15:00 A - B\n", "2 Mar 29/02 15:00 B - A\n"}, 2027, {2027}},
-      {{"2 Gio 29/02 15:00 B - A\n"}, 2025, {2024}},
+      // a spring phase: 29/02/2024, a Thursday, is in 2023/24
+      {{"2 Gio 29/02 15:00 B - A\n"}, 2025, {2023}},
       // were 29/02/2027 taken as 01/03, a Monday, it would fit
       {{"2 Lun 29/02 15:00 B - A\n"}, 2027, {}},
       // two gaps of 122 days: the earlier one, before 21/11, is the season's start
@@ -123,7 +124,9 @@ TEST(Season, TheYearOfEachDayWhateverTheOrderOfTheLines) {
       {"29/02 has its place on the circle",
        {"1 Dom 01/11 15:00 A - B\n", "2 Mar 29/02 15:00 B - A\n"},
        {{2026, 11, 1}}},
-      {"one day", {"1 Dom 10/05 15:00 A - B\n"}, {{2026, 5, 10}}},
+      {"one day in spring: the season's second year",
+       {"1 Dom 10/05 15:00 A - B\n"},
+       {{2027, 5, 10}}},
   };
   for (const Case& c : cases) {
     const Season s(c.lines, 2026);
@@ -131,6 +134,55 @@ TEST(Season, TheYearOfEachDayWhateverTheOrderOfTheLines) {
   }
   const Season leap(cases[5].lines, 2027);
   EXPECT_EQ(*leap.date(1), (Date{2028, 2, 29}));
+}
+
+// A season is named by the July that opens it: a list played from January to June alone is the
+// second half of the season that began the July before, found from the weekdays or given.
+TEST(Season, ASpringPhaseIsTheSeasonOfTheJulyBeforeIt) {
+  struct Case {
+    const char* what;
+    Lines lines;
+    int given;  // 0: found from the weekdays, today in 2026
+    int first_year;
+    std::vector<Date> dates;
+  };
+  const Lines spring = {"1 Sab 16/01 15:00 A - B\n", "Giornata 1 Riposa C\n",
+                        "9 Dom 16/05 18:00 B - A\n", "9 Mer 30/06 20:30 C - A\n"};
+  const Lines autumn = {"1 Sab 03/10 15:00 A - B\n", "2 Dom 10/01 15:00 A - C\n",
+                        "3 Dom 16/05 18:00 B - A\n"};
+  const Lines across_july = {"1 Sab 06/03 15:00 A - B\n", "2 Sab 01/05 15:00 A - C\n",
+                             "3 Sab 03/07 15:00 C - B\n", "4 Sab 18/09 15:00 B - A\n"};
+  const std::vector<Case> cases = {
+      {"spring, found", spring, 0, 2026, {{2027, 1, 16}, {2027, 5, 16}, {2027, 6, 30}}},
+      {"spring, given", spring, 2026, 2026, {{2027, 1, 16}, {2027, 5, 16}, {2027, 6, 30}}},
+      {"spring, given a year off its weekdays",
+       spring,
+       2027,
+       2027,
+       {{2028, 1, 16}, {2028, 5, 16}, {2028, 6, 30}}},
+      {"autumn to spring, found", autumn, 0, 2026, {{2026, 10, 3}, {2027, 1, 10}, {2027, 5, 16}}},
+      {"autumn to spring, given",
+       autumn,
+       2026,
+       2026,
+       {{2026, 10, 3}, {2027, 1, 10}, {2027, 5, 16}}},
+      {"March to September, one calendar year",
+       across_july,
+       0,
+       2027,
+       {{2027, 3, 6}, {2027, 5, 1}, {2027, 7, 3}, {2027, 9, 18}}},
+  };
+  for (const Case& c : cases) {
+    const SettledSeason settled = settle_season(c.lines, c.given, 2026);
+    EXPECT_EQ(settled.doubt, SeasonDoubt::none) << c.what;
+    EXPECT_EQ(settled.first_year, c.first_year) << c.what;
+    const Season s(c.lines, settled.first_year);
+    std::vector<Date> dates;
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      if (const std::optional<Date> d = s.date(i)) dates.push_back(*d);
+    EXPECT_EQ(dates, c.dates) << c.what;
+  }
+  EXPECT_EQ(season_name(settle_season(spring, 0, 2027).first_year), "2026/27");
 }
 
 TEST(Season, TheFirstLineOffItsWeekday) {

@@ -135,6 +135,88 @@ TEST(Site, GivesTheSameBytesForTheSameListAndTime) {
 
 // Republished with one game moved and one swapped: both in variazioni.html, marked on their
 // teams' pages and nowhere else; their calendars' events raised, the others kept.
+// The publication's date is Italy's: an hour ahead of UTC in winter, two in summer, so the small
+// hours of a Monday in Italy are still Sunday in UTC.
+TEST(Site, DatesThePagesWithItalysDay) {
+  struct Case {
+    const char* epoch;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"1797634799", "ven 18/12/2026"},  // 2026-12-18 22:59:59 UTC
+      {"1797634800", "sab 19/12/2026"},  // 23:00 UTC, midnight in Italy
+      {"1799623800", "lun 11/01/2027"},  // Sunday 2027-01-10 23:30 UTC
+      {"1798758000", "ven 01/01/2027"},  // 2026-12-31 23:00 UTC
+      {"1806271200", "lun 29/03/2027"},  // 2027-03-28 22:00 UTC, summer time's first midnight
+      {"1806267600", "dom 28/03/2027"},  // an hour before it
+  };
+  for (const Case& c : cases) {
+    const Outcome r = publish({{"originale.txt", kLeague}}, kSiteArgs, "",
+                              "env SOURCE_DATE_EPOCH=" + std::string(c.epoch));
+    EXPECT_EQ(r.status, 0) << c.epoch << r.err;
+    for (const char* page : {"sito/index.html", "sito/cantu.html"}) {
+      const std::string& html = r.files.at(page);
+      const size_t at = html.find("Pubblicato il ");
+      ASSERT_NE(at, std::string::npos) << page;
+      EXPECT_EQ(html.substr(at + 14, 14), c.day) << c.epoch << ' ' << page;
+    }
+  }
+}
+
+// A team named as a Windows device (Con, Nul, Com1, ...) has its pages at -2 on every system,
+// where Windows could make no file of that name.
+TEST(Site, NamesNoFileAfterADevice) {
+  const Outcome r = publish({{"originale.txt",
+                              "1 Sab 03/10 15:00 Con - Lpt1\r\n"
+                              "1 Sab 03/10 18:00 Nul - Roma\r\n"}},
+                            kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* slug : {"con", "lpt1", "nul"}) {
+    for (const char* extension : {".html", ".ics"}) {
+      EXPECT_EQ(r.files.count("sito/" + std::string(slug) + extension), 0u) << slug << extension;
+      EXPECT_EQ(r.files.count("sito/" + std::string(slug) + "-2" + extension), 1u) << slug;
+    }
+    EXPECT_NE(r.files.at("sito/index.html").find("href=\"" + std::string(slug) + "-2.html\""),
+              std::string::npos)
+        << slug;
+  }
+  EXPECT_EQ(r.files.count("sito/roma.html"), 1u);
+}
+
+// The five bytes Windows-1252 leaves undefined would be C1 controls on a page: '?' there.
+TEST(Site, ShowsTheBytesWindows1252LeavesUndefinedAsQuestionMarks) {
+  const Outcome r = publish(
+      {{"originale.txt", "1 Sab 03/10 15:00 Ro\x81\x8D\x8F\x90\x9Dma - Bari\r\n"}}, kSiteArgs);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* page : {"sito/index.html", "sito/bari.html", "sito/giornate.html"}) {
+    const std::string& html = r.files.at(page);
+    EXPECT_NE(html.find("Ro?????ma"), std::string::npos) << page;
+    for (const char* c1 : {"\xC2\x81", "\xC2\x8D", "\xC2\x8F", "\xC2\x90", "\xC2\x9D"})
+      EXPECT_EQ(html.find(c1), std::string::npos) << page;
+  }
+}
+
+// The folder's name in the lines of its files as -d's: in the locale's characters, a control
+// byte (a terminal's escape) as '?'; the files where it was typed.
+TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
+  struct Case {
+    std::string folder, locale, shown;
+  };
+  std::vector<Case> cases = {{"a\x1b[2Jb", "C", "a?[2Jb"}};
+  if (!emulated()) cases.push_back({"citt\xC3\xA0", "C.UTF-8", "citt\xC3\xA0"});
+  for (const Case& c : cases) {
+    const Outcome r = publish({{"originale.txt", "1 Sab 03/10 15:00 Como - Roma\r\n"}},
+                              {"--sito", c.folder}, "", "env LC_ALL=" + c.locale);
+    EXPECT_EQ(r.status, 0) << c.shown << r.err;
+    EXPECT_EQ(r.out, c.shown + "/como.html: 1 riga\n" + c.shown + "/como.ics: 1 riga\n" + c.shown +
+                         "/roma.html: 1 riga\n" + c.shown + "/roma.ics: 1 riga\n" + c.shown +
+                         "/giornate.html: 1 giornata\n" + c.shown + "/campionato.ics: 1 riga\n" +
+                         c.shown + "/index.html: 2 squadre\n")
+        << c.shown;
+    EXPECT_EQ(r.files.count(c.folder + "/index.html"), 1u) << c.shown;
+  }
+}
+
 TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
   const Outcome first = publish({{"originale.txt", kLeague}}, kSiteArgs);
   Files before = site_of(first);
@@ -390,7 +472,16 @@ std::vector<Refusal> refusals() {
       {"AddressWithSpace",
        "",
        {"--sito", "sito", "--indirizzo", "https://a.it/la lega"},
-       "calendario: " + url + ", non 'https://a.it/la lega'.\n" + usage,
+       "calendario: l'indirizzo del sito contiene uno spazio, che un URL non pu\xF2 avere: "
+       "'https://a.it/la lega'.\n" +
+           usage,
+       2},
+      {"AddressWithHash",
+       "",
+       {"--sito", "sito", "--indirizzo", "https://a.it/#lega"},
+       "calendario: l'indirizzo del sito contiene il carattere '#', che un URL non pu\xF2 avere: "
+       "'https://a.it/#lega'.\n" +
+           usage,
        2},
       {"AddressNoHost",
        "",

@@ -143,6 +143,23 @@ TEST(UniqueSlugs, TakenSlugsGetTheFirstFreeNumber) {
   for (const Case& c : cases) EXPECT_EQ(unique_slugs(c.teams), c.slugs) << c.teams.size();
 }
 
+// Windows keeps con, prn, aux, nul, com1 to com9 and lpt1 to lpt9 for its devices, whatever the
+// extension: such a slug takes -2 on every system, so a site's files are the same everywhere.
+TEST(UniqueSlugs, ADevicesNameIsNeverTaken) {
+  struct Case {
+    Names teams;
+    std::vector<std::string> slugs;
+  } cases[] = {
+      {{"Con", "Prn", "Aux", "Nul"}, {"con-2", "prn-2", "aux-2", "nul-2"}},
+      {{"COM1", "Com9", "Lpt1", "LPT9"}, {"com1-2", "com9-2", "lpt1-2", "lpt9-2"}},
+      {{"Con", "CON", "Con 2"}, {"con-2", "con-3", "con-2-2"}},
+      {{"\xC0ux", "Nul."}, {"aux-2", "nul-2"}},  // accents and signs aside
+      {{"Com0", "Com10", "Lpt", "Cono", "Auxilium", "Com"},
+       {"com0", "com10", "lpt", "cono", "auxilium", "com"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unique_slugs(c.teams), c.slugs) << c.teams[0];
+}
+
 // 30,000 names of one slug ("Roma!", "Roma#", ...): numbering each from 2 again would take tens of
 // seconds; one try a name takes milliseconds.
 TEST(UniqueSlugs, ManyNamesOfOneSlugInLinearTime) {

@@ -93,9 +93,13 @@ void append_special(std::string& out, char c) {
     default:
       break;
   }
-  if (static_cast<unsigned char>(c) >= 0x80) {
+  const auto b = static_cast<unsigned char>(c);
+  // The five bytes Windows-1252 leaves undefined would be C1 controls, which a page may not hold.
+  if (from_cp1252(b) >= 0x80 && from_cp1252(b) < 0xA0) {
+    out += '?';
+  } else if (b >= 0x80) {
     char utf8[3];
-    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
+    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(b, utf8)));
   }
 }
 

@@ -14,26 +14,36 @@ void NameCount::add(std::string_view name) {
   ++count;
 }
 
-std::vector<size_t>::const_iterator Grounds::slot(std::string_view team) const {
-  return std::lower_bound(by_name_.begin(), by_name_.end(), team, [this](size_t i, auto name) {
-    return std::string_view(teams_[i].team) < name;
-  });
+namespace {
+
+// A name with each of its apostrophes as ', the way the grounds are found by name.
+std::string same_apostrophes(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (has_apostrophe(std::string_view(&c, 1))) c = '\'';
+  return key;
+}
+
+}  // namespace
+
+const Ground* Grounds::find(std::string_view team) const {
+  const auto at =
+      has_apostrophe(team) ? by_name_.find(same_apostrophes(team)) : by_name_.find(team);
+  return at == by_name_.end() ? nullptr : &teams_[at->second];
 }
 
 void Grounds::add(std::string team, std::string place) {
-  const auto at = slot(team);
-  if (at != by_name_.end() && teams_[*at].team == team) {
-    if (++teams_[*at].lines == 2) repeated_.add(team);
+  const auto [at, added] = by_name_.emplace(same_apostrophes(team), teams_.size());
+  if (!added) {
+    if (++teams_[at->second].lines == 2) repeated_.add(team);
     return;
   }
-  by_name_.insert(at, teams_.size());
   teams_.push_back({std::move(team), std::move(place)});
 }
 
 std::string_view Grounds::ground(std::string_view team) const {
-  const auto at = slot(team);
-  if (at == by_name_.end() || teams_[*at].team != team) return {};
-  return teams_[*at].place;
+  const Ground* g = find(team);
+  return g == nullptr ? std::string_view() : std::string_view(g->place);
 }
 
 namespace {
@@ -91,7 +101,8 @@ void read_lines(ListBytes& bytes, Grounds& grounds) {
   const size_t n = bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size());
   std::string_view text(bytes.data(), n);
   while (!text.empty()) {
-    const size_t end = text.find('\n');
+    // CR LF, LF or a CR alone: the empty line between CR and LF is skipped as any empty one
+    const size_t end = text.find_first_of("\r\n");
     const size_t size = end == std::string_view::npos ? text.size() : end + 1;
     add_line(text.substr(0, size), grounds);
     text.remove_prefix(size);
@@ -116,13 +127,13 @@ Fault read_grounds_file(const char* name, Grounds& grounds) {
 }
 
 GroundsCheck check_grounds(const Grounds& grounds, const std::vector<ListedTeam>& teams) {
-  std::vector<std::string_view> names(teams.size());
+  std::vector<std::string> names(teams.size());
   std::transform(teams.begin(), teams.end(), names.begin(),
-                 [](const ListedTeam& t) { return t.name; });
+                 [](const ListedTeam& t) { return same_apostrophes(t.name); });
   std::sort(names.begin(), names.end());
   GroundsCheck check;
   for (const Ground& g : grounds.teams()) {
-    if (!std::binary_search(names.begin(), names.end(), std::string_view(g.team)))
+    if (!std::binary_search(names.begin(), names.end(), same_apostrophes(g.team)))
       check.unknown.add(g.team);
   }
   for (const ListedTeam& t : teams)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +35,9 @@ class Grounds {
  public:
   /// Adds a team's line; a team given already keeps its first line and counts as repeated.
   void add(std::string team, std::string place);
-  /// The ground of a team matched by its exact name, empty when the file gives none; valid until
-  /// the next add.
+  /// The ground of a team matched by its name, byte for byte but for the five apostrophes, which
+  /// match one another as -s matches them; empty when the file gives none; valid until the next
+  /// add.
   std::string_view ground(std::string_view team) const;
   /// Every team the file names, once, in the order of their first lines.
   const std::vector<Ground>& teams() const { return teams_; }
@@ -42,10 +45,10 @@ class Grounds {
   const NameCount& repeated() const { return repeated_; }
 
  private:
-  std::vector<size_t>::const_iterator slot(std::string_view team) const;
+  const Ground* find(std::string_view team) const;
 
   std::vector<Ground> teams_;
-  std::vector<size_t> by_name_;  // indices into teams_, ordered by name
+  std::map<std::string, size_t, std::less<>> by_name_;  // into teams_, apostrophes all '
   NameCount repeated_;
 };
 

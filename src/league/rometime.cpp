@@ -61,3 +61,8 @@ DateTime rome_wall_time(int64_t instant, bool& second) {
   second = instant >= summer_ends(year) && instant < summer_ends(year) + kHour;
   return utc_of_epoch(instant + (summer ? kSummer : kWinter));
 }
+
+Date rome_date(int64_t instant) {
+  bool second = false;
+  return rome_wall_time(instant, second).date;
+}

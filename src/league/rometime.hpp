@@ -19,3 +19,7 @@ int64_t rome_instant(const DateTime& wall, WallTime& kind);
 
 /// The wall-clock time of an instant; second set when the hour is the repeated one's second run.
 DateTime rome_wall_time(int64_t instant, bool& second);
+
+/// The day it is in Italy at an instant: the publication's date and the year a season is looked
+/// for around.
+Date rome_date(int64_t instant);

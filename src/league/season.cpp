@@ -71,14 +71,29 @@ PackedFixture packed(std::string_view line) {
   return p;
 }
 
+// Whether every game of the list is played from January to June: a spring phase, which the
+// July before it opens, so all its days are in the season's second year.
+bool spring_phase(const std::vector<PackedFixture>& fixtures) {
+  constexpr int january = 184;
+  bool any = false;
+  for (const PackedFixture& f : fixtures) {
+    if (f.kind != Fixture::match) continue;
+    if (place(f.month, f.day) < january) return false;
+    any = true;
+  }
+  return any;
+}
+
 // Every line packed, each match line's year told from the season's first: a day before the
-// season's beginning in the calendar year is in the next year.
+// season's beginning in the calendar year is in the next year, as is every day of a spring phase.
 std::vector<PackedFixture> parsed(const std::vector<std::string_view>& lines) {
   std::vector<PackedFixture> fixtures(lines.size());
   std::transform(lines.begin(), lines.end(), fixtures.begin(), packed);
+  const bool spring = spring_phase(fixtures);
   const int start = in_calendar_year(season_start(fixtures));
   for (PackedFixture& f : fixtures)
-    f.next_year = f.kind == Fixture::match && in_calendar_year(place(f.month, f.day)) < start;
+    f.next_year =
+        f.kind == Fixture::match && (spring || in_calendar_year(place(f.month, f.day)) < start);
   return fixtures;
 }
 

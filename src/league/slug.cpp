@@ -51,3 +51,9 @@ std::string slug(std::string_view team) {
   while (n != 0 && out[n - 1] == '-') --n;
   return n == 0 ? "squadra" : std::string(out, n);
 }
+
+bool is_device_name(std::string_view slug) {
+  if (slug == "con" || slug == "prn" || slug == "aux" || slug == "nul") return true;
+  const std::string_view port = slug.substr(0, 3);
+  return slug.size() == 4 && (port == "com" || port == "lpt") && slug[3] >= '1' && slug[3] <= '9';
+}

@@ -11,3 +11,7 @@ constexpr size_t kSlugMax = 60;
 /// their base letters, each run of anything else one '-', none at either end, at most kSlugMax
 /// characters; "squadra" when nothing is left.
 std::string slug(std::string_view team);
+
+/// Whether a slug is a name Windows keeps for a device (con, prn, aux, nul, com1 to com9, lpt1 to
+/// lpt9), which no file can have there whatever its extension.
+bool is_device_name(std::string_view slug);

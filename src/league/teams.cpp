@@ -124,8 +124,10 @@ struct SlugName {
   std::string_view operator()(std::string_view slug) const { return slug; }
 };
 
-// Takes slug unless it is taken already: whether it was free.
+// Takes slug unless it is taken already: whether it was free. A device's name is never free, so
+// its team's files are named alike on every system.
 bool take(NameSlots<std::string_view, SlugName>& taken, std::string_view slug) {
+  if (is_device_name(slug)) return false;
   std::string_view& slot = taken.find(slug);
   if (!slot.empty()) return false;
   taken.fill(slot, slug);

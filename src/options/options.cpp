@@ -243,19 +243,35 @@ void Parser::set_league(std::string_view value) {
 void Parser::set_site(std::string_view value) {
   if (value.empty()) return fail(usage_text(Wrong::empty_site));
   o_.site = std::string(value);
+  o_.site_shown = shown(value);
+}
+
+// The first character of an address that a URL must not hold unescaped, whole (a UTF-8 one's
+// bytes together when the arguments are UTF-8); empty when there is none.
+std::string_view unescaped_in_url(std::string_view address, bool utf8) {
+  constexpr std::string_view kNotInUrl = " \"'<>\\^`{|}?#";
+  const auto bad = [&](char c) {
+    return c <= 0x20 || c >= 0x7F || kNotInUrl.find(c) != std::string_view::npos;
+  };
+  const size_t at =
+      static_cast<size_t>(std::find_if(address.begin(), address.end(), bad) - address.begin());
+  if (at == address.size()) return {};
+  size_t end = at + 1;
+  if (utf8 && static_cast<unsigned char>(address[at]) >= 0xC0)
+    while (end < address.size() && (static_cast<unsigned char>(address[end]) & 0xC0) == 0x80) ++end;
+  return address.substr(at, end - at);
 }
 
 // The address goes into the pages' links as it is: printable ASCII a URL may hold unquoted.
 void Parser::set_address(std::string_view value) {
-  constexpr std::string_view kNotInUrl = " \"<>\\^`{|}";
   const bool web = value.substr(0, 8) == "https://" || value.substr(0, 7) == "http://";
-  const bool plain = std::all_of(value.begin(), value.end(), [&](char c) {
-    return c > 0x20 && c < 0x7F && kNotInUrl.find(c) == std::string_view::npos;
-  });
+  if (!web) return fail(usage_text(Wrong::bad_address, shown(value)));
+  const std::string_view unescaped = unescaped_in_url(value, utf8_);
+  if (!unescaped.empty())
+    return fail(address_character_text(unescaped[0], shown(unescaped), shown(value)));
   const size_t host = value.find("//") + 2;
-  if (!web || !plain || value.size() <= host || value[host] == '/') {
+  if (value.size() <= host || value[host] == '/')
     return fail(usage_text(Wrong::bad_address, shown(value)));
-  }
   o_.address = std::string(value);
   if (o_.address.back() != '/') o_.address += '/';
 }
@@ -289,6 +305,7 @@ std::string Parser::finish() {
 // The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
+  options.utf8 = utf8;
   return Parser(args, utf8, options).run();
 }
 

@@ -24,12 +24,14 @@ struct Options {
   std::string list_shown = "originale.txt";  // the two as messages show them
   std::string folder_shown;
   OutputEncoding encoding = OutputEncoding::cp1252;
-  int season = 0;       // 0: none given
-  std::string league;   // trimmed, Windows-1252; empty: none given
-  std::string site;     // the site's folder; empty: no site asked for
-  std::string address;  // where the site will be served, ending in '/'; empty: none given
-  std::string grounds;  // the grounds file; empty: none given
+  int season = 0;          // 0: none given
+  std::string league;      // trimmed, Windows-1252; empty: none given
+  std::string site;        // the site's folder; empty: no site asked for
+  std::string site_shown;  // as messages show it
+  std::string address;     // where the site will be served, ending in '/'; empty: none given
+  std::string grounds;     // the grounds file; empty: none given
   std::string grounds_shown;
+  bool utf8 = false;  // the arguments are UTF-8, as names read from the disk then are
   bool help = false;
   bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <set>
 
+#include "league/rometime.hpp"
 #include "league/season.hpp"
 #include "run/messages.hpp"
 #include "sys/clock.hpp"
@@ -36,8 +37,8 @@ Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
 }  // namespace
 
 int current_season(int64_t now) {
-  const DateTime today = utc_of_epoch(now);
-  return today.date.month >= 7 ? today.date.year : today.date.year - 1;
+  const Date today = rome_date(now);
+  return today.month >= 7 ? today.year : today.year - 1;
 }
 
 SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
@@ -48,7 +49,8 @@ SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, 
   const std::optional<int64_t> now = run_time();
   if (!now) return SeasonDoubt::bad_epoch;
   run.now = *now;
-  run.this_year = utc_of_epoch(*now).date.year;
+  run.today = rome_date(*now);
+  run.this_year = run.today.year;
   const SettledSeason season = settle_season(lines, given, run.this_year);
   run.first_year = season.first_year;
   if (season.doubt == SeasonDoubt::no_year)

@@ -16,7 +16,8 @@
 /// The time and the season every .ics file of a run shares.
 struct IcalRun {
   int64_t now = 0;     ///< seconds since 1970 in UTC
-  int this_year = 0;   ///< now's year in UTC
+  Date today;          ///< now's day in Italy, the publication's date
+  int this_year = 0;   ///< today's year
   int first_year = 0;  ///< the season's (2026 for 2026/27)
   size_t misfit = 0;   ///< when no season fits: the first line off its weekday in today's
 };

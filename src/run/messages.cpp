@@ -162,6 +162,15 @@ std::string shown_usage_text(Wrong what, std::string_view shown) {
 
 }  // namespace
 
+std::string address_character_text(char c, std::string_view character, std::string_view address) {
+  std::string what = "il carattere '" + std::string(character) + "'";
+  if (c == ' ') what = "uno spazio";
+  if (c == '\'') what = "un apostrofo";
+  if (is_ascii_control(c)) what = "un carattere di controllo";
+  return "l'indirizzo del sito contiene " + what + ", che un URL non pu\xF2 avere: '" +
+         std::string(address) + "'.";
+}
+
 std::string usage_text(Wrong what, std::string_view shown) {
   const std::string_view plain = plain_usage_text(what);
   return plain.empty() ? shown_usage_text(what, shown) : std::string(plain);

@@ -67,6 +67,10 @@ enum class Wrong : char {
 /// empty path is of (empty_path: "lista", "cartella").
 std::string usage_text(Wrong what, std::string_view shown = {});
 
+/// The sentence of a site's address that holds a character a URL must not hold unescaped: c is
+/// its first byte, character it as shown_typed shows it, address the whole address so shown.
+std::string address_character_text(char c, std::string_view character, std::string_view address);
+
 /// Writes a usage error, the sentence after the program's name and then kTryHelp, and flushes it.
 void tell_usage_error(TextWriter& err, std::string_view sentence);
 

@@ -405,8 +405,9 @@ std::vector<std::string> remove_stale(const std::string& folder,
 
 namespace {
 
-void tell(TextWriter& out, const std::string& path, std::string_view what) {
-  out.raw(path);
+// A path as every message shows one: the locale's characters, a control byte as '?'.
+void tell(TextWriter& out, const std::string& path, std::string_view what, bool utf8) {
+  out.write(shown_typed(path, utf8));
   out.raw(": ");
   out.write(what);
   out.put('\n');
@@ -414,9 +415,9 @@ void tell(TextWriter& out, const std::string& path, std::string_view what) {
 
 // Every file written and every one removed, then on standard error the notes of the calendars.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
-              const std::vector<std::string>& removed, std::vector<std::string> notes) {
-  for (const SiteFile& file : files) tell(out, file.path, file.told);
-  for (const std::string& path : removed) tell(out, path, kRemovedText);
+              const std::vector<std::string>& removed, std::vector<std::string> notes, bool utf8) {
+  for (const SiteFile& file : files) tell(out, file.path, file.told, utf8);
+  for (const std::string& path : removed) tell(out, path, kRemovedText, utf8);
   std::vector<std::string> earlier;
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
@@ -429,7 +430,7 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
 int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
             TextWriter& err) {
   if (int code = make_folder(options.site.c_str())) {
-    report_folder(err, Voice::command, {Fault::open, options.site.c_str(), code});
+    report_folder(err, Voice::command, {Fault::open, options.site_shown.c_str(), code});
     return 1;
   }
   CalendarReport league_report;
@@ -452,7 +453,8 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
   }
   tell_all(out, err, files, removed,
            ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                      site.season.first_year()));
+                      site.season.first_year()),
+           options.utf8);
   return 0;
 }
 
@@ -519,7 +521,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             options.league,
             options.league.empty() ? std::string(kDefaultLeague) : options.league,
             std::move(teams),
-            utc_of_epoch(run.now).date,
+            run.today,
             options.address,
             round_days(season),
             {},
