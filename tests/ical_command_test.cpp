@@ -492,52 +492,50 @@ std::string moved_league() {
 }
 
 // Varese's calendar republished on 2026-12-19 over kVarese, from moved_league(): the rest as it
-// was, the moved game revised, the game gone cancelled.
-std::string republished_varese(std::string_view stamp) {
-  std::string ics = crlf(kHead +
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:0\n"
-                         "LAST-MODIFIED:20261218T000000Z\n"
-                         "STATUS:CONFIRMED\n"
-                         "DTSTART;VALUE=DATE:20261220\n"
-                         "DTEND;VALUE=DATE:20261221\n"
-                         "SUMMARY:Riposo\n"
-                         "DESCRIPTION:Giornata 2\\, riposa Varese\n"
-                         "TRANSP:TRANSPARENT\n"
-                         "END:VEVENT\n"
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:1\n"
-                         "LAST-MODIFIED:20261219T000000Z\n"
-                         "STATUS:CONFIRMED\n"
-                         "DTSTART;TZID=Europe/Rome:20270109T203000\n"
-                         "DTEND;TZID=Europe/Rome:20270109T223000\n"
-                         "SUMMARY:Como - Varese\n"
-                         "DESCRIPTION:Giornata 3\n"
-                         "END:VEVENT\n"
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:1\n"
-                         "LAST-MODIFIED:20261219T000000Z\n"
-                         "STATUS:CANCELLED\n"
-                         "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-                         "DTEND;TZID=Europe/Rome:20261003T170000\n"
-                         "SUMMARY:Cant\xC3\xB9 - Varese\n"
-                         "DESCRIPTION:Giornata 1\n"
-                         "END:VEVENT\n"
-                         "END:VCALENDAR\n");
-  for (size_t at; (at = ics.find("STAMP\r\n")) != std::string::npos;) ics.replace(at, 5, stamp);
-  return ics;
+// was, the moved game revised, the game gone cancelled; each DTSTAMP its event's last revision.
+std::string republished_varese() {
+  return crlf(kHead +
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
+              "DTSTAMP:20261218T000000Z\n"
+              "SEQUENCE:0\n"
+              "LAST-MODIFIED:20261218T000000Z\n"
+              "STATUS:CONFIRMED\n"
+              "DTSTART;VALUE=DATE:20261220\n"
+              "DTEND;VALUE=DATE:20261221\n"
+              "SUMMARY:Riposo\n"
+              "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+              "TRANSP:TRANSPARENT\n"
+              "END:VEVENT\n"
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
+              "DTSTAMP:20261219T000000Z\n"
+              "SEQUENCE:1\n"
+              "LAST-MODIFIED:20261219T000000Z\n"
+              "STATUS:CONFIRMED\n"
+              "DTSTART;TZID=Europe/Rome:20270109T203000\n"
+              "DTEND;TZID=Europe/Rome:20270109T223000\n"
+              "SUMMARY:Como - Varese\n"
+              "DESCRIPTION:Giornata 3\n"
+              "END:VEVENT\n"
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
+              "DTSTAMP:20261219T000000Z\n"
+              "SEQUENCE:1\n"
+              "LAST-MODIFIED:20261219T000000Z\n"
+              "STATUS:CANCELLED\n"
+              "DTSTART;TZID=Europe/Rome:20261003T150000\n"
+              "DTEND;TZID=Europe/Rome:20261003T170000\n"
+              "SUMMARY:Cant\xC3\xB9 - Varese\n"
+              "DESCRIPTION:Giornata 1\n"
+              "END:VEVENT\n"
+              "END:VCALENDAR\n");
 }
 
 // Republished into the same folder, the .ics revises what changed, cancels what went, and says
 // how many events that made; published again unchanged, it says nothing more.
 TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
-  const std::string again = republished_varese("20261219T000000Z");
+  const std::string again = republished_varese();
   const Outcome r = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", kVarese}},
                              {"-f", "i", "-s", "Varese"}, "1797638400");
   EXPECT_EQ(r.status, 0);
@@ -547,7 +545,7 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
   const Outcome later = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", again}},
                                  {"-f", "i", "-s", "Varese"}, "1797724800");
   EXPECT_EQ(later.out, "calendario.ics: 2 righe\n");
-  EXPECT_EQ(later.files.at("calendario.ics"), republished_varese("20261220T000000Z"));
+  EXPECT_EQ(later.files.at("calendario.ics"), again);  // the same bytes a day later
   // In a folder, under -t: the earlier file is the one beside the new, under its team's name.
   const Outcome all = run_ical({{"originale.txt", moved_league()}, {"earlier.ics", kVarese}},
                                {"-t", "-f", "i", "-d", "out"}, "1797638400",
@@ -852,11 +850,10 @@ TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
                              kVareseAtGrounds, "1797638400");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  // Only the game raised has its DTSTAMP, its last revision, at this publication.
   std::string again = varese_at("", "LOCATION:PalaWhirlpool\n");
-  for (size_t at = again.find("DTSTAMP:20261218"); at != std::string::npos;
-       at = again.find("DTSTAMP:20261218", at))
-    again.replace(at, 16, "DTSTAMP:20261219");
   const size_t third = again.find("UID:2026-27-g3");
+  again.replace(again.find("DTSTAMP:20261218", third), 16, "DTSTAMP:20261219");
   again.replace(again.find("SEQUENCE:0", third), 10, "SEQUENCE:1");
   again.replace(again.find("LAST-MODIFIED:20261218", third), 22, "LAST-MODIFIED:20261219");
   EXPECT_EQ(r.files.at("calendario.ics"), again);

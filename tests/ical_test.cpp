@@ -347,14 +347,14 @@ TEST(Ical, ARepublishedCalendarRaisesWhatChangedAndCancelsWhatWent) {
                                 "E - A 0 20261219T000000Z CONFIRMED",
                                 "A - D 1 20261219T000000Z CANCELLED",
                             }));
-  EXPECT_EQ(values_of(two, "DTSTAMP"), std::vector<std::string>(5, "20261219T000000Z"));
+  // Each DTSTAMP is its event's last revision.
+  EXPECT_EQ(values_of(two, "DTSTAMP"), values_of(two, "LAST-MODIFIED"));
   EXPECT_EQ(values_of(two, "DTSTART;TZID=Europe/Rome"),
             (std::vector<std::string>{"20261003T150000", "20261014T203000", "20261101T150000",
                                       "20261025T150000"}));
   const std::string three = publish(second, 2, two, report);
   EXPECT_EQ(report.changed, 0u);
-  EXPECT_EQ(revisions(three), revisions(two));
-  EXPECT_EQ(values_of(three, "DTSTAMP"), std::vector<std::string>(5, "20261220T000000Z"));
+  EXPECT_EQ(three, two);  // nothing changed: the same bytes a day later
   const std::string four = publish(first, 3, three, report);  // round 4 back, round 5 gone
   EXPECT_EQ(report.changed, 3u);
   EXPECT_EQ(revisions(four), (std::vector<std::string>{
@@ -439,47 +439,69 @@ TEST(Ical, AnEarlierFileWithoutSequencesCountsFromZero) {
 namespace {
 
 // In 2026 the clock skips 02:00-02:59 on Sunday 29 March and runs it twice on Sunday 25 October.
-// Every game lasts two real hours from the instant its listed time is read as.
+// Every game lasts two real hours from the instant its listed time is read as. A start or an end
+// in the hour skipped or repeated is written in UTC, at the instant RFC 5545 reads its wall-clock
+// time as: a skipped one with the offset before the gap (02:30 is 01:30Z, 03:30 in summer time),
+// a repeated one at its first run (02:30 is 00:30Z, still summer time).
 TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
   struct Case {
     const char* line;
-    const char* start;
-    const char* end;  // as written, with its parameters
+    const char* start;  // as written, with its parameters
+    const char* end;
     bool odd;
     int year = 2026;  // the season's
   };
+  constexpr const char* kLocal = "DTSTART;TZID=Europe/Rome:";
   const Case cases[] = {
-      {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
-       false},
-      {"1 Dom 29/03 02:30 A - B\n", "20260329T023000", "DTEND;TZID=Europe/Rome:20260329T053000",
-       true},
-      {"1 Dom 29/03 03:00 A - B\n", "20260329T030000", "DTEND;TZID=Europe/Rome:20260329T050000",
-       false},
-      {"1 Sab 28/03 23:30 A - B\n", "20260328T233000", "DTEND;TZID=Europe/Rome:20260329T013000",
-       false},
-      {"1 Dom 25/10 00:30 A - B\n", "20261025T003000", "DTEND;TZID=Europe/Rome:20261025T023000",
-       false},
-      // ends in the hour's second run, which only UTC names
-      {"1 Dom 25/10 01:30 A - B\n", "20261025T013000", "DTEND:20261025T013000Z", false},
-      {"1 Dom 25/10 02:30 A - B\n", "20261025T023000", "DTEND;TZID=Europe/Rome:20261025T033000",
-       true},
-      {"1 Dom 25/10 15:00 A - B\n", "20261025T150000", "DTEND;TZID=Europe/Rome:20261025T170000",
-       false},
-      {"1 Sab 24/10 23:30 A - B\n", "20261024T233000", "DTEND;TZID=Europe/Rome:20261025T013000",
-       false},
+      {"1 Dom 29/03 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20260329T013000",
+       "DTEND;TZID=Europe/Rome:20260329T043000", false},
+      // skipped: the start in UTC, the end past the gap in Italy's time
+      {"1 Dom 29/03 02:00 A - B\n", "DTSTART:20260329T010000Z",
+       "DTEND;TZID=Europe/Rome:20260329T050000", true},
+      {"1 Dom 29/03 02:30 A - B\n", "DTSTART:20260329T013000Z",
+       "DTEND;TZID=Europe/Rome:20260329T053000", true},
+      {"1 Dom 29/03 02:59 A - B\n", "DTSTART:20260329T015900Z",
+       "DTEND;TZID=Europe/Rome:20260329T055900", true},
+      {"1 Dom 29/03 03:00 A - B\n", "DTSTART;TZID=Europe/Rome:20260329T030000",
+       "DTEND;TZID=Europe/Rome:20260329T050000", false},
+      {"1 Sab 28/03 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20260328T233000",
+       "DTEND;TZID=Europe/Rome:20260329T013000", false},
+      // ends in the hour's first run, then in its second: both only UTC names
+      {"1 Dom 25/10 00:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T000000",
+       "DTEND:20261025T000000Z", false},
+      {"1 Dom 25/10 00:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T003000",
+       "DTEND:20261025T003000Z", false},
+      {"1 Dom 25/10 01:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T010000",
+       "DTEND:20261025T010000Z", false},
+      {"1 Dom 25/10 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T013000",
+       "DTEND:20261025T013000Z", false},
+      // repeated: the start at its first run in UTC, the end after the hour in Italy's time
+      {"1 Dom 25/10 02:00 A - B\n", "DTSTART:20261025T000000Z",
+       "DTEND;TZID=Europe/Rome:20261025T030000", true},
+      {"1 Dom 25/10 02:30 A - B\n", "DTSTART:20261025T003000Z",
+       "DTEND;TZID=Europe/Rome:20261025T033000", true},
+      {"1 Dom 25/10 03:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T030000",
+       "DTEND;TZID=Europe/Rome:20261025T050000", false},
+      {"1 Dom 25/10 15:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T150000",
+       "DTEND;TZID=Europe/Rome:20261025T170000", false},
+      {"1 Sab 24/10 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261024T233000",
+       "DTEND;TZID=Europe/Rome:20261025T013000", false},
       // 2029's summer time begins on the earliest day it can, Sunday 25 March
-      {"1 Sab 24/03 23:30 A - B\n", "20290324T233000", "DTEND;TZID=Europe/Rome:20290325T013000",
-       false, 2029},
-      {"1 Dom 25/03 01:30 A - B\n", "20290325T013000", "DTEND;TZID=Europe/Rome:20290325T043000",
-       false, 2029},
+      {"1 Sab 24/03 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20290324T233000",
+       "DTEND;TZID=Europe/Rome:20290325T013000", false, 2029},
+      {"1 Dom 25/03 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20290325T013000",
+       "DTEND;TZID=Europe/Rome:20290325T043000", false, 2029},
+      {"1 Dom 25/03 02:30 A - B\n", "DTSTART:20290325T013000Z",
+       "DTEND;TZID=Europe/Rome:20290325T053000", true, 2029},
   };
   for (const Case& c : cases) {
     const Lines lines = {c.line, "Giornata 1 Riposa C\n"};
     CalendarReport report;
     const std::string ics = ical_calendar("A", Season(lines, c.year), {0, 1}, 0, report);
-    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"), std::vector<std::string>{c.start})
-        << c.line;
     const std::vector<std::string> lines_out = unfolded_lines(ics);
+    const bool local = std::string_view(c.start).rfind(kLocal, 0) == 0;
+    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome").size(), local ? 1u : 0u) << c.line;
+    EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.start), 1) << c.line << ics;
     EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.end), 1) << c.line << ics;
     EXPECT_EQ(report.odd_hour, c.odd ? 1u : 0u) << c.line;
     EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE").size(), 1u) << c.line;
