@@ -868,3 +868,67 @@ TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
   EXPECT_EQ(dropped.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
   EXPECT_EQ(dropped.files.at("calendario.ics").find("LOCATION"), std::string::npos);
 }
+
+namespace {
+
+// The text with every `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A league renamed on the command line (or named where it was not) republishes the same events:
+// every UID kept, the changed texts raising SEQUENCE once, nothing cancelled nor doubled; the
+// same run again changes nothing, whatever the clock.
+TEST(IcalCommand, ALeagueRenamedKeepsEveryUidAndRaisesEachEventOnce) {
+  const std::vector<std::string> args = {"-f", "i", "-s", "Varese"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> before, after;
+    std::string_view old_name, new_name;
+  };
+  const Case cases[] = {
+      {"renamed",
+       {"--campionato", "Serie C"},
+       {"--campionato", "Serie C Girone A"},
+       "Serie C",
+       "Serie C Girone A"},
+      {"named", {}, {"--campionato", "Serie C"}, "", "Serie C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> first_args = args, then_args = args;
+    first_args.insert(first_args.end(), c.before.begin(), c.before.end());
+    then_args.insert(then_args.end(), c.after.begin(), c.after.end());
+    const Outcome first = run_ical({{"originale.txt", kLeague}}, first_args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string earlier = first.files.at("calendario.ics");
+    const Outcome r = run_ical({{"originale.txt", kLeague}, {"calendario.ics", earlier}}, then_args,
+                               "1797638400");
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, "calendario.ics: 3 righe, 3 eventi cambiati\n") << c.what;
+    EXPECT_EQ(r.err, kTitleNote) << c.what;
+    // The earlier file's bytes with the league's new name, each event revised once.
+    std::string expected = replaced(earlier, "SEQUENCE:0", "SEQUENCE:1");
+    expected = replaced(expected, "DTSTAMP:20261218", "DTSTAMP:20261219");
+    expected = replaced(expected, "LAST-MODIFIED:20261218", "LAST-MODIFIED:20261219");
+    if (c.old_name.empty()) {
+      expected = replaced(expected, "X-WR-CALNAME:Varese\r\n",
+                          "X-WR-CALNAME:Varese \xC2\xB7 Serie C 2026/27\r\n"
+                          "NAME:Varese \xC2\xB7 Serie C 2026/27\r\n");
+      expected = replaced(expected, "DESCRIPTION:Giornata", "DESCRIPTION:Serie C\\, giornata");
+    } else {
+      expected =
+          replaced(expected, std::string(c.old_name) + " 2026", std::string(c.new_name) + " 2026");
+      expected =
+          replaced(expected, std::string(c.old_name) + "\\,", std::string(c.new_name) + "\\,");
+    }
+    EXPECT_EQ(r.files.at("calendario.ics"), expected) << c.what;
+    const Outcome again = run_ical({{"originale.txt", kLeague}, {"calendario.ics", expected}},
+                                   then_args, "1797724800");
+    EXPECT_EQ(again.out, "calendario.ics: 3 righe\n") << c.what;
+    EXPECT_EQ(again.files.at("calendario.ics"), expected) << c.what;
+  }
+}
+
+}  // namespace
