@@ -768,7 +768,8 @@ bool basic_value(std::string_view v, bool with_time, DateTime& t) {
 }
 
 int64_t epoch_of(const DateTime& t) {
-  return days_from_civil(t.date) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+  return days_from_civil(t.date) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 +
+         t.second;
 }
 
 // A time in UTC as the program stamps it: 20261218T000000Z.
@@ -836,7 +837,7 @@ bool our_revision(const IcalEvent& e) {
 // Whether an event of the earlier file is one the program could have written in this season.
 bool carried_form(const IcalEvent& e, std::string_view season) {
   return our_properties(e) && our_uid(e.uid, season) && our_times(e) && our_revision(e) &&
-         property_of(e, "SUMMARY")->second.size() != 0 && our_text(property_of(e, "SUMMARY")) &&
+         !property_of(e, "SUMMARY")->second.empty() && our_text(property_of(e, "SUMMARY")) &&
          our_text(property_of(e, "DESCRIPTION")) && our_text(property_of(e, "LOCATION"));
 }
 
