@@ -405,3 +405,53 @@ TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Games at the hours the clock skips (28 March 2027) and repeats (25 October 2026), starts and
+// ends: each reader puts every game at the instant RFC 5545 gives its listed time, two real hours
+// long (KCalendarCore shows Italy's wall clock, the same 02:30 for either run of the hour; ical.js
+// the UTC instants as written).
+const std::string kOddHours =
+    "1 Dom 25/10 00:30 Cant\xF9 - Varese\r\n"  // ends in the repeated hour's first run
+    "2 Dom 25/10 01:30 Cant\xF9 - Como\r\n"    // ends in its second run
+    "3 Dom 25/10 02:30 Cant\xF9 - Bari\r\n"    // starts in it: its first run, 00:30 UTC
+    "4 Dom 28/03 02:00 Cant\xF9 - Lecco\r\n"   // starts in the skipped hour: 01:00 UTC
+    "5 Dom 28/03 02:30 Cant\xF9 - Aosta\r\n";  // 01:30 UTC, 03:30 in summer time
+
+TEST(IcalClients, ReadersPutGamesAtOddHoursAtTheirInstant) {
+  USE_READER("libkf5calendarcore-dev", std::string_view(CALENDARIO_KCAL_LOADER) != "");
+  USE_READER("nodejs, then npm ci --prefix tests/js --ignore-scripts", icaljs_installed());
+  const ScratchFolder s("ical");
+  Wiring wiring;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
+  wiring.args = {"-f", "i", "-s", "Cant\xF9"};
+  const Outcome r = run_wired({{"originale.txt", kOddHours}}, "", wiring);
+  ASSERT_EQ(r.status, 0) << r.err;
+  spill(s / "odd.ics", r.files.at("calendario.ics"));
+  const std::vector<std::string> kcal = {
+      "2026-10-25 00:30 2026-10-25 02:30 Cant\xC3\xB9 - Varese | Giornata 1 | CONFIRMED 0",
+      "2026-10-25 01:30 2026-10-25 02:30 Cant\xC3\xB9 - Como | Giornata 2 | CONFIRMED 0",
+      "2026-10-25 02:30 2026-10-25 03:30 Cant\xC3\xB9 - Bari | Giornata 3 | CONFIRMED 0",
+      "2027-03-28 03:00 2027-03-28 05:00 Cant\xC3\xB9 - Lecco | Giornata 4 | CONFIRMED 0",
+      "2027-03-28 03:30 2027-03-28 05:30 Cant\xC3\xB9 - Aosta | Giornata 5 | CONFIRMED 0",
+  };
+  EXPECT_EQ(lines_of(run({CALENDARIO_KCAL_LOADER, (s / "odd.ics").string()}, s.path())), kcal);
+  const std::vector<std::string> icaljs = {
+      "file Cant\xC3\xB9 / -",
+      "2026-27-g1-cantu-varese-072888ec@calendario 2026-10-25T00:30:00+02:00 "
+      "2026-10-25T00:30:00Z Cant\xC3\xB9 - Varese | Giornata 1 | CONFIRMED 0",
+      "2026-27-g2-cantu-como-d55d128a@calendario 2026-10-25T01:30:00+02:00 "
+      "2026-10-25T01:30:00Z Cant\xC3\xB9 - Como | Giornata 2 | CONFIRMED 0",
+      "2026-27-g3-bari-cantu-0b48865a@calendario 2026-10-25T00:30:00Z "
+      "2026-10-25T03:30:00+01:00 Cant\xC3\xB9 - Bari | Giornata 3 | CONFIRMED 0",
+      "2026-27-g4-cantu-lecco-fc2cc3ae@calendario 2027-03-28T01:00:00Z "
+      "2027-03-28T05:00:00+02:00 Cant\xC3\xB9 - Lecco | Giornata 4 | CONFIRMED 0",
+      "2026-27-g5-aosta-cantu-475b0c0e@calendario 2027-03-28T01:30:00Z "
+      "2027-03-28T05:30:00+02:00 Cant\xC3\xB9 - Aosta | Giornata 5 | CONFIRMED 0",
+  };
+  EXPECT_EQ(lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / "odd.ics").string()}, s.path())),
+            icaljs);
+}
+
+}  // namespace

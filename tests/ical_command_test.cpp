@@ -494,52 +494,50 @@ std::string moved_league() {
 }
 
 // Varese's calendar republished on 2026-12-19 over kVarese, from moved_league(): the rest as it
-// was, the moved game revised, the game gone cancelled.
-std::string republished_varese(std::string_view stamp) {
-  std::string ics = crlf(kHead +
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:0\n"
-                         "LAST-MODIFIED:20261218T000000Z\n"
-                         "STATUS:CONFIRMED\n"
-                         "DTSTART;VALUE=DATE:20261220\n"
-                         "DTEND;VALUE=DATE:20261221\n"
-                         "SUMMARY:Riposo\n"
-                         "DESCRIPTION:Giornata 2\\, riposa Varese\n"
-                         "TRANSP:TRANSPARENT\n"
-                         "END:VEVENT\n"
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:1\n"
-                         "LAST-MODIFIED:20261219T000000Z\n"
-                         "STATUS:CONFIRMED\n"
-                         "DTSTART;TZID=Europe/Rome:20270109T203000\n"
-                         "DTEND;TZID=Europe/Rome:20270109T223000\n"
-                         "SUMMARY:Como - Varese\n"
-                         "DESCRIPTION:Giornata 3\n"
-                         "END:VEVENT\n"
-                         "BEGIN:VEVENT\n"
-                         "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-                         "DTSTAMP:STAMP\n"
-                         "SEQUENCE:1\n"
-                         "LAST-MODIFIED:20261219T000000Z\n"
-                         "STATUS:CANCELLED\n"
-                         "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-                         "DTEND;TZID=Europe/Rome:20261003T170000\n"
-                         "SUMMARY:Cant\xC3\xB9 - Varese\n"
-                         "DESCRIPTION:Giornata 1\n"
-                         "END:VEVENT\n"
-                         "END:VCALENDAR\n");
-  for (size_t at; (at = ics.find("STAMP\r\n")) != std::string::npos;) ics.replace(at, 5, stamp);
-  return ics;
+// was, the moved game revised, the game gone cancelled; each DTSTAMP its event's last revision.
+std::string republished_varese() {
+  return crlf(kHead +
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
+              "DTSTAMP:20261218T000000Z\n"
+              "SEQUENCE:0\n"
+              "LAST-MODIFIED:20261218T000000Z\n"
+              "STATUS:CONFIRMED\n"
+              "DTSTART;VALUE=DATE:20261220\n"
+              "DTEND;VALUE=DATE:20261221\n"
+              "SUMMARY:Riposo\n"
+              "DESCRIPTION:Giornata 2\\, riposa Varese\n"
+              "TRANSP:TRANSPARENT\n"
+              "END:VEVENT\n"
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
+              "DTSTAMP:20261219T000000Z\n"
+              "SEQUENCE:1\n"
+              "LAST-MODIFIED:20261219T000000Z\n"
+              "STATUS:CONFIRMED\n"
+              "DTSTART;TZID=Europe/Rome:20270109T203000\n"
+              "DTEND;TZID=Europe/Rome:20270109T223000\n"
+              "SUMMARY:Como - Varese\n"
+              "DESCRIPTION:Giornata 3\n"
+              "END:VEVENT\n"
+              "BEGIN:VEVENT\n"
+              "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
+              "DTSTAMP:20261219T000000Z\n"
+              "SEQUENCE:1\n"
+              "LAST-MODIFIED:20261219T000000Z\n"
+              "STATUS:CANCELLED\n"
+              "DTSTART;TZID=Europe/Rome:20261003T150000\n"
+              "DTEND;TZID=Europe/Rome:20261003T170000\n"
+              "SUMMARY:Cant\xC3\xB9 - Varese\n"
+              "DESCRIPTION:Giornata 1\n"
+              "END:VEVENT\n"
+              "END:VCALENDAR\n");
 }
 
 // Republished into the same folder, the .ics revises what changed, cancels what went, and says
 // how many events that made; published again unchanged, it says nothing more.
 TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
-  const std::string again = republished_varese("20261219T000000Z");
+  const std::string again = republished_varese();
   const Outcome r = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", kVarese}},
                              {"-f", "i", "-s", "Varese"}, "1797638400");
   EXPECT_EQ(r.status, 0);
@@ -549,7 +547,7 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
   const Outcome later = run_ical({{"originale.txt", moved_league()}, {"calendario.ics", again}},
                                  {"-f", "i", "-s", "Varese"}, "1797724800");
   EXPECT_EQ(later.out, "calendario.ics: 2 righe\n");
-  EXPECT_EQ(later.files.at("calendario.ics"), republished_varese("20261220T000000Z"));
+  EXPECT_EQ(later.files.at("calendario.ics"), again);  // the same bytes a day later
   // In a folder, under -t: the earlier file is the one beside the new, under its team's name.
   const Outcome all = run_ical({{"originale.txt", moved_league()}, {"earlier.ics", kVarese}},
                                {"-t", "-f", "i", "-d", "out"}, "1797638400",
@@ -880,11 +878,10 @@ TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
                              kVareseAtGrounds, "1797638400");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  // Only the game raised has its DTSTAMP, its last revision, at this publication.
   std::string again = varese_at("", "LOCATION:PalaWhirlpool\n");
-  for (size_t at = again.find("DTSTAMP:20261218"); at != std::string::npos;
-       at = again.find("DTSTAMP:20261218", at))
-    again.replace(at, 16, "DTSTAMP:20261219");
   const size_t third = again.find("UID:2026-27-g3");
+  again.replace(again.find("DTSTAMP:20261218", third), 16, "DTSTAMP:20261219");
   again.replace(again.find("SEQUENCE:0", third), 10, "SEQUENCE:1");
   again.replace(again.find("LAST-MODIFIED:20261218", third), 22, "LAST-MODIFIED:20261219");
   EXPECT_EQ(r.files.at("calendario.ics"), again);
@@ -899,3 +896,67 @@ TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
   EXPECT_EQ(dropped.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
   EXPECT_EQ(dropped.files.at("calendario.ics").find("LOCATION"), std::string::npos);
 }
+
+namespace {
+
+// The text with every `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A league renamed on the command line (or named where it was not) republishes the same events:
+// every UID kept, the changed texts raising SEQUENCE once, nothing cancelled nor doubled; the
+// same run again changes nothing, whatever the clock.
+TEST(IcalCommand, ALeagueRenamedKeepsEveryUidAndRaisesEachEventOnce) {
+  const std::vector<std::string> args = {"-f", "i", "-s", "Varese"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> before, after;
+    std::string_view old_name, new_name;
+  };
+  const Case cases[] = {
+      {"renamed",
+       {"--campionato", "Serie C"},
+       {"--campionato", "Serie C Girone A"},
+       "Serie C",
+       "Serie C Girone A"},
+      {"named", {}, {"--campionato", "Serie C"}, "", "Serie C"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> first_args = args, then_args = args;
+    first_args.insert(first_args.end(), c.before.begin(), c.before.end());
+    then_args.insert(then_args.end(), c.after.begin(), c.after.end());
+    const Outcome first = run_ical({{"originale.txt", kLeague}}, first_args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string earlier = first.files.at("calendario.ics");
+    const Outcome r = run_ical({{"originale.txt", kLeague}, {"calendario.ics", earlier}}, then_args,
+                               "1797638400");
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, "calendario.ics: 3 righe, 3 eventi cambiati\n") << c.what;
+    EXPECT_EQ(r.err, kTitleNote) << c.what;
+    // The earlier file's bytes with the league's new name, each event revised once.
+    std::string expected = replaced(earlier, "SEQUENCE:0", "SEQUENCE:1");
+    expected = replaced(expected, "DTSTAMP:20261218", "DTSTAMP:20261219");
+    expected = replaced(expected, "LAST-MODIFIED:20261218", "LAST-MODIFIED:20261219");
+    if (c.old_name.empty()) {
+      expected = replaced(expected, "X-WR-CALNAME:Varese\r\n",
+                          "X-WR-CALNAME:Varese \xC2\xB7 Serie C 2026/27\r\n"
+                          "NAME:Varese \xC2\xB7 Serie C 2026/27\r\n");
+      expected = replaced(expected, "DESCRIPTION:Giornata", "DESCRIPTION:Serie C\\, giornata");
+    } else {
+      expected =
+          replaced(expected, std::string(c.old_name) + " 2026", std::string(c.new_name) + " 2026");
+      expected =
+          replaced(expected, std::string(c.old_name) + "\\,", std::string(c.new_name) + "\\,");
+    }
+    EXPECT_EQ(r.files.at("calendario.ics"), expected) << c.what;
+    const Outcome again = run_ical({{"originale.txt", kLeague}, {"calendario.ics", expected}},
+                                   then_args, "1797724800");
+    EXPECT_EQ(again.out, "calendario.ics: 3 righe\n") << c.what;
+    EXPECT_EQ(again.files.at("calendario.ics"), expected) << c.what;
+  }
+}
+
+}  // namespace

@@ -347,14 +347,14 @@ TEST(Ical, ARepublishedCalendarRaisesWhatChangedAndCancelsWhatWent) {
                                 "E - A 0 20261219T000000Z CONFIRMED",
                                 "A - D 1 20261219T000000Z CANCELLED",
                             }));
-  EXPECT_EQ(values_of(two, "DTSTAMP"), std::vector<std::string>(5, "20261219T000000Z"));
+  // Each DTSTAMP is its event's last revision.
+  EXPECT_EQ(values_of(two, "DTSTAMP"), values_of(two, "LAST-MODIFIED"));
   EXPECT_EQ(values_of(two, "DTSTART;TZID=Europe/Rome"),
             (std::vector<std::string>{"20261003T150000", "20261014T203000", "20261101T150000",
                                       "20261025T150000"}));
   const std::string three = publish(second, 2, two, report);
   EXPECT_EQ(report.changed, 0u);
-  EXPECT_EQ(revisions(three), revisions(two));
-  EXPECT_EQ(values_of(three, "DTSTAMP"), std::vector<std::string>(5, "20261220T000000Z"));
+  EXPECT_EQ(three, two);  // nothing changed: the same bytes a day later
   const std::string four = publish(first, 3, three, report);  // round 4 back, round 5 gone
   EXPECT_EQ(report.changed, 3u);
   EXPECT_EQ(revisions(four), (std::vector<std::string>{
@@ -439,47 +439,69 @@ TEST(Ical, AnEarlierFileWithoutSequencesCountsFromZero) {
 namespace {
 
 // In 2026 the clock skips 02:00-02:59 on Sunday 29 March and runs it twice on Sunday 25 October.
-// Every game lasts two real hours from the instant its listed time is read as.
+// Every game lasts two real hours from the instant its listed time is read as. A start or an end
+// in the hour skipped or repeated is written in UTC, at the instant RFC 5545 reads its wall-clock
+// time as: a skipped one with the offset before the gap (02:30 is 01:30Z, 03:30 in summer time),
+// a repeated one at its first run (02:30 is 00:30Z, still summer time).
 TEST(Ical, AGameEndsTwoRealHoursAfterItsStartAcrossTheChangesOfTheClock) {
   struct Case {
     const char* line;
-    const char* start;
-    const char* end;  // as written, with its parameters
+    const char* start;  // as written, with its parameters
+    const char* end;
     bool odd;
     int year = 2026;  // the season's: a list of March alone is the second year's
   };
+  constexpr const char* kLocal = "DTSTART;TZID=Europe/Rome:";
   const Case cases[] = {
-      {"1 Dom 29/03 01:30 A - B\n", "20260329T013000", "DTEND;TZID=Europe/Rome:20260329T043000",
-       false, 2025},
-      {"1 Dom 29/03 02:30 A - B\n", "20260329T023000", "DTEND;TZID=Europe/Rome:20260329T053000",
-       true, 2025},
-      {"1 Dom 29/03 03:00 A - B\n", "20260329T030000", "DTEND;TZID=Europe/Rome:20260329T050000",
-       false, 2025},
-      {"1 Sab 28/03 23:30 A - B\n", "20260328T233000", "DTEND;TZID=Europe/Rome:20260329T013000",
-       false, 2025},
-      {"1 Dom 25/10 00:30 A - B\n", "20261025T003000", "DTEND;TZID=Europe/Rome:20261025T023000",
-       false},
-      // ends in the hour's second run, which only UTC names
-      {"1 Dom 25/10 01:30 A - B\n", "20261025T013000", "DTEND:20261025T013000Z", false},
-      {"1 Dom 25/10 02:30 A - B\n", "20261025T023000", "DTEND;TZID=Europe/Rome:20261025T033000",
-       true},
-      {"1 Dom 25/10 15:00 A - B\n", "20261025T150000", "DTEND;TZID=Europe/Rome:20261025T170000",
-       false},
-      {"1 Sab 24/10 23:30 A - B\n", "20261024T233000", "DTEND;TZID=Europe/Rome:20261025T013000",
-       false},
+      {"1 Dom 29/03 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20260329T013000",
+       "DTEND;TZID=Europe/Rome:20260329T043000", false, 2025},
+      // skipped: the start in UTC, the end past the gap in Italy's time
+      {"1 Dom 29/03 02:00 A - B\n", "DTSTART:20260329T010000Z",
+       "DTEND;TZID=Europe/Rome:20260329T050000", true, 2025},
+      {"1 Dom 29/03 02:30 A - B\n", "DTSTART:20260329T013000Z",
+       "DTEND;TZID=Europe/Rome:20260329T053000", true, 2025},
+      {"1 Dom 29/03 02:59 A - B\n", "DTSTART:20260329T015900Z",
+       "DTEND;TZID=Europe/Rome:20260329T055900", true, 2025},
+      {"1 Dom 29/03 03:00 A - B\n", "DTSTART;TZID=Europe/Rome:20260329T030000",
+       "DTEND;TZID=Europe/Rome:20260329T050000", false, 2025},
+      {"1 Sab 28/03 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20260328T233000",
+       "DTEND;TZID=Europe/Rome:20260329T013000", false, 2025},
+      // ends in the hour's first run, then in its second: both only UTC names
+      {"1 Dom 25/10 00:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T000000",
+       "DTEND:20261025T000000Z", false},
+      {"1 Dom 25/10 00:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T003000",
+       "DTEND:20261025T003000Z", false},
+      {"1 Dom 25/10 01:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T010000",
+       "DTEND:20261025T010000Z", false},
+      {"1 Dom 25/10 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T013000",
+       "DTEND:20261025T013000Z", false},
+      // repeated: the start at its first run in UTC, the end after the hour in Italy's time
+      {"1 Dom 25/10 02:00 A - B\n", "DTSTART:20261025T000000Z",
+       "DTEND;TZID=Europe/Rome:20261025T030000", true},
+      {"1 Dom 25/10 02:30 A - B\n", "DTSTART:20261025T003000Z",
+       "DTEND;TZID=Europe/Rome:20261025T033000", true},
+      {"1 Dom 25/10 03:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T030000",
+       "DTEND;TZID=Europe/Rome:20261025T050000", false},
+      {"1 Dom 25/10 15:00 A - B\n", "DTSTART;TZID=Europe/Rome:20261025T150000",
+       "DTEND;TZID=Europe/Rome:20261025T170000", false},
+      {"1 Sab 24/10 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20261024T233000",
+       "DTEND;TZID=Europe/Rome:20261025T013000", false},
       // 2029's summer time begins on the earliest day it can, Sunday 25 March
-      {"1 Sab 24/03 23:30 A - B\n", "20290324T233000", "DTEND;TZID=Europe/Rome:20290325T013000",
-       false, 2028},
-      {"1 Dom 25/03 01:30 A - B\n", "20290325T013000", "DTEND;TZID=Europe/Rome:20290325T043000",
-       false, 2028},
+      {"1 Sab 24/03 23:30 A - B\n", "DTSTART;TZID=Europe/Rome:20290324T233000",
+       "DTEND;TZID=Europe/Rome:20290325T013000", false, 2028},
+      {"1 Dom 25/03 01:30 A - B\n", "DTSTART;TZID=Europe/Rome:20290325T013000",
+       "DTEND;TZID=Europe/Rome:20290325T043000", false, 2028},
+      {"1 Dom 25/03 02:30 A - B\n", "DTSTART:20290325T013000Z",
+       "DTEND;TZID=Europe/Rome:20290325T053000", true, 2028},
   };
   for (const Case& c : cases) {
     const Lines lines = {c.line, "Giornata 1 Riposa C\n"};
     CalendarReport report;
     const std::string ics = ical_calendar("A", Season(lines, c.year), {0, 1}, 0, report);
-    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome"), std::vector<std::string>{c.start})
-        << c.line;
     const std::vector<std::string> lines_out = unfolded_lines(ics);
+    const bool local = std::string_view(c.start).rfind(kLocal, 0) == 0;
+    EXPECT_EQ(values_of(ics, "DTSTART;TZID=Europe/Rome").size(), local ? 1u : 0u) << c.line;
+    EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.start), 1) << c.line << ics;
     EXPECT_EQ(std::count(lines_out.begin(), lines_out.end(), c.end), 1) << c.line << ics;
     EXPECT_EQ(report.odd_hour, c.odd ? 1u : 0u) << c.line;
     EXPECT_EQ(values_of(ics, "DTSTART;VALUE=DATE").size(), 1u) << c.line;
@@ -494,6 +516,222 @@ TEST(Ical, GamesAtAnHourTheClockSkipsOrRepeatsAreCountedOnce) {
   EXPECT_EQ(report.events, 3u);
   EXPECT_EQ(report.odd_hour, 2u);
   EXPECT_EQ(report.first_odd_hour, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A calendar of two games and a rest, first published on 2026-12-18.
+const Lines kTwoGames = {"1 Sab 03/10 15:00 A - B\n", "3 Dom 18/10 15:00 C - A\n",
+                         "Giornata 3 Riposa D\n"};
+
+std::string first_of_a() {
+  CalendarReport report;
+  return ical_calendar("A", Season(kTwoGames, 2026), {0, 1, 2}, kDecember18, report);
+}
+
+// The calendar republished a day later over earlier (read back as the program reads it), from
+// lines.
+std::string republished(const std::string& earlier, const Lines& lines, CalendarReport& report,
+                        std::string_view league = "") {
+  IcalFile file;
+  EXPECT_TRUE(read_ical(earlier, file));
+  std::vector<size_t> all(lines.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return ical_calendar("A", Season(lines, 2026), all, kDecember18 + 86400, report, {league, &file});
+}
+
+// The text with its first `from` replaced by `to`.
+std::string forged(std::string text, std::string_view from, std::string_view to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+// A value of an earlier file passes into the new one only in the form the program writes: an
+// event with any line of another form is not taken, so its game is new again (SEQUENCE 0, stamped
+// now) and, gone from the list, it is not carried as cancelled.
+TEST(Ical, AnEarlierEventInAnyFormButTheProgramsCountsAsNew) {
+  const std::string first = first_of_a();
+  const std::string game = "UID:2026-27-g1-a-b-";
+  const std::string long_summary = "SUMMARY:A - B" + std::string(kMostCarriedText, 'x');
+  struct Case {
+    const char* what;
+    std::string_view from, to;
+  };
+  const Case cases[] = {
+      {"a bare CR in the UID", "@calendario\r\nDTSTAMP:20261218T000000Z\r\nSEQUENCE:0\r\n",
+       "@calendario\rBEGIN:VALARM\r\nDTSTAMP:20261218T000000Z\r\nSEQUENCE:0\r\n"},
+      {"a UTF-8 UID", "UID:2026-27-g1-a-b", "UID:2026-27-g1-\xC3\xA0-b"},
+      {"a UID of another season", "UID:2026-27-g1", "UID:2025-26-g1"},
+      {"a UID not the program's", "@calendario", "@altro"},
+      {"a quoted TZID", "DTSTART;TZID=Europe/Rome", "DTSTART;TZID=\"Europe/Rome\""},
+      {"another zone", "DTEND;TZID=Europe/Rome", "DTEND;TZID=Europe/Paris"},
+      {"a bare CR in the TZID", "DTSTART;TZID=Europe/Rome", "DTSTART;TZID=Europe/Rome\r"},
+      {"a time that is none", "20261003T150000", "20261003T156000"},
+      {"the end before the start", "DTEND;TZID=Europe/Rome:20261003T170000",
+       "DTEND;TZID=Europe/Rome:20261003T140000"},
+      {"no DTSTART", "DTSTART;TZID=Europe/Rome:20261003T150000\r\n", ""},
+      {"a SEQUENCE of leading zeros", "SEQUENCE:0", "SEQUENCE:007"},
+      {"a LAST-MODIFIED of another form", "LAST-MODIFIED:20261218T000000Z",
+       "LAST-MODIFIED:20261218T000000"},
+      {"a DTSTAMP with a bare CR", "DTSTAMP:20261218T000000Z", "DTSTAMP:20261218T000000Z\rX"},
+      {"a STATUS the program never writes", "STATUS:CONFIRMED", "STATUS:TENTATIVE"},
+      {"a TRANSP on a game", "SUMMARY:A - B\r\n", "SUMMARY:A - B\r\nTRANSP:TRANSPARENT\r\n"},
+      {"a SUMMARY escaped otherwise", "SUMMARY:A - B", "SUMMARY:A \\- B"},
+      {"a SUMMARY with a bare CR", "SUMMARY:A - B", "SUMMARY:A\r - B"},
+      {"a SUMMARY of a character Windows-1252 lacks", "SUMMARY:A - B", "SUMMARY:A \xC5\x81 B"},
+      {"a SUMMARY twice", "SUMMARY:A - B\r\n", "SUMMARY:A - B\r\nSUMMARY:A - B\r\n"},
+      {"a parameter on the UID", "UID:", "UID;X-A=1:"},
+      {"a property the program never writes", "SUMMARY:A - B\r\n",
+       "SUMMARY:A - B\r\nURL:http://x\r\n"},
+      {"a SUMMARY longer than a list makes", "SUMMARY:A - B", long_summary},
+  };
+  const Lines moved = {"1 Sab 03/10 18:00 A - B\n", kTwoGames[1], kTwoGames[2]};
+  const Lines gone = {kTwoGames[1], kTwoGames[2]};
+  for (const Case& c : cases) {
+    // The forged line in the game's event only.
+    const size_t at = first.find(game);
+    ASSERT_NE(at, std::string::npos);
+    std::string earlier = first;
+    const size_t end = earlier.find("END:VEVENT", at);
+    std::string event = earlier.substr(at, end - at);
+    event = forged(event, c.from, c.to);
+    earlier.replace(at, end - at, event);
+    CalendarReport report;
+    const std::string again = republished(earlier, moved, report);
+    EXPECT_EQ(report.changed, 0u) << c.what;
+    EXPECT_EQ(revisions(again)[0], "A - B 0 20261219T000000Z CONFIRMED") << c.what;
+    const std::string after = republished(earlier, gone, report);
+    EXPECT_EQ(revisions(after), (std::vector<std::string>{"C - A 0 20261218T000000Z CONFIRMED",
+                                                          "Riposo 0 20261218T000000Z CONFIRMED"}))
+        << c.what << after;
+    for (const std::string& text : {again, after}) {
+      EXPECT_EQ(text.find("VALARM"), std::string::npos) << c.what;
+      EXPECT_EQ(text.find("Paris"), std::string::npos) << c.what;
+      for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', cr + 1))
+        EXPECT_EQ(text[cr + 1], '\n') << c.what;
+    }
+  }
+  // Unforged, the same two republications raise the moved game and cancel the gone one.
+  CalendarReport report;
+  EXPECT_EQ(revisions(republished(first, moved, report))[0], "A - B 1 20261219T000000Z CONFIRMED");
+  EXPECT_EQ(revisions(republished(first, gone, report)).back(),
+            "A - B 1 20261219T000000Z CANCELLED");
+}
+
+// A forged earlier file of many events the list never gave: the calendar carries no more
+// cancelled events than a calendar of its list holds, and again no more the next time.
+TEST(Ical, AForgedEarlierFileCannotGrowTheCalendar) {
+  const std::string first = first_of_a();
+  const size_t at = first.find("BEGIN:VEVENT");
+  const size_t end = first.find("BEGIN:VEVENT", at + 1);
+  const std::string game = first.substr(at, end - at);
+  std::string many = first.substr(0, at);
+  for (int round = 10; round < 2010; ++round)
+    many += forged(game, "g1-", "g" + std::to_string(round) + "-");
+  many += first.substr(end);
+  CalendarReport report;
+  const std::string again = republished(many, kTwoGames, report);
+  const size_t events = revisions(again).size();
+  EXPECT_LE(events, most_events(kTwoGames.size()));
+  EXPECT_LE(again.size(), most_ical_bytes(kTwoGames.size(), nullptr));
+  EXPECT_EQ(republished(again, kTwoGames, report).size(), again.size());
+}
+
+// SEQUENCE stays within what the reader reads back: at its highest it is not raised further.
+TEST(Ical, ASequenceAtItsHighestIsNotRaisedPastWhatIsReadBack) {
+  const std::string top = std::to_string(kMostSequence);
+  std::string earlier = first_of_a();
+  for (size_t at; (at = earlier.find("SEQUENCE:0\r\n")) != std::string::npos;)
+    earlier.replace(at, 10, "SEQUENCE:" + top);
+  const Lines moved = {"1 Sab 03/10 18:00 A - B\n", kTwoGames[1]};  // the rest gone
+  CalendarReport report;
+  const std::string again = republished(earlier, moved, report);
+  EXPECT_EQ(report.changed, 2u);
+  EXPECT_EQ(values_of(again, "SEQUENCE"), std::vector<std::string>(3, top));
+  IcalFile back;
+  EXPECT_TRUE(read_ical(again, back));
+  EXPECT_EQ(revisions(republished(again, moved, report)), revisions(again));
+}
+
+// The league's calendar names the team that rests; a team's own says only "Riposo", and the two
+// share the rest's UID.
+TEST(Ical, TheLeaguesCalendarTitlesEachRestWithItsTeam) {
+  const Lines lines = {"1 Sab 03/10 15:00 A - B\n", "Giornata 1 Riposa Cant\xF9; Como\n"};
+  IcalCache cache;
+  CalendarReport report;
+  Publication league;
+  league.every_team = true;
+  const std::string all =
+      ical_calendar("Tutte", Season(lines, 2026), {0, 1}, kDecember18, report, league, &cache);
+  const std::string own =
+      ical_calendar("Cant\xF9; Como", Season(lines, 2026), {1}, kDecember18, report, {}, &cache);
+  EXPECT_EQ(values_of(all, "SUMMARY"),
+            (std::vector<std::string>{"A - B", "Riposo: Cant\xC3\xB9\\; Como"}));
+  EXPECT_EQ(values_of(own, "SUMMARY"), std::vector<std::string>{"Riposo"});
+  EXPECT_EQ(values_of(all, "UID")[1], values_of(own, "UID")[0]);
+  // Made in either order from one cache, and alone, the same bytes.
+  IcalCache other;
+  EXPECT_EQ(
+      ical_calendar("Cant\xF9; Como", Season(lines, 2026), {1}, kDecember18, report, {}, &other),
+      own);
+  EXPECT_EQ(
+      ical_calendar("Tutte", Season(lines, 2026), {0, 1}, kDecember18, report, league, &other),
+      all);
+}
+
+// An event of the earlier file keeps its UID when its round and pair are the same, whatever the
+// league its UID was made with: a league named, renamed or dropped doubles nothing, and the
+// changed texts raise SEQUENCE once.
+TEST(Ical, ALeagueRenamedKeepsEveryUidAndRaisesEachEventOnce) {
+  struct Case {
+    const char* what;
+    std::string_view before, after;
+  };
+  const Case cases[] = {
+      {"named", "", "Serie C"},
+      {"renamed", "Serie C", "Serie B Girone g3"},
+      {"dropped", "Serie B Girone g3", ""},
+  };
+  for (const Case& c : cases) {
+    CalendarReport report;
+    const std::string first =
+        ical_calendar("A", Season(kTwoGames, 2026), {0, 1, 2}, kDecember18, report, {c.before});
+    const std::string again = republished(first, kTwoGames, report, c.after);
+    EXPECT_EQ(values_of(again, "UID"), values_of(first, "UID")) << c.what;
+    EXPECT_EQ(report.changed, 3u) << c.what;
+    EXPECT_EQ(values_of(again, "SEQUENCE"), std::vector<std::string>(3, "1")) << c.what;
+    EXPECT_EQ(values_of(again, "STATUS"), std::vector<std::string>(3, "CONFIRMED")) << c.what;
+    const std::string third = republished(again, kTwoGames, report, c.after);
+    EXPECT_EQ(report.changed, 0u) << c.what;
+    EXPECT_EQ(third, again) << c.what;
+  }
+}
+
+// The program reads back the largest calendar it writes: the league's of 51,000 lines, over the
+// 16 MiB it once read at most.
+TEST(Ical, TheLargestCalendarIsReadBackWithinItsBound) {
+  std::vector<std::string> text;
+  for (int round = 1; round <= 3000; ++round)
+    for (int pair = 0; pair < 17; ++pair)
+      text.push_back(std::to_string(round) + " Sab 03/10 15:00 Polisportiva Squadra " +
+                     std::to_string(pair) + " - Societ\xE0 Sportiva Avversaria " +
+                     std::to_string(pair) + "\n");
+  const Lines lines(text.begin(), text.end());
+  std::vector<size_t> all(lines.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  CalendarReport report;
+  Publication league{"Campionato Regionale Serie C Girone A"};
+  league.every_team = true;
+  const std::string ics =
+      ical_calendar("Tutte", Season(lines, 2026), all, kDecember18, report, league);
+  EXPECT_GT(ics.size(), size_t{16} << 20);
+  EXPECT_LE(ics.size(), most_ical_bytes(lines.size(), nullptr));
+  IcalFile back;
+  ASSERT_TRUE(read_ical(ics, back));
+  EXPECT_EQ(back.events.size(), lines.size());
 }
 
 }  // namespace

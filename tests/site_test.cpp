@@ -623,3 +623,33 @@ TEST(Site, PublishesAWholeSeason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The site published, then again over it from the same list on another day: every calendar the
+// same bytes, as DTSTAMP is each event's last revision; the league's calendar titles each rest
+// with its team, a team's own calendar says "Riposo".
+TEST(Site, ARepublicationThatChangesNothingWritesTheSameCalendarsAndTheLeaguesRestsAreTitled) {
+  const Files first = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  Files before = first;
+  before["originale.txt"] = kLeague;
+  Wiring wiring;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1800000000 LC_ALL=C;";
+  wiring.args = kSiteArgs;
+  wiring.into_folders = true;
+  const Outcome r = run_wired(before, "", wiring);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Files again = site_of(r);
+  for (const auto& [name, bytes] : first)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0)
+      EXPECT_EQ(again.at(name), bytes) << name;
+  const std::string& league = first.at("sito/campionato.ics");
+  for (const char* rest : {"SUMMARY:Riposo: Sant'Elia\r\n", "SUMMARY:Riposo: Cant\xC3\xB9\r\n",
+                           "SUMMARY:Riposo: Varese\r\n"})
+    EXPECT_NE(league.find(rest), std::string::npos) << rest;
+  EXPECT_EQ(league.find("SUMMARY:Riposo\r\n"), std::string::npos);
+  EXPECT_NE(first.at("sito/varese.ics").find("SUMMARY:Riposo\r\n"), std::string::npos);
+  EXPECT_EQ(first.at("sito/varese.ics").find("SUMMARY:Riposo:"), std::string::npos);
+}
+
+}  // namespace

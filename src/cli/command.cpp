@@ -130,7 +130,8 @@ bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
   const bool ics = format.letter == 'i' && w.shared.ical != nullptr;
   EarlierIcs earlier;
   if (ics) {
-    earlier = read_earlier_ics(shown_path(w.run.folder, name));
+    earlier = read_earlier_ics(shown_path(w.run.folder, name),
+                               most_ical_bytes(w.list.lines.size(), w.shared.ical->grounds));
     calendar.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
   }
   const Written written = write_calendar_file(calendar, w.shared, format, w.run.folder.c_str(),

@@ -169,7 +169,7 @@ struct Event {
   std::string_view uid, summary, description, location;  // a game's ground; none for a rest
   Stamp start, end;
   bool all_day = false;
-  bool end_in_utc = false;  // an end in the hour the clock repeats, its second time
+  bool start_in_utc = false, end_in_utc = false;  // in an hour the clock skips or repeats
   // The summary and the description as a TEXT value writes them, when known: empty otherwise.
   std::string_view summary_text, description_text;
 };
@@ -225,10 +225,12 @@ class Writer {
   Event match(const Fixture& f, size_t at, Entry& entry) const;
   Event rest(const Fixture& f, Entry& entry) const;
   Event made(size_t at, Entry& entry) const;
+  void rest_title(Pen& c, std::string_view team, std::string_view text, Event& e) const;
+  bool shared(size_t at) const;
   char* room(size_t bytes) const;
   const IcalCache::Word& word_of(std::string_view team) const;
   const IcalCache::Word& looked_up(std::string_view team) const;
-  static WallTime game_end(const DateTime& start, Event& e);
+  static WallTime game_times(const DateTime& start, Event& e);
   std::vector<Place> places(const std::vector<size_t>& selected);
   void make_room(size_t lines);
   const char* composed(const Event& e, Entry& entry);
@@ -238,10 +240,12 @@ class Writer {
   void left_out(size_t at);
   void put_events(const std::vector<Place>& places, size_t bytes);
   void event(size_t at, const Place& p);
-  void revised(size_t at);
-  Revision revision(const Event& e);
+  void revised(const Event& e, const IcalEvent* old);
+  Revision revision(const Event& e, const IcalEvent* old);
   void cancel(const IcalEvent& old);
   const std::set<std::string>& list_uids() const;
+  void carry(const IcalFile& earlier);
+  const IcalEvent* earlier_of(const Event& e) const;
 
   const Season& season_;
   const Stamp stamp_;
@@ -249,13 +253,19 @@ class Writer {
   const std::string_view league_;
   const IcalFile* const previous_;
   const Grounds* const grounds_;
+  const bool every_team_;
   IcalCache& cache_;
   const std::string& stem_;      // every UID's beginning
   const std::string_view team_;  // the calendar's own, in most of the events it makes
   mutable const IcalCache::Word* own_ = nullptr;  // its word, once looked up
-  std::vector<Entry> loose_;     // this calendar's events the cache had no room for
-  std::string loose_texts_;      // their bytes
-  std::set<std::string> uids_;   // the events written, when there is an earlier file
+  std::vector<Entry> loose_;    // this calendar's events the cache had no room for
+  std::string loose_texts_;     // their bytes
+  std::set<std::string> uids_;  // the events written, when there is an earlier file
+  // The earlier file's events in the program's own form, in its order, by UID, and by where they
+  // stand in the season (round and pair, the league's part of the UID and its hash left out).
+  std::vector<const IcalEvent*> carried_;
+  std::map<std::string_view, const IcalEvent*> by_uid_;
+  std::multimap<std::string_view, const IcalEvent*> by_place_;
   mutable std::string scratch_;  // the texts of the event being made
 };
 
@@ -267,9 +277,12 @@ Writer::Writer(std::string_view team, const Season& season, int64_t now, Calenda
       league_(p.league),
       previous_(p.previous),
       grounds_(p.grounds),
+      every_team_(p.every_team),
       cache_(cache),
       stem_(cache.stem),
-      team_(team) {}
+      team_(team) {
+  if (previous_ != nullptr) carry(*previous_);
+}
 
 // A name as a TEXT value writes it: escaped, then each byte's UTF-8.
 std::string written_text(std::string_view cp1252) {
@@ -329,7 +342,7 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   entry.wrong_weekday = weekday(*date) != f.weekday;
   const DateTime start{*date, f.hour, f.minute, 0};
   const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
-  entry.odd_hour = game_end(start, e) != WallTime::once;
+  entry.odd_hour = game_times(start, e) != WallTime::once;
   const IcalCache::Word& one = word_of(first);
   const IcalCache::Word& other = word_of(second);
   const uint32_t names = names_hash(one.names, second);
@@ -358,28 +371,35 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   put_round(c, league_, f.round);
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
   if (league_.empty()) e.description_text = e.description;  // a league's is followed by a comma
-  e.start = basic_time(start);
   if (grounds_ != nullptr) e.location = grounds_->ground(f.home);
   return e;
 }
 
-// Two real hours after the instant the listed time is read as; an end the wall clock shows twice
-// is told in UTC, the one form that names its instant.
-WallTime Writer::game_end(const DateTime& start, Event& e) {
+// The start, and the end two real hours after the instant the listed time is read as. A time in
+// an hour the wall clock skips or shows twice is told in UTC, the one form every reader takes at
+// its instant: for the start, the instant RFC 5545 (3.3.5) reads the local time as, a skipped
+// hour with the offset before the gap and a repeated one at its first run.
+WallTime Writer::game_times(const DateTime& start, Event& e) {
   // The clock changes only on the last Sunday of March and of October, the 25th at the earliest:
   // no change is within two hours of a start on another month or before the 25th.
   constexpr int kEarliestChange = 25;
   const int month = start.date.month;
   if ((month != 3 && month != 10) || start.date.day < kEarliestChange) {
+    e.start = basic_time(start);
     e.end = basic_time(add_hours(start, kGameHours));
     return WallTime::once;
   }
   WallTime kind = WallTime::once;
-  const int64_t end = rome_instant(start, kind) + kGameSeconds;
+  const int64_t begin = rome_instant(start, kind);
+  e.start_in_utc = kind != WallTime::once;
+  e.start = e.start_in_utc ? basic_time(utc_of_epoch(begin), true) : basic_time(start);
+  const int64_t end = begin + kGameSeconds;
   bool second = false;
   const DateTime wall = rome_wall_time(end, second);
-  e.end_in_utc = second;
-  e.end = second ? basic_time(utc_of_epoch(end), true) : basic_time(wall);
+  WallTime end_kind = WallTime::once;
+  rome_instant(wall, end_kind);
+  e.end_in_utc = end_kind != WallTime::once;
+  e.end = e.end_in_utc ? basic_time(utc_of_epoch(end), true) : basic_time(wall);
   return kind;
 }
 
@@ -398,9 +418,8 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
   entry.start = start_number({days->first});
   e.all_day = true;
   const std::string& team = word.slug;
-  e.summary_text = "Riposo";
-  char* const begin = room(stem_.size() + team.size() + f.home.size() + word.text.size() +
-                           league_.size() + 2 * kRoundRoom + 64);
+  char* const begin = room(stem_.size() + team.size() + 2 * (f.home.size() + word.text.size()) +
+                           league_.size() + 2 * kRoundRoom + 96);
   Pen c{begin};
   (c << stem_ << f.round << "-riposo-" << team << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
@@ -414,10 +433,25 @@ Event Writer::rest(const Fixture& f, Entry& entry) const {
     c << "\\, riposa " << word.text;
     e.description_text = std::string_view(text, static_cast<size_t>(c.at - text));
   }
-  e.summary = "Riposo";
+  rest_title(c, f.home, word.text, e);
   e.start = basic_date(days->first);
   e.end = basic_date(civil_from_days(days_from_civil(days->first) + days->days));
   return e;
+}
+
+// "Riposo" in a team's calendar; in the league's, where every team rests, "Riposo: Roma".
+void Writer::rest_title(Pen& c, std::string_view team, std::string_view text, Event& e) const {
+  constexpr std::string_view kRest = "Riposo", kBefore = ": ";
+  if (!every_team_) {
+    e.summary = e.summary_text = kRest;
+    return;
+  }
+  char* const summary = c.at;
+  c << kRest << kBefore << team;
+  e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
+  char* const written = c.at;
+  c << kRest << kBefore << text;
+  e.summary_text = std::string_view(written, static_cast<size_t>(c.at - written));
 }
 
 // Bytes compose writes at most.
@@ -430,7 +464,9 @@ size_t event_bound(const Event& e, std::string_view fresh) {
 // The event's bytes with the DTSTAMP to STATUS of an event new to its calendar (fresh), which a
 // calendar with an earlier file replaces: put together at `at`, with room for event_bound.
 size_t compose(const Event& e, Entry& entry, std::string_view fresh, char* const at) {
-  const std::string_view start = e.all_day ? "DTSTART;VALUE=DATE" : kStartInZone;
+  const std::string_view start = e.all_day        ? "DTSTART;VALUE=DATE"
+                                 : e.start_in_utc ? "DTSTART"
+                                                  : kStartInZone;
   const std::string_view end = e.all_day ? "DTEND;VALUE=DATE" : e.end_in_utc ? "DTEND" : kEndInZone;
   Pen c{at};
   c << "BEGIN:VEVENT\r\n";
@@ -494,14 +530,14 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   loose_texts_.clear();
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
-    if (c.slots[at] != 0) continue;
+    if (shared(at) && c.slots[at] != 0) continue;
     Entry entry;
     const Event e = made(at, entry);
     // Put together where it is kept when there is room, else aside.
     const char* const text = entry.state == Entry::event ? composed(e, entry) : nullptr;
     const size_t bytes = sizeof entry + entry.size;
-    const bool keep = text == c.texts.get() + c.texts_size && c.kept + bytes <= c.budget &&
-                      c.entries.size() < UINT32_MAX - 1;
+    const bool keep = shared(at) && text == c.texts.get() + c.texts_size &&
+                      c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
     entry.offset = keep ? c.texts_size : loose_texts_.size();
     if (keep) {
       c.texts_size += entry.size;
@@ -516,12 +552,18 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   std::vector<Place> places(selected.size());
   size_t next_loose = 0;
   for (size_t i = 0; i < selected.size(); ++i) {
-    const uint32_t slot = c.slots[selected[i]];
+    const uint32_t slot = shared(selected[i]) ? c.slots[selected[i]] : 0;
     const bool kept = slot != 0;
     places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
     places[i].text = (kept ? c.texts.get() : loose_texts_.data()) + places[i].entry->offset;
   }
   return places;
+}
+
+// Whether a line's event is the run's, kept for every calendar that holds it: a rest in the
+// league's calendar is titled for that calendar alone.
+bool Writer::shared(size_t at) const {
+  return !every_team_ || season_.packed()[at].kind != Fixture::rest;
 }
 
 // A pair is met twice only within a round: a calendar whose events' rounds rise, as a list's
@@ -622,46 +664,241 @@ void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
     if (p.written) out.append(p.text, p.entry->size);
 }
 
-// An event revised against the earlier file: its lines of a new event replaced.
+// What an earlier file may carry into the new one: only values in the form the program itself
+// writes, so that no byte it would not write (a bare CR, a quoted TZID, a UID in UTF-8 encoded
+// again at every publication) passes from one file to the next. An event in any other form is
+// not taken: its game counts as new.
+
+constexpr std::string_view kUidEnd = "@calendario";
+constexpr size_t kHashDigits = 8, kMostUid = 1024;
+constexpr size_t kSeasonPrefix = 8;  // 2026-27-
+
+std::string_view bare(std::string_view name) {
+  return name.substr(0, name.find(';'));
+}
+
+// The event's one property of that name (without parameters), or none.
+const IcalProperty* property_of(const IcalEvent& e, std::string_view name) {
+  for (const IcalProperty& p : e.properties)
+    if (bare(p.first) == name) return &p;
+  return nullptr;
+}
+
+// Each property one the program writes, each as often as it does, none with parameters but the
+// times'.
+bool our_properties(const IcalEvent& e) {
+  constexpr std::string_view kOnce[] = {"UID",   "DTSTAMP", "DTSTART",
+                                        "DTEND", "SUMMARY", "DESCRIPTION"};
+  constexpr std::string_view kAtMostOnce[] = {"SEQUENCE", "LAST-MODIFIED", "STATUS", "LOCATION",
+                                              "TRANSP"};
+  std::map<std::string_view, int> seen;
+  for (const IcalProperty& p : e.properties) {
+    const std::string_view name = bare(p.first);
+    if (name != p.first && name != "DTSTART" && name != "DTEND") return false;
+    ++seen[name];
+  }
+  size_t known = 0;
+  for (std::string_view name : kOnce) {
+    if (seen[name] != 1) return false;
+    ++known;
+  }
+  for (std::string_view name : kAtMostOnce) {
+    if (seen[name] > 1) return false;
+    known += static_cast<size_t>(seen[name]);
+  }
+  return known == e.properties.size();
+}
+
+bool hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+bool uid_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// Where a UID of the program stands in its season: "g3-bari-cantu" of
+// 2026-27-serie-c-g3-bari-cantu-3ef2fc8b@calendario, the league's part and the names' hash left
+// out. A league's slug may itself hold "-g3-": each place the UID could mean is given.
+std::vector<std::string_view> uid_places(std::string_view uid) {
+  std::vector<std::string_view> places;
+  const size_t end = uid.size() - kUidEnd.size() - kHashDigits - 1;
+  for (size_t at = kSeasonPrefix; at < end; ++at) {
+    if (uid[at] != 'g' || uid[at - 1] != '-') continue;
+    size_t digit = at + 1;
+    while (digit < end && uid[digit] >= '0' && uid[digit] <= '9') ++digit;
+    if (digit > at + 1 && digit < end && uid[digit] == '-')
+      places.push_back(uid.substr(at, end - at));
+  }
+  return places;
+}
+
+// A UID as the program writes them, of the season its UIDs begin with (2026-27-).
+bool our_uid(std::string_view uid, std::string_view season) {
+  if (uid.size() > kMostUid || uid.size() < kSeasonPrefix + kHashDigits + 1 + kUidEnd.size() ||
+      uid.substr(0, kSeasonPrefix) != season.substr(0, kSeasonPrefix) ||
+      uid.substr(uid.size() - kUidEnd.size()) != kUidEnd)
+    return false;
+  const std::string_view body = uid.substr(0, uid.size() - kUidEnd.size());
+  const std::string_view hash = body.substr(body.size() - kHashDigits);
+  return body[body.size() - kHashDigits - 1] == '-' &&
+         std::all_of(body.begin(), body.end(), uid_char) &&
+         std::all_of(hash.begin(), hash.end(), hex_digit) && !uid_places(uid).empty();
+}
+
+// The digits of s from at, n of them, as a number; false when they are not all digits.
+bool digits_at(std::string_view s, size_t at, size_t n, int& value) {
+  value = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+// 20261003 or 20261003T150000 (with_time), a day of the calendar and a time of the clock.
+bool basic_value(std::string_view v, bool with_time, DateTime& t) {
+  if (v.size() != (with_time ? 15u : 8u)) return false;
+  if (!digits_at(v, 0, 4, t.date.year) || !digits_at(v, 4, 2, t.date.month) ||
+      !digits_at(v, 6, 2, t.date.day) || !is_date(t.date.year, t.date.month, t.date.day))
+    return false;
+  if (!with_time) return true;
+  return v[8] == 'T' && digits_at(v, 9, 2, t.hour) && digits_at(v, 11, 2, t.minute) &&
+         digits_at(v, 13, 2, t.second) && t.hour < 24 && t.minute < 60 && t.second < 60;
+}
+
+int64_t epoch_of(const DateTime& t) {
+  return days_from_civil(t.date) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 +
+         t.second;
+}
+
+// A time in UTC as the program stamps it: 20261218T000000Z.
+bool utc_value(std::string_view v, int64_t& instant) {
+  DateTime t;
+  if (v.size() != 16 || v.back() != 'Z' || !basic_value(v.substr(0, 15), true, t)) return false;
+  instant = epoch_of(t);
+  return true;
+}
+
+// A DTSTART or DTEND in one of the program's three forms (a day, Italy's time, UTC), and its
+// instant, a day's at its midnight in UTC.
+bool our_moment(const IcalProperty& p, std::string_view name, bool& day, int64_t& instant) {
+  const std::string zoned = std::string(name) + ";TZID=" + std::string(kZone);
+  DateTime t;
+  day = p.first == std::string(name) + ";VALUE=DATE";
+  if (day) {
+    if (!basic_value(p.second, false, t)) return false;
+    instant = epoch_of(t);
+    return true;
+  }
+  if (p.first == zoned) {
+    if (!basic_value(p.second, true, t)) return false;
+    WallTime kind = WallTime::once;
+    instant = rome_instant(t, kind);
+    return true;
+  }
+  return p.first == name && utc_value(p.second, instant);
+}
+
+// A TEXT value as the program writes one: its characters Windows-1252 has, escaped as it
+// escapes them, within what a list's line and a league's name make.
+bool our_text(const IcalProperty* p) {
+  if (p == nullptr) return true;
+  const std::string& v = p->second;
+  return v.size() <= kMostCarriedText && written_text(cp1252_of_utf8(unescaped_text(v))) == v;
+}
+
+// The times of an event as the program writes them: both days or both times, the end after the
+// start; a whole day free in a busy view, a game not.
+bool our_times(const IcalEvent& e) {
+  bool start_day = false, end_day = false;
+  int64_t start = 0, end = 0;
+  if (!our_moment(*property_of(e, "DTSTART"), "DTSTART", start_day, start) ||
+      !our_moment(*property_of(e, "DTEND"), "DTEND", end_day, end))
+    return false;
+  const IcalProperty* transp = property_of(e, "TRANSP");
+  return start_day == end_day && end > start && (start_day || transp == nullptr) &&
+         (transp == nullptr || transp->second == "TRANSPARENT");
+}
+
+// A revision as the program writes one: its stamps in UTC, its sequence a number as written,
+// its status one of the two it writes.
+bool our_revision(const IcalEvent& e) {
+  int64_t instant = 0;
+  const IcalProperty* sequence = property_of(e, "SEQUENCE");
+  const IcalProperty* status = property_of(e, "STATUS");
+  const IcalProperty* modified = property_of(e, "LAST-MODIFIED");
+  return utc_value(e.stamp, instant) &&
+         (modified == nullptr || utc_value(e.last_modified, instant)) &&
+         (sequence == nullptr || sequence->second == std::to_string(e.sequence)) &&
+         (status == nullptr || status->second == "CONFIRMED" || status->second == "CANCELLED");
+}
+
+// Whether an event of the earlier file is one the program could have written in this season.
+bool carried_form(const IcalEvent& e, std::string_view season) {
+  return our_properties(e) && our_uid(e.uid, season) && our_times(e) && our_revision(e) &&
+         !property_of(e, "SUMMARY")->second.empty() && our_text(property_of(e, "SUMMARY")) &&
+         our_text(property_of(e, "DESCRIPTION")) && our_text(property_of(e, "LOCATION"));
+}
+
+// An event revised against the earlier file: its lines of a new event replaced, and its UID the
+// earlier one's when that named it otherwise (a league renamed, or named where it was not).
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
   const char* const text = p.text;
   const size_t after = entry.split + cache_.fresh.size();  // DTSTART on
-  out.append(text, entry.split);
-  revised(at);
+  if (!by_place_.empty()) list_uids();  // made before the event, which it would overwrite
+  Entry scratch;
+  const Event e = made(at, scratch);
+  const IcalEvent* const old = earlier_of(e);
+  if (old != nullptr && old->uid != e.uid) {
+    append_line(out, "BEGIN", "VEVENT");
+    append_line(out, "UID", old->uid);
+  } else {
+    out.append(text, entry.split);
+  }
+  uids_.insert(old != nullptr ? old->uid : std::string(e.uid));
+  revised(e, old);
   out.append(text + after, entry.size - after);
 }
 
-// DTSTAMP to STATUS of an event as the earlier file had it.
-void Writer::revised(size_t at) {
-  Entry scratch;
-  const Event e = made(at, scratch);
-  uids_.insert(std::string(e.uid));
-  const Revision r = revision(e);
-  append_line(out, "DTSTAMP", stamp_.view());
+// DTSTAMP to STATUS of an event as the earlier file had it; DTSTAMP is its last revision, so a
+// publication that changes nothing writes the same bytes at any time.
+void Writer::revised(const Event& e, const IcalEvent* old) {
+  const Revision r = revision(e, old);
+  append_line(out, "DTSTAMP", r.last_modified);
   append_line(out, "SEQUENCE", std::to_string(r.sequence));
   append_line(out, "LAST-MODIFIED", r.last_modified);
   append_line(out, "STATUS", "CONFIRMED");
 }
 
+// A sequence raised by a revision, held within what the reader takes back (kMostSequence).
+int raised(int sequence) {
+  return sequence < kMostSequence ? sequence + 1 : sequence;
+}
+
+// When an event of the earlier file last changed: a file of a version that wrote no
+// LAST-MODIFIED tells it by its DTSTAMP.
+std::string_view last_change(const IcalEvent& old) {
+  return old.last_modified.empty() ? old.stamp : old.last_modified;
+}
+
 // The earlier file's sequence and time of change, kept for an event that is as it was, raised for
 // one that changed (a cancelled one come back among them); a new event starts at 0.
-Revision Writer::revision(const Event& e) {
-  const auto found = previous_->events.find(e.uid);
-  if (found == previous_->events.end()) return {0, std::string(stamp_.view())};
-  const IcalEvent& old = found->second;
+Revision Writer::revision(const Event& e, const IcalEvent* old) {
+  if (old == nullptr) return {0, std::string(stamp_.view())};
   const std::string zone(e.all_day ? "" : kZone);
-  const std::string end_zone(e.end_in_utc ? "" : zone);
+  const std::string start_zone(e.start_in_utc ? "" : zone), end_zone(e.end_in_utc ? "" : zone);
   // Compared as the file holds them: escaping drops control characters.
-  const bool same = old.status != "CANCELLED" &&
-                    old.start == IcalMoment{std::string(e.start.view()), zone, e.all_day} &&
-                    old.end == IcalMoment{std::string(e.end.view()), end_zone, e.all_day} &&
-                    escaped_text(cp1252_of_utf8(old.summary)) == escaped_text(e.summary) &&
-                    escaped_text(cp1252_of_utf8(old.description)) == escaped_text(e.description) &&
-                    escaped_text(cp1252_of_utf8(old.location)) == escaped_text(e.location);
-  if (same) return {old.sequence, old.last_modified.empty() ? old.stamp : old.last_modified};
+  const bool same = old->status != "CANCELLED" &&
+                    old->start == IcalMoment{std::string(e.start.view()), start_zone, e.all_day} &&
+                    old->end == IcalMoment{std::string(e.end.view()), end_zone, e.all_day} &&
+                    escaped_text(cp1252_of_utf8(old->summary)) == escaped_text(e.summary) &&
+                    escaped_text(cp1252_of_utf8(old->description)) == escaped_text(e.description) &&
+                    escaped_text(cp1252_of_utf8(old->location)) == escaped_text(e.location);
+  if (same) return {old->sequence, std::string(last_change(*old))};
   ++report_.changed;
-  return {old.sequence + 1, std::string(stamp_.view())};
+  return {raised(old->sequence), std::string(stamp_.view())};
 }
 
 // A DTSTART or DTEND of the earlier file as it was written.
@@ -678,12 +915,12 @@ void append_moment(std::string& out, std::string_view name, const IcalMoment& m)
 void Writer::cancel(const IcalEvent& old) {
   const bool already = old.status == "CANCELLED";
   if (!already) ++report_.changed;
-  const std::string last = old.last_modified.empty() ? old.stamp : old.last_modified;
+  const std::string_view last = already ? last_change(old) : stamp_.view();
   append_line(out, "BEGIN", "VEVENT");
   append_line(out, "UID", old.uid);
-  append_line(out, "DTSTAMP", stamp_.view());
-  append_line(out, "SEQUENCE", std::to_string(already ? old.sequence : old.sequence + 1));
-  append_line(out, "LAST-MODIFIED", already ? std::string_view(last) : stamp_.view());
+  append_line(out, "DTSTAMP", last);
+  append_line(out, "SEQUENCE", std::to_string(already ? old.sequence : raised(old.sequence)));
+  append_line(out, "LAST-MODIFIED", last);
   append_line(out, "STATUS", "CANCELLED");
   append_moment(out, "DTSTART", old.start);
   append_moment(out, "DTEND", old.end);
@@ -692,10 +929,38 @@ void Writer::cancel(const IcalEvent& old) {
   if (!old.location.empty())
     append_line(out, "LOCATION", escaped_text(cp1252_of_utf8(old.location)));
   // A rest stays free in a busy view.
-  const auto transp = std::find_if(old.properties.begin(), old.properties.end(),
-                                   [](const IcalProperty& p) { return p.first == "TRANSP"; });
-  if (transp != old.properties.end()) append_line(out, "TRANSP", transp->second);
+  if (property_of(old, "TRANSP") != nullptr) append_line(out, "TRANSP", "TRANSPARENT");
   append_line(out, "END", "VEVENT");
+}
+
+// The earlier file's events the program could have written, in its order, as many as a calendar
+// of the list holds at most, so that a forged file cannot grow the calendar.
+void Writer::carry(const IcalFile& earlier) {
+  const size_t most = most_events(season_.packed().size());
+  for (const IcalEvent* e : earlier.in_order()) {
+    if (carried_.size() == most) break;
+    if (!carried_form(*e, stem_)) continue;
+    carried_.push_back(e);
+    by_uid_.emplace(e->uid, e);
+    for (std::string_view place : uid_places(e->uid)) by_place_.emplace(place, e);
+  }
+}
+
+// The earlier file's version of an event: by its UID, or else by its round and pair, an earlier
+// event no other of the list's events names, the one of the same title first.
+const IcalEvent* Writer::earlier_of(const Event& e) const {
+  if (const auto found = by_uid_.find(e.uid); found != by_uid_.end()) return found->second;
+  const size_t from = stem_.size() - 1;  // the stem ends with the round's "g"
+  const std::string_view place =
+      e.uid.substr(from, e.uid.size() - from - kHashDigits - 1 - kUidEnd.size());
+  const IcalEvent* chosen = nullptr;
+  const auto [first, last] = by_place_.equal_range(place);
+  for (auto it = first; it != last; ++it) {
+    const IcalEvent* old = it->second;
+    if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;
+    if (chosen == nullptr || cp1252_of_utf8(old->summary) == e.summary) chosen = old;
+  }
+  return chosen;
 }
 
 // Every event's UID the whole list gives, made once a run, the first time an earlier file holds
@@ -716,8 +981,13 @@ const std::set<std::string>& Writer::list_uids() const {
 // -s: still on, so left out rather than cancelled.
 void Writer::cancelled() {
   if (previous_ == nullptr) return;
-  for (const IcalEvent* old : previous_->in_order())
-    if (uids_.count(old->uid) == 0 && list_uids().count(old->uid) == 0) cancel(*old);
+  size_t left = season_.packed().size();  // cancelled ones at most: see most_events
+  for (const IcalEvent* old : carried_) {
+    if (left == 0) break;
+    if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;
+    cancel(*old);
+    --left;
+  }
 }
 
 // The team's name, or with a league "Cant\xF9 \xB7 Serie C 2026/27", also as RFC 7986's NAME.
@@ -782,6 +1052,18 @@ std::string ical_calendar(std::string_view team, const Season& season,
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
   put_calendar(w, team, season, selected, publication, shared);
   return std::move(w.out);
+}
+
+size_t most_ical_bytes(size_t lines, const Grounds* grounds) {
+  // An event's lines but its LOCATION, and a calendar's lines before its events: a UID, a title
+  // and a description of names from a line shorter than kLineBuffer and a league's name, each
+  // character three bytes at most, folded.
+  constexpr size_t kMostEventBut = 4096, kMostHead = 4096;
+  size_t ground = 0;
+  if (grounds != nullptr)
+    for (const Ground& g : grounds->teams()) ground = std::max(ground, g.place.size());
+  const size_t location = std::max(line_bound(8, ground), line_bound(8, kMostCarriedText));
+  return kMostHead + most_events(lines) * (kMostEventBut + location);
 }
 
 void write_ical(TextWriter& to, std::string_view team, const Season& season,

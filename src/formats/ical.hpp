@@ -39,7 +39,22 @@ struct Publication {
   std::string_view league;             ///< Windows-1252; empty when none was given
   const IcalFile* previous = nullptr;  ///< the earlier file of this calendar, when it is ours
   const Grounds* grounds = nullptr;    ///< the games' LOCATION, when a grounds file was given
+  bool every_team = false;             ///< the league's calendar: a rest's title names its team
 };
+
+/// Events a calendar holds at most: one a list line, and as many cancelled ones carried from its
+/// earlier file.
+constexpr size_t most_events(size_t lines) {
+  return 2 * lines;
+}
+
+/// Bytes of a TEXT value (SUMMARY, DESCRIPTION, LOCATION) of an earlier file that an event
+/// carried from it may hold: more than a list line and a league's name can make.
+constexpr size_t kMostCarriedText = 2048;
+
+/// Bytes a calendar of a list of so many lines takes at most, with these grounds (if any), its
+/// cancelled events included: so much of an earlier file is read back.
+size_t most_ical_bytes(size_t lines, const Grounds* grounds);
 
 /// What the calendars of one run share, each line's event made once, as a game is in two teams'
 /// calendars: its bytes as a calendar with no earlier file writes it, and what a calendar counts

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int kSequenceDigits = 9;
+constexpr size_t kSequenceDigits = 9;  // kMostSequence's
 
 bool is_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

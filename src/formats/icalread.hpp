@@ -92,6 +92,10 @@ std::string unescaped_text(std::string_view value);
 /// Whether the calendar's PRODID is one this program writes, of whatever version.
 bool written_by_calendario(const IcalFile& file);
 
+/// The highest SEQUENCE read back: one of more digits is refused, so the writer raises none past
+/// it.
+constexpr int kMostSequence = 999'999'999;
+
 /// The PRODID this program writes: the version is its third field.
 constexpr std::string_view kProductPrefix = "-//calendario//calendario ";
 /// How that PRODID ends.

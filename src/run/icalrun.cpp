@@ -12,14 +12,11 @@
 
 namespace {
 
-// An earlier .ics larger than this is not one of a team's season.
-constexpr size_t kEarlierIcsMax = size_t{16} << 20;
-
-// The whole file; a file larger than a list may be is not the program's. Nothing to read (a
+// The whole file, up to one byte past most: a larger file is not the program's. Nothing to read (a
 // missing file, a folder, what is no file) is for the write to complain about.
 enum class Slurped : char { read, nothing, failed };
 
-Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
+Slurped slurp_file(const std::string& path, size_t most, std::string& bytes, int& err) {
   const OpenedFile opened = open_to_read(path.c_str());
   err = opened.fd.err;
   if (opened.not_a_file || err == ENOENT || err == EISDIR) return Slurped::nothing;
@@ -27,7 +24,7 @@ Slurped slurp_file(const std::string& path, std::string& bytes, int& err) {
   const int fd = opened.fd.value;
   char block[16384];
   Result<long> n;
-  while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= kEarlierIcsMax)
+  while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= most)
     bytes.append(block, static_cast<size_t>(n.value));
   close_descriptor(fd);
   err = n.err;
@@ -58,20 +55,19 @@ SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, 
   return season.doubt;
 }
 
-EarlierIcs read_earlier_ics(const std::string& path) {
+EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
   EarlierIcs earlier;
   std::string bytes;
   int err = 0;
-  const Slurped slurped = slurp_file(path, bytes, err);
+  const Slurped slurped = slurp_file(path, most, bytes, err);
   if (slurped == Slurped::nothing) return earlier;
   if (slurped == Slurped::failed) {
     earlier.state = EarlierIcs::unreadable;
     earlier.code = err;
     return earlier;
   }
-  const IcalReadResult read = bytes.size() > kEarlierIcsMax
-                                  ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                  : read_ical(bytes, earlier.file);
+  const IcalReadResult read = bytes.size() > most ? IcalReadResult{IcalReadError::no_calendar, 0}
+                                                  : read_ical(bytes, earlier.file);
   if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;

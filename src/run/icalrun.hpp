@@ -43,8 +43,9 @@ struct EarlierIcs {
 };
 
 /// Reads the file at path, if there is one there; a file that is not the program's, or cannot be
-/// read or parsed, is for the run as if it were absent.
-EarlierIcs read_earlier_ics(const std::string& path);
+/// read or parsed, or is larger than `most` bytes (most_ical_bytes of the run's list: what the
+/// program writes for it), is for the run as if it were absent.
+EarlierIcs read_earlier_ics(const std::string& path, size_t most);
 
 /// The lines, Windows-1252 and without line ends, that tell where the grounds file named file
 /// (as the user gave it) and the season's list disagree: the teams given twice, those the list

@@ -230,13 +230,19 @@ std::string head_of(const std::string& path, long cap) {
 
 namespace {
 
+// Bytes of an earlier calendar of the site read back: as many as the program writes for its list.
+size_t most_ical_bytes(const Site& site) {
+  return most_ical_bytes(site.season.packed().size(), site.grounds);
+}
+
 // A calendar of the site, revised against the one it replaces: the calendar file and, when
 // that earlier file could not be taken into account, why.
 SiteFile calendar_file(Site& site, const std::string& path, std::string_view name,
                        const std::vector<size_t>& lines, const IcalRun& run,
-                       const EarlierIcs& earlier, CalendarReport& report) {
-  const Publication publication{
+                       const EarlierIcs& earlier, CalendarReport& report, bool every_team = false) {
+  Publication publication{
       site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
+  publication.every_team = every_team;
   SiteFile file{path,
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
                 written_text(lines.size(), report.changed), earlier_ics_note(path, earlier)};
@@ -256,9 +262,10 @@ std::vector<size_t> league_lines(const Season& season) {
 SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
                      CalendarReport& report) {
   const std::string path = path_in(folder, "campionato.ics");
-  const EarlierIcs earlier = read_earlier_ics(path);
+  const EarlierIcs earlier = read_earlier_ics(path, most_ical_bytes(site));
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
-  SiteFile file = calendar_file(site, path, name, league_lines(site.season), run, earlier, report);
+  SiteFile file =
+      calendar_file(site, path, name, league_lines(site.season), run, earlier, report, true);
   IcalFile now;
   if (earlier.state == EarlierIcs::ours && read_ical(file.bytes, now))
     site.changes = compare_publications(earlier.file, now);
@@ -279,8 +286,8 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
     files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
-    files.push_back(
-        calendar_file(site, ics, t.name, t.lines, run, read_earlier_ics(ics), team_report));
+    files.push_back(calendar_file(site, ics, t.name, t.lines, run,
+                                  read_earlier_ics(ics, most_ical_bytes(site)), team_report));
   }
   files.push_back({path_in(folder, "giornate.html"),
                    rounds_page(site),
