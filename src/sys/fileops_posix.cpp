@@ -1,9 +1,9 @@
 // The file calls on POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -142,7 +142,8 @@ bool plain_file(const char* name) {
 }
 
 bool same_file(const char* a, const char* b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::lstat(a, &sa) == 0 && ::lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
