@@ -316,3 +316,48 @@ TEST(SiteSignals, AnyNumberOfTemporariesRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file at a site name that this user may not read is not the program's, as a club's own
+// index.html is not: the run stops before it writes a page.
+TEST(SiteForeign, AFileThatCannotBeReadIsNotReplaced) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  for (const std::string page : {"index.html", "giornate.html", "ancona.html"}) {
+    const Outcome refused = publish(r.before, kNewList, page + " open 13");
+    EXPECT_EQ(refused.status, 1) << page;
+    EXPECT_EQ(refused.out, "") << page;
+    EXPECT_EQ(refused.err, "calendario: Impossibile scrivere il sito: sito/" + page +
+                               " non \xE8 un file di questo programma; spostalo o scegli un'altra "
+                               "cartella.\n")
+        << page;
+    Files expected = r.before;
+    expected["originale.txt"] = kNewList;
+    EXPECT_EQ(refused.files, expected) << page;
+  }
+}
+
+// A page whose name differs from the new one's only in case: on a file system that tells the two
+// apart it is a stale page, removed; where they are one name, the new page takes its place.
+TEST(SiteNames, APageRenamedInCaseIsNeverTheNewPagesLoss) {
+  const Republication& r = republication();
+  Files before = r.before;
+  before["sito/Bari.html"] = before.at("sito/bari.html");
+  before.erase("sito/bari.html");
+  const Outcome again = publish(before, kNewList);
+  EXPECT_EQ(again.status, 0);
+  Files expected = r.whole.files;
+  std::string out = r.whole.out;
+  if (emulated()) {
+    expected["sito/Bari.html"] = expected.at("sito/bari.html");
+    expected.erase("sito/bari.html");
+  } else {
+    const std::string removed = "sito/lecce.html: tolto\n";
+    out.insert(out.find(removed), "sito/Bari.html: tolto\n");
+  }
+  EXPECT_EQ(again.out, out);
+  EXPECT_EQ(again.files, expected);
+}
+
+}  // namespace
