@@ -30,6 +30,16 @@
 // The first move onto FILE is stopped as it starts: the program is sent SIG there, as a signal
 // that comes just before the call would, and the move does not happen (it returns EINTR).
 //
+//   faultexec FILE@N fsync 0 ERRNO PROGRAM [ARGS...]
+//
+// As above, on the N-th opening of FILE instead of the first (a folder opened for each flush).
+//
+//   faultexec nolinks ERRNO MODE...
+//
+// Any of the modes, on a file system without second names: every link the program makes fails
+// with ERRNO, as on vfat or exFAT.
+//
+//   faultexec signal-at K SIG PROGRAM [ARGS...]  SIG sent as the K-th system call returns
 //   faultexec count PROGRAM [ARGS...]          prints "calls N" on stderr at the end
 //   faultexec kill K PROGRAM [ARGS...]         SIGKILL as the K-th system call starts
 //   faultexec record PROGRAM [ARGS...]         one line on stderr for every system call (an
@@ -54,6 +64,8 @@
 #include <string>
 
 namespace {
+
+long link_fault = 0;  // the errno every link fails with; 0: links are made
 
 // The NUL-terminated string at addr in the tracee.
 std::string peek_string(pid_t pid, unsigned long long addr) {
@@ -89,6 +101,20 @@ void start(char** argv) {
   _exit(127);
 }
 
+// With link_fault set, a link the program starts is skipped and fails as it leaves the kernel.
+void fail_links(pid_t pid, user_regs_struct& r, bool entering, bool& failing) {
+  const long nr = static_cast<long>(r.orig_rax);
+  if (entering && (nr == SYS_link || nr == SYS_linkat)) {
+    r.orig_rax = static_cast<unsigned long long>(-1);  // no such call: the kernel skips it
+    ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+    failing = true;
+  } else if (!entering && failing) {
+    failing = false;
+    r.rax = static_cast<unsigned long long>(-link_fault);
+    ptrace(PTRACE_SETREGS, pid, nullptr, &r);
+  }
+}
+
 // Runs argv under ptrace, calling on_call(pid, regs, entering) at every entry to and exit from a
 // system call; when it returns false the program is killed there. Returns the exit status.
 template <typename OnCall>
@@ -101,6 +127,7 @@ int trace_calls(char** argv, OnCall on_call) {
   ptrace(PTRACE_SETOPTIONS, pid, nullptr,
          PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
   bool entering = false;
+  bool link_failing = false;
   for (int sig = 0;;) {
     ptrace(PTRACE_SYSCALL, pid, nullptr, sig);
     sig = 0;
@@ -111,6 +138,7 @@ int trace_calls(char** argv, OnCall on_call) {
       user_regs_struct r{};
       ptrace(PTRACE_GETREGS, pid, nullptr, &r);
       entering = !entering;
+      if (link_fault != 0) fail_links(pid, r, entering, link_failing);
       if (!on_call(pid, r, entering)) {
         kill(pid, SIGKILL);  // before the call runs: the kernel never starts it
         while (waitpid(pid, &st, 0) >= 0 && !WIFSIGNALED(st) && !WIFEXITED(st)) {
@@ -128,6 +156,7 @@ int trace_calls(char** argv, OnCall on_call) {
 
 struct Plan {
   std::string file;  // last path component of the file to fail
+  long opening;      // which of its openings, from 1
   long call;         // SYS_read, SYS_write or SYS_fsync
   long budget;       // bytes that go through before the fault
   long code;         // errno of the fault
@@ -135,7 +164,8 @@ struct Plan {
 
 // What is known of the file while the program runs.
 struct Target {
-  bool opening = false;  // the pending open names the file, for the first time
+  long openings = 0;     // of the file so far
+  bool opening = false;  // the pending open names the file, for the planned time
   bool used = false;     // the file was opened once already
   long fd = -1;
   long done = 0;         // bytes that went through
@@ -146,7 +176,8 @@ void entering(pid_t pid, Target& t, const Plan& plan, user_regs_struct& r) {
   long nr = static_cast<long>(r.orig_rax);
   if (nr == SYS_openat || nr == SYS_open) {
     unsigned long long path = nr == SYS_openat ? r.rsi : r.rdi;
-    t.opening = !t.used && names_file(peek_string(pid, path), plan.file);
+    t.opening =
+        !t.used && names_file(peek_string(pid, path), plan.file) && ++t.openings == plan.opening;
   } else if (nr == SYS_close && static_cast<long>(r.rdi) == t.fd) {
     t.fd = -1;
   } else if (nr == plan.call && static_cast<long>(r.rdi) == t.fd) {
@@ -206,6 +237,15 @@ int count_calls(char** argv) {
   });
   std::fprintf(stderr, "calls %ld\n", calls);
   return status;
+}
+
+int signal_at_call(long k, int sig, char** argv) {
+  long calls = 0;
+  return trace_calls(argv, [&](pid_t pid, user_regs_struct&, bool entering) {
+    if (entering) ++calls;
+    if (!entering && calls == k) kill(pid, sig);
+    return true;
+  });
 }
 
 int kill_at(long k, char** argv) {
@@ -386,6 +426,8 @@ int usage() {
                "       faultexec FILE signal|interrupt SIG PROGRAM [ARGS...]\n"
                "       faultexec count|record PROGRAM [ARGS...]\n"
                "       faultexec kill K PROGRAM [ARGS...]\n"
+               "       faultexec signal-at K SIG PROGRAM [ARGS...]\n"
+               "       faultexec nolinks ERRNO MODE...\n"
                "       faultexec hold FILE COMMAND PROGRAM [ARGS...]\n");
   return 127;
 }
@@ -396,14 +438,20 @@ int named_mode(int argc, char** argv) {
   if (mode == "count" && argc > 2) return count_calls(argv + 2);
   if (mode == "record" && argc > 2) return record(argv + 2);
   if (mode == "kill" && argc > 3) return kill_at(std::atol(argv[2]), argv + 3);
+  if (mode == "signal-at" && argc > 4)
+    return signal_at_call(std::atol(argv[2]), std::atoi(argv[3]), argv + 4);
   if (mode == "hold" && argc > 4) return hold(argv[2], argv[3], argv + 4);
-  if (mode == "count" || mode == "record" || mode == "kill" || mode == "hold") return usage();
+  if (mode == "count" || mode == "record" || mode == "kill" || mode == "hold" ||
+      mode == "signal-at")
+    return usage();
   return -1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_mode(int argc, char** argv) {
   if (int status = named_mode(argc, argv); status >= 0) return status;
   const std::string op = argc >= 5 ? argv[2] : "";
   if (op == "close") return fail_close(argv[1], std::atol(argv[3]), argv + 4);
@@ -413,5 +461,20 @@ int main(int argc, char** argv) {
     return fail_call(argv[1], op == "rename", std::atol(argv[3]), argv + 4);
   long call = argc >= 6 ? call_named(argv[2]) : -1;
   if (call < 0) return usage();
-  return fail_io(Plan{argv[1], call, std::atol(argv[3]), std::atol(argv[4])}, argv + 5);
+  std::string file = argv[1];
+  const size_t at = file.rfind('@');
+  const long opening = at == std::string::npos ? 1 : std::atol(file.c_str() + at + 1);
+  if (at != std::string::npos) file.resize(at);
+  return fail_io(Plan{file, opening, call, std::atol(argv[3]), std::atol(argv[4])}, argv + 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 3 && std::string(argv[1]) == "nolinks") {
+    link_fault = std::atol(argv[2]);
+    argv[2] = argv[0];
+    return run_mode(argc - 2, argv + 2);
+  }
+  return run_mode(argc, argv);
 }

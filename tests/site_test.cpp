@@ -111,7 +111,9 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  EXPECT_EQ(site.size(), 13u);
+  // Thirteen files of the site, and the empty file of the folder's lock.
+  EXPECT_EQ(site.size(), 14u);
+  EXPECT_EQ(site.at("sito/.calendario.lock"), "");
   for (const std::string& page : kPages) EXPECT_EQ(site.at("sito/" + page), fixture(page)) << page;
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);

@@ -28,35 +28,65 @@ void temporary_name(const char* target, uint64_t n, std::string_view tail, PathN
 }
 
 // The run's files not yet in place, for the signal handlers, which may neither allocate nor lock:
-// each with its temporary and its old copy; a site holds two files a team until all are moved.
-std::atomic<const char*> unfinished[2048];
+// each with its temporary and its old copy, in blocks linked one after another as a site of any
+// size needs them. A block is made and linked while the endings are held, so a handler sees it
+// whole or not at all.
+struct Unfinished {
+  static constexpr size_t kSlots = 1024;
+  std::atomic<const char*> names[kSlots] = {};
+  size_t used = 0;  // only the run itself reads and writes it
+  std::atomic<Unfinished*> next{nullptr};
+};
+
+Unfinished unfinished;
 
 void enlist(const char* name) {
-  for (auto& slot : unfinished) {
-    const char* none = nullptr;
-    if (slot.compare_exchange_strong(none, name)) return;
+  Unfinished* block = &unfinished;
+  while (block->used == Unfinished::kSlots) {
+    if (block->next.load() == nullptr) block->next.store(new Unfinished);
+    block = block->next.load();
   }
+  for (auto& slot : block->names) {
+    const char* none = nullptr;
+    if (slot.compare_exchange_strong(none, name)) break;
+  }
+  ++block->used;
 }
 
 void unlist(const char* name) {
-  for (auto& slot : unfinished) {
-    const char* was = name;
-    if (slot.compare_exchange_strong(was, nullptr)) return;
+  for (Unfinished* block = &unfinished; block != nullptr; block = block->next.load()) {
+    if (block->used == 0) continue;
+    for (auto& slot : block->names) {
+      const char* was = name;
+      if (!slot.compare_exchange_strong(was, nullptr)) continue;
+      --block->used;
+      return;
+    }
   }
 }
+
+// Holds of the endings, one inside another: the signals wait until the outermost ends.
+int holds = 0;
 
 // Makes name a file of the run's own, registered for the signal handlers in the same step, or
 // says why it cannot: create makes it and returns a Result, whose errno says why it did not.
 template <typename Create>
 auto make_registered(const PathName& name, Create create) {
-  hold_endings();
+  const EndingsHeld held;
   const auto made = create(name.c_str());
   if (made.ok()) enlist(name.c_str());
-  release_endings();
   return made;
 }
 
 }  // namespace
+
+EndingsHeld::EndingsHeld() {
+  if (holds++ == 0) hold_endings();
+}
+
+EndingsHeld::~EndingsHeld() {
+  if (--holds == 0) release_endings();
+}
 
 void PathName::assign(std::initializer_list<std::string_view> pieces) {
   size_t size = 0;
@@ -188,6 +218,7 @@ Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files
 }
 
 void remove_unfinished() {
-  for (auto& slot : unfinished)
-    if (const char* name = slot.load()) remove_file(name);
+  for (Unfinished* block = &unfinished; block != nullptr; block = block->next.load())
+    for (auto& slot : block->names)
+      if (const char* name = slot.load()) remove_file(name);
 }

@@ -29,6 +29,16 @@ class PathName {
   std::string long_;  // empty while the name fits in short_
 };
 
+/// Holds back the signals and console events that end a run while it lasts, one hold inside
+/// another too: they are acted on once the outermost ends.
+class EndingsHeld {
+ public:
+  EndingsHeld();
+  ~EndingsHeld();
+  EndingsHeld(const EndingsHeld&) = delete;
+  EndingsHeld& operator=(const EndingsHeld&) = delete;
+};
+
 /// A file written beside its target under a temporary name of the run's own, and moved over the
 /// target only once it is whole on the disk, so a failure at any step leaves the target as it was.
 /// A temporary that was not moved into place is removed when the Replacement ends.
@@ -59,6 +69,8 @@ class Replacement {
   const char* target() const { return target_; }
   /// The name the file has until it is moved, to read it back.
   const char* temporary() const { return temp_.c_str(); }
+  /// The name of the old copy keep_old made; empty when there is none.
+  const char* old_copy() const { return keep_.c_str(); }
   /// Keeps the target's present bytes, an old copy under a name of the run's own, until
   /// drop_old or restore; none when the target is missing or the file system cannot keep one.
   void keep_old();

@@ -450,3 +450,14 @@ std::string foreign_site_text(std::string_view path) {
   return "Impossibile scrivere il sito: " + std::string(path) +
          " non \xE8 un file di questo programma; spostalo o scegli un'altra cartella.";
 }
+
+std::string site_busy_text(std::string_view folder) {
+  return "Impossibile scrivere il sito: un'altra pubblicazione \xE8 in corso in " +
+         std::string(folder) + "; riprova quando \xE8 finita.";
+}
+
+std::string site_recovered_text(std::string_view folder, bool old) {
+  return "La pubblicazione interrotta in " + std::string(folder) +
+         (old ? " \xE8 stata annullata: il sito \xE8 di nuovo quello di prima."
+              : " era completa: tolte le copie dei file di prima.");
+}

@@ -135,6 +135,14 @@ std::string_view no_teams_text(NoTeams what);
 /// The line of a site folder holding, where a page goes, a file that is not the program's.
 std::string foreign_site_text(std::string_view path);
 
+/// The line of a site folder another run is publishing into; folder as shown, ending in its
+/// separator.
+std::string site_busy_text(std::string_view folder);
+
+/// The line of a site folder that a run cut short in its moves had left mixed, put back whole:
+/// to the earlier publication (old) or, every file moved, to the one that run made.
+std::string site_recovered_text(std::string_view folder, bool old);
+
 // The dialogue's lines, as the first program wrote them (its typing slips kept).
 constexpr std::string_view kFormatQuestion =
     "In quale formato vuoi che venga salvato il calendario?(scrivi t per file di testo,w per "

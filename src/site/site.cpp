@@ -1,6 +1,7 @@
 #include "site/site.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <set>
 
 #include "formats/html.hpp"
+#include "io/ascii.hpp"
+#include "io/folder.hpp"
 #include "league/slug.hpp"
 #include "league/teams.hpp"
 #include "run/icalrun.hpp"
@@ -322,23 +325,13 @@ Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& writte
   return {};
 }
 
-// Every file moved only once all are whole and every target takes its file; when a move fails,
-// the files moved before it get their old bytes back.
-Fault move_all(Replacements& files) {
-  int err = 0;
-  const auto refused = std::find_if(files.begin(), files.end(), [&err](const auto& file) {
-    return (err = check_target(file->target())) != 0;
-  });
-  if (refused != files.end()) return {Fault::write, (*refused)->name(), err};
-  for (size_t i = 0; i < files.size(); ++i) {
-    files[i]->keep_old();
-    if (Fault f = files[i]->move()) {
-      for (size_t moved = 0; moved < i; ++moved) files[moved]->restore();
-      return f;
-    }
-  }
-  for (const auto& file : files) file->drop_old();
-  return {};
+// Every file moved only once all are whole and every target takes its file, as a whole: when a
+// move fails the files moved before it get their old bytes back, and a run cut short leaves a
+// journal that the next one puts the folder back from (io/folder).
+WholeMove move_all(const std::string& folder, const Replacements& files) {
+  std::vector<Replacement*> all(files.size());
+  std::transform(files.begin(), files.end(), all.begin(), [](const auto& f) { return f.get(); });
+  return move_as_whole(folder.c_str(), all);
 }
 
 bool ends_with(std::string_view s, std::string_view end) {
@@ -356,10 +349,9 @@ bool ours(const std::string& path) {
   return false;
 }
 
+// Anything at the name counts, a file this user may not read too: it is not the program's.
 bool present(const std::string& path) {
-  const Result<int> opened = open_to_read(path.c_str()).fd;
-  if (opened.ok()) close_descriptor(opened.value);
-  return opened.ok();
+  return name_taken(path.c_str());
 }
 
 // The first file of the site whose name a file of someone else's holds: a club's own
@@ -369,6 +361,23 @@ const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
     return present(f.path) && !ours(f.path);
   });
   return found != files.end() ? &*found : nullptr;
+}
+
+// Whether a name of the folder that differs from every name of the publication is one of its
+// files all the same: where the file system compares names without their case (Windows, macOS),
+// the new cantu.html may keep the name Cantu.html of the file it replaced.
+bool same_as_kept(const std::string& folder, const std::string& name,
+                  const std::vector<SiteFile>& files, size_t prefix) {
+  const auto folded_equal = [&name](std::string_view kept) {
+    return kept.size() == name.size() &&
+           std::equal(kept.begin(), kept.end(), name.begin(),
+                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+  };
+  const std::string path = path_in(folder, name);
+  return std::any_of(files.begin(), files.end(), [&](const SiteFile& f) {
+    return folded_equal(std::string_view(f.path).substr(prefix)) &&
+           same_file(path.c_str(), f.path.c_str());
+  });
 }
 
 // The names of the folder's files that are not this publication's, in order.
@@ -388,6 +397,12 @@ std::vector<std::string> others_in(const std::string& folder, const std::vector<
   names.erase(std::remove_if(names.begin(), names.end(),
                              [&kept](const std::string& name) {
                                return std::binary_search(kept.begin(), kept.end(), name);
+                             }),
+              names.end());
+  // Names compared as the file system compares them.
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string& name) {
+                               return same_as_kept(folder, name, files, prefix);
                              }),
               names.end());
   std::sort(names.begin(), names.end());
@@ -433,13 +448,53 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
   tell_notes(out, err, notes);
 }
 
-// The site written, put in place as a whole and the folder flushed; the exit status.
+// The folder's lock taken, held by lock until the run ends: a second run stops here, before it
+// reads anything of the earlier publication; then a folder a run cut short in its moves left
+// mixed is put back whole. Whether the run may go on.
+bool take_folder(const Options& options, FolderLock& lock, TextWriter& err) {
+  const std::string shown = path_in(options.site, "");
+  if (int code = lock.take(options.site.c_str())) {
+    if (code == EAGAIN) {
+      tell(err, Voice::command, site_busy_text(shown));
+    } else {
+      const std::string path = path_in(options.site, kLockName);
+      report(err, Voice::command, {Fault::write, path.c_str(), code, Fault::folder});
+    }
+    return false;
+  }
+  const Result<Recovery> recovered = recover_moves(options.site.c_str());
+  if (!recovered.ok()) {
+    const std::string path = path_in(options.site, kJournalName);
+    report(err, Voice::command, {Fault::write, path.c_str(), recovered.err});
+    return false;
+  }
+  if (recovered.value != Recovery::none)
+    tell(err, Voice::command, site_recovered_text(shown, recovered.value == Recovery::old_back));
+  return true;
+}
+
+// The files moved as a whole, then the stale ones removed and the folder flushed, the signals
+// that end a run held throughout: one that comes meanwhile ends it with the new site whole.
+WholeMove put_site_in_place(const std::string& folder, const std::vector<SiteFile>& files,
+                            const Replacements& written, std::vector<std::string>& removed) {
+  const EndingsHeld held;
+  WholeMove moved = move_all(folder, written);
+  if (!moved.in_place) return moved;
+  removed = remove_stale(folder, files);
+  if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
+  return moved;
+}
+
+// The site written, put in place as a whole and the folder flushed; the exit status. Once the
+// files are in place they are told, a failed flush of the folder after them.
 int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
             TextWriter& err) {
   if (int code = make_folder(options.site.c_str())) {
     report_folder(err, Voice::command, {Fault::open, options.site_shown.c_str(), code});
     return 1;
   }
+  FolderLock lock;
+  if (!take_folder(options, lock, err)) return 1;
   CalendarReport league_report;
   const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
   if (const SiteFile* foreign = foreign_in_place(files)) {
@@ -447,22 +502,16 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
     return 1;
   }
   Replacements written;
-  Fault f = write_temporaries(files, written);
-  if (!f) f = move_all(written);
-  if (f) {
-    report(err, Voice::command, f);
-    return 1;
+  std::vector<std::string> removed;
+  WholeMove moved{write_temporaries(files, written)};
+  if (!moved.fault) moved = put_site_in_place(options.site, files, written, removed);
+  if (moved.in_place) {
+    tell_all(out, err, files, removed,
+             ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
+                        site.season.first_year()));
   }
-  const std::vector<std::string> removed = remove_stale(options.site, files);
-  if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
-    report(err, Voice::command, f);
-    return 1;
-  }
-  tell_all(out, err, files, removed,
-           ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                      site.season.first_year()),
-           options.utf8);
-  return 0;
+  if (moved.fault) report(err, Voice::command, moved.fault);
+  return moved.fault ? 1 : 0;
 }
 
 // The grounds notes, told once for the run before its files: every game is in the site.

@@ -47,7 +47,8 @@ Result<int> create_new(const char* name);
 int keep_owner_and_mode(int fd, const char* temp, const char* target);
 
 /// Makes keep a second name of the file target (a copy where the file system has no such
-/// names): 0, EEXIST when keep is taken, or another errno.
+/// names, or refuses them): 0, EEXIST when keep is taken, or another errno. A link at target
+/// is never copied through.
 int keep_as(const char* target, const char* keep);
 
 /// Holds back the signals and console events that end a run until release_endings, so that a
@@ -58,8 +59,26 @@ void hold_endings();
 /// Lets the signals held back by hold_endings through.
 void release_endings();
 
-/// Removes a file; async-signal-safe.
+/// Removes a file, never one a link at name points to (only the link goes); async-signal-safe.
 void remove_file(const char* name);
+
+/// Whether anything at all has the name, a file nobody may read or a dangling link too.
+bool name_taken(const char* name);
+
+/// Whether name is a plain file itself: no folder, no link, no device.
+bool plain_file(const char* name);
+
+/// Whether the two names are one file of the file system: the same name as it compares names
+/// (cantu.html and Cantu.html on Windows and macOS), or two links of one file.
+bool same_file(const char* a, const char* b);
+
+/// Opens (making it where there is none) the file name and takes its lock at once, or not at
+/// all: the descriptor, EAGAIN while another process holds the lock, or why the file cannot be
+/// opened. The lock lasts until unlock_file; a process that ends loses it.
+Result<int> lock_file(const char* name);
+
+/// Gives the lock of lock_file back and closes its file.
+void unlock_file(int fd);
 
 /// Writes all n bytes at p, however many the system takes at a time; EIO when it takes none.
 int write_all(int fd, const char* p, long n);

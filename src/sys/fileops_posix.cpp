@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,8 +68,40 @@ int keep_owner_and_mode(int fd, const char* /*temp*/, const char* target) {
   return errno == EPERM || errno == ENOTSUP ? 0 : errno;
 }
 
+namespace {
+
+// The bytes of the file at from copied to a new file keep, on the disk when this returns; a
+// link at from is not followed.
+int copy_file(const char* from, const char* keep) {
+  const int in = ::open(from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return errno;
+  const Result<int> out = create_new(keep);
+  if (!out.ok()) {
+    ::close(in);
+    return out.err;
+  }
+  char buf[65536];
+  int err = 0;
+  for (ssize_t n; err == 0 && (n = ::read(in, buf, sizeof buf)) != 0;)
+    err = n < 0 ? (errno == EINTR ? 0 : errno) : write_all(out.value, buf, n);
+  if (err == 0) err = flush_to_disk(out.value);
+  const int closed = close_descriptor(out.value);
+  ::close(in);
+  if (err == 0) err = closed;
+  if (err != 0) ::unlink(keep);
+  return err;
+}
+
+}  // namespace
+
+// vfat, exFAT and some network shares have no second names, and say so in one of these ways.
 int keep_as(const char* target, const char* keep) {
-  return ::link(target, keep) == 0 ? 0 : errno;
+  if (::link(target, keep) == 0) return 0;
+  const int err = errno;
+  if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK &&
+      err != ENOSYS)
+    return err;
+  return copy_file(target, keep);
 }
 
 namespace {
@@ -96,6 +129,37 @@ void release_endings() {
 
 void remove_file(const char* name) {
   ::unlink(name);
+}
+
+bool name_taken(const char* name) {
+  struct stat st {};
+  return ::lstat(name, &st) == 0;
+}
+
+bool plain_file(const char* name) {
+  struct stat st {};
+  return ::lstat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool same_file(const char* a, const char* b) {
+  struct stat sa {
+  }, sb{};
+  return ::lstat(a, &sa) == 0 && ::lstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// flock, not fcntl's locks: those a process loses as it closes any descriptor of the file.
+Result<int> lock_file(const char* name) {
+  const int fd = ::open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return failure<int>(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {fd, 0};
+  const int err = errno == EWOULDBLOCK ? EAGAIN : errno;
+  ::close(fd);
+  return failure<int>(err);
+}
+
+void unlock_file(int fd) {
+  ::close(fd);  // the lock goes with the last descriptor of the file
 }
 
 int write_all(int fd, const char* p, long n) {

@@ -103,8 +103,21 @@ int keep_owner_and_mode(int /*fd*/, const char* temp, const char* target) {
   return last_error_code();
 }
 
+namespace {
+
+constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+// A link (a reparse point) is never copied through nor removed: its target is no file of ours.
+bool is_link(const char* name) {
+  const DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace
+
 // FAT has no second names: a copy keeps the bytes all the same.
 int keep_as(const char* target, const char* keep) {
+  if (is_link(target)) return EPERM;
   if (CreateHardLinkA(keep, target, nullptr)) return 0;
   if (GetLastError() == ERROR_ALREADY_EXISTS) return EEXIST;
   return CopyFileA(target, keep, TRUE) ? 0 : last_error_code();
@@ -127,7 +140,63 @@ void release_endings() {
 }
 
 void remove_file(const char* name) {
-  DeleteFileA(name);
+  if (!is_link(name)) DeleteFileA(name);
+}
+
+bool name_taken(const char* name) {
+  return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool plain_file(const char* name) {
+  const DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlain) == 0;
+}
+
+namespace {
+
+// The volume and index that tell a file apart from every other; false when it cannot be opened.
+bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool got = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  return got;
+}
+
+}  // namespace
+
+bool same_file(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+  return file_identity(a, ia) && file_identity(b, ib) &&
+         ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+// A hidden file: it is the publication's own, not one of its pages.
+Result<int> lock_file(const char* name) {
+  HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
+  OVERLAPPED at{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    const int err = GetLastError() == ERROR_LOCK_VIOLATION ? EAGAIN : last_error_code();
+    CloseHandle(h);
+    return failure<int>(err);
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return failure<int>(EMFILE);
+  }
+  return {fd, 0};
+}
+
+// Closing the handle gives its locks back.
+void unlock_file(int fd) {
+  _close(fd);
 }
 
 int write_all(int fd, const char* p, long n) {
@@ -191,7 +260,6 @@ int each_file(const char* folder, void (*found)(const char* name, void* context)
   WIN32_FIND_DATAA entry;
   HANDLE h = FindFirstFileA(pattern, &entry);
   if (h == INVALID_HANDLE_VALUE) return last_error_code();
-  constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   do {
     if ((entry.dwFileAttributes & kNotPlain) == 0) found(entry.cFileName, context);
   } while (FindNextFileA(h, &entry));

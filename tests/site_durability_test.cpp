@@ -1,0 +1,363 @@
+// What a republication of the site leaves when it is killed or signalled at any of its system
+// calls, on a file system with second names and on one without, when its folder's flush fails,
+// and with a second run meanwhile: every file of one publication, old or new, and the next run
+// puts back what a kill left mixed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e.hpp"
+#include "site_support.hpp"
+
+namespace {
+
+bool no_tracer() {
+  return emulated() || std::string(FAULTEXEC).empty();
+}
+
+const char* const kNoTracer = "needs the ptrace injector and the native program";
+
+const std::string kLock = "sito/.calendario.lock";
+const std::string kJournal = "sito/.calendario.journal";
+
+// The old league and the new: Lecce's pages go, Modena's come, every other file changes.
+const std::string kOldList = season_list({"Ancona", "Bari", "Como", "Lecce"});
+const std::string kNewList = season_list({"Ancona", "Bari", "Como", "Modena"});
+
+// The site of the list in originale.txt published into sito/ over before, under wrapper.
+Outcome publish(Files before, const std::string& list, const std::string& wrapper = "") {
+  before["originale.txt"] = list;
+  Wiring wiring;
+  wiring.wrapper = wrapper.empty() ? "" : std::string(FAULTEXEC) + " " + wrapper;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
+  wiring.args = {"--sito", "sito"};
+  wiring.into_folders = true;
+  return run_wired(before, "", wiring);
+}
+
+bool ends_with(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// What a run leaves besides the site: temporaries, old copies and the journal of its moves.
+bool leftover(const std::string& name) {
+  return name == kJournal || ends_with(name, ".tmp") || ends_with(name, ".old");
+}
+
+// The files of the site's publication: the pages and calendars, nothing a run left besides them.
+Files site_of(const Files& files) {
+  Files site;
+  for (const auto& [name, bytes] : files)
+    if (name.rfind("sito/", 0) == 0 && name != kLock && !leftover(name)) site[name] = bytes;
+  return site;
+}
+
+Files leftovers_of(const Files& files) {
+  Files left;
+  for (const auto& [name, bytes] : files)
+    if (leftover(name)) left[name] = bytes;
+  return left;
+}
+
+long calls_of(const Outcome& counted) {
+  const size_t at = counted.err.rfind("calls ");
+  return at == std::string::npos ? 0 : std::atol(counted.err.c_str() + at + 6);
+}
+
+// The old site in place, the new list to publish, and the new site as a whole run makes it.
+struct Republication {
+  Files before;
+  Outcome whole;
+  Republication() {
+    before = publish({}, kOldList).files;
+    whole = publish(before, kNewList);
+  }
+};
+
+const Republication& republication() {
+  static const Republication r;
+  return r;
+}
+
+// Whether each file of the site is its old bytes, its new ones, or missing where one of the two
+// publications has none.
+void each_file_old_or_new(const Files& old_site, const Files& new_site, const Files& site,
+                          const std::string& at) {
+  std::set<std::string> names;
+  for (const Files* f : {&old_site, &new_site, &site})
+    for (const auto& [name, bytes] : *f) names.insert(name);
+  for (const std::string& name : names) {
+    const auto in = [&name](const Files& f) {
+      const auto it = f.find(name);
+      return it == f.end() ? std::string("<none>") : it->second;
+    };
+    const std::string now = in(site);
+    EXPECT_TRUE(now == in(old_site) || now == in(new_site)) << at << ": " << name;
+  }
+}
+
+// Whether site is the new publication whole, beside pages of the old one that it no longer
+// has and that a run killed before their removal left (the next run removes them).
+bool new_among_stale(const Files& new_site, const Files& old_site, const Files& site) {
+  for (const auto& [name, bytes] : site) {
+    const auto now = new_site.find(name);
+    const auto was = old_site.find(name);
+    if (now != new_site.end() ? now->second != bytes
+                              : was == old_site.end() || was->second != bytes)
+      return false;
+  }
+  return std::all_of(new_site.begin(), new_site.end(),
+                     [&site](const auto& file) { return site.count(file.first) != 0; });
+}
+
+// The links the file system makes: the errno every link fails with, 0 where they are made.
+class KillAtEveryCall : public testing::TestWithParam<int> {};
+
+std::string wrapped(int link_fault, const std::string& mode) {
+  return link_fault == 0 ? mode : "nolinks " + std::to_string(link_fault) + " " + mode;
+}
+
+// Killed at any call, the site is old or new file by file, and mixed only with the journal of
+// its moves beside it; the next run, whatever it publishes, first puts the folder back to one
+// whole publication and says so, so that it finds the earlier publication it would have found
+// after a whole run or none.
+TEST_P(KillAtEveryCall, NextRunFindsOnePublicationWhole) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  const Files old_site = site_of(r.before), new_site = site_of(r.whole.files);
+  ASSERT_EQ(r.whole.status, 0);
+  ASSERT_NE(old_site, new_site);
+  const Outcome from_old = publish(r.before, kOldList), from_new = publish(r.whole.files, kOldList);
+  const long calls = calls_of(publish(r.before, kNewList, wrapped(GetParam(), "count")));
+  ASSERT_GT(calls, 50);
+  std::set<std::string> seen;
+  for (long k = 1; k <= calls; ++k) {
+    const std::string at = "killed at call " + std::to_string(k) + " of " + std::to_string(calls);
+    const Outcome killed =
+        publish(r.before, kNewList, wrapped(GetParam(), "kill " + std::to_string(k)));
+    const Files site = site_of(killed.files);
+    each_file_old_or_new(old_site, new_site, site, at);
+    const bool mixed = site != old_site && !new_among_stale(new_site, old_site, site);
+    seen.insert(mixed ? "mixed" : site == old_site ? "old" : "new");
+    EXPECT_TRUE(!mixed || killed.files.count(kJournal) != 0) << at << ": mixed, no journal";
+    const Outcome next = publish(killed.files, kOldList);
+    const bool old_back = site_of(next.files) == site_of(from_old.files);
+    const Outcome& expected = old_back ? from_old : from_new;
+    EXPECT_EQ(site_of(next.files), site_of(expected.files)) << at;
+    EXPECT_EQ(next.out, expected.out) << at;
+    EXPECT_EQ(next.status, 0) << at;
+    const std::string recovered =
+        old_back ? "calendario: La pubblicazione interrotta in sito/ \xE8 stata annullata: il "
+                   "sito \xE8 di nuovo quello di prima.\n"
+                 : "calendario: La pubblicazione interrotta in sito/ era completa: tolte le copie "
+                   "dei file di prima.\n";
+    EXPECT_EQ(next.err, killed.files.count(kJournal) != 0 ? recovered : "") << at;
+    // What the killed run left, its journal aside, stays; the next run leaves nothing of its own.
+    Files left = leftovers_of(killed.files);
+    left.erase(kJournal);
+    Files left_after = leftovers_of(next.files);
+    for (auto it = left_after.begin(); it != left_after.end();)
+      it = left.count(it->first) != 0 ? left_after.erase(it) : std::next(it);
+    EXPECT_EQ(left_after, Files{}) << at;
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"old", "mixed", "new"}));
+}
+
+// A signal at any call ends the run with the folder holding one publication whole, old or new,
+// and nothing else of the run's: no temporary, no old copy, no journal.
+TEST_P(KillAtEveryCall, SignalAtAnyCallLeavesOnePublicationAndNoTemporary) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  const Files old_site = site_of(r.before), new_site = site_of(r.whole.files);
+  const long calls = calls_of(publish(r.before, kNewList, wrapped(GetParam(), "count")));
+  std::set<std::string> seen;
+  for (long k = 1; k <= calls; ++k) {
+    const std::string at = "SIGTERM at call " + std::to_string(k) + " of " + std::to_string(calls);
+    const Outcome signalled =
+        publish(r.before, kNewList, wrapped(GetParam(), "signal-at " + std::to_string(k) + " 15"));
+    const Files site = site_of(signalled.files);
+    EXPECT_TRUE(site == old_site || site == new_site) << at;
+    seen.insert(site == old_site ? "old" : "new");
+    EXPECT_EQ(leftovers_of(signalled.files), Files{}) << at;
+    EXPECT_TRUE(signalled.status == -1 || (signalled.status == 0 && site == new_site)) << at;
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"old", "new"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Site, KillAtEveryCall, testing::Values(0, 1 /* EPERM, as vfat */),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("Links") : std::string("NoLinks");
+                         });
+
+// A move that fails after others: the files moved before it get their old bytes back, from
+// second names or, where the file system has none, from copies.
+TEST(SiteMoves, AFailedMoveLeavesTheOldSiteWhole) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  for (const int link_fault : {0, 1, 18 /* EXDEV */}) {
+    for (const std::string target : {"giornate.html", "index.html"}) {
+      const std::string at = target + ", links failing with " + std::to_string(link_fault);
+      const Outcome failed =
+          publish(r.before, kNewList, wrapped(link_fault, target + " rename 16"));
+      EXPECT_EQ(failed.status, 1) << at;
+      EXPECT_EQ(failed.out, "") << at;
+      EXPECT_EQ(failed.err.rfind("calendario: Impossibile scrivere il file sito/" + target, 0), 0u)
+          << at << ": " << failed.err;
+      Files expected = r.before;
+      expected["originale.txt"] = kNewList;
+      EXPECT_EQ(failed.files, expected) << at;
+    }
+  }
+}
+
+// The folder is opened for each of its flushes: the journal's, the moves', the stale files'.
+long folder_openings(const std::string& record) {
+  std::istringstream lines(record);
+  long n = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("open sito ", 0) == 0) ++n;
+  return n;
+}
+
+// The journal's flush failing: nothing moved, nothing told. The last flush failing: the files
+// are in place, and told as a whole run tells them, before the fault.
+TEST(SiteMoves, AFailedFolderFlushTellsTheFilesInPlace) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  const long last = folder_openings(publish(r.before, kNewList, "record").err);
+  ASSERT_GE(last, 3);
+  const Outcome first = publish(r.before, kNewList, "sito@1 fsync 0 5");
+  EXPECT_EQ(first.status, 1);
+  EXPECT_EQ(first.out, "");
+  EXPECT_EQ(first.err,
+            "calendario: Impossibile scrivere il file sito/.calendario.journal: errore "
+            "del disco\n");
+  EXPECT_EQ(site_of(first.files), site_of(r.before));
+  EXPECT_EQ(leftovers_of(first.files), Files{});
+  const Outcome final = publish(r.before, kNewList, "sito@" + std::to_string(last) + " fsync 0 5");
+  EXPECT_EQ(final.status, 1);
+  EXPECT_EQ(final.out, r.whole.out);
+  EXPECT_EQ(final.err,
+            "calendario: Impossibile scrivere il file sito/index.html: errore del "
+            "disco\n");
+  EXPECT_EQ(final.files, r.whole.files);
+}
+
+// A second run while the first holds the folder, its temporaries written: refused at once,
+// nothing written; the first run's site is whole.
+TEST(SiteLock, ASecondRunMeanwhileIsRefused) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  const std::string b_run = "SOURCE_DATE_EPOCH=1797552000 LC_ALL=C " + program_command() +
+                            " --sito sito -l ../b.txt >&2; echo status $? >&2";
+  Files before = r.before;
+  const Outcome held = publish(before, kNewList,
+                               "hold 'index.html.*.tmp' " + quoted("printf %s " + quoted(kOldList) +
+                                                                   " >../b.txt; " + b_run));
+  EXPECT_EQ(held.status, 0);
+  EXPECT_EQ(held.out, r.whole.out);
+  EXPECT_EQ(held.err,
+            "calendario: Impossibile scrivere il sito: un'altra pubblicazione \xE8 in corso in "
+            "sito/; riprova quando \xE8 finita.\nstatus 1\n");
+  EXPECT_EQ(held.files, r.whole.files);
+}
+
+// Of a republication's calls: each temporary flushed before the journal, the journal and the
+// folder flushed before the first move, the folder flushed after the last move, and again after
+// the old copies and the stale files are gone.
+TEST(SiteOrder, JournalBeforeTheMovesFlushAfterThemOldCopiesGoneBeforeTheLastFlush) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Outcome r = publish(republication().before, kNewList, "record");
+  ASSERT_EQ(r.status, 0);
+  std::vector<std::string> lines;
+  std::istringstream in(r.err);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto first = [&lines](const std::string& start, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+      if (lines[i].rfind(start, 0) == 0) return i;
+    return lines.size();
+  };
+  const auto last = [&lines](const std::string& start) {
+    for (size_t i = lines.size(); i-- > 0;)
+      if (lines[i].rfind(start, 0) == 0) return i;
+    return lines.size();
+  };
+  const size_t journal = first("rename sito/.calendario.journal.");
+  const size_t first_move = first("rename sito/", journal + 1);
+  const size_t last_move = last("rename sito/");
+  const size_t last_unlink_old = last("unlink sito/index.html.");
+  ASSERT_LT(journal, lines.size());
+  EXPECT_LT(first("fsync"), journal) << "the temporaries flushed first";
+  EXPECT_LT(first("open sito ", journal), first_move) << "the folder flushed after the journal";
+  EXPECT_LT(first_move, last_move);
+  const size_t after_moves = first("open sito ", last_move);
+  EXPECT_LT(after_moves, first("unlink sito/.calendario.journal", last_move));
+  EXPECT_LT(last_unlink_old, last("open sito "));
+  EXPECT_LT(first("unlink sito/lecce.html", last_move), last("open sito "));
+}
+
+// More temporaries than any fixed list holds, and a signal as the last is made: none is left.
+TEST(SiteSignals, AnyNumberOfTemporariesRemoved) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  std::string list;
+  for (int g = 0; g < 600; ++g) {
+    list += "1 Sab 05/09 15:00 Casa" + std::to_string(g) + " - Ospite" + std::to_string(g) + "\r\n";
+  }
+  for (const int sig : {2, 15}) {
+    const Outcome r = publish({}, list, "'index.html.*.tmp' signal " + std::to_string(sig));
+    EXPECT_EQ(r.status, -1) << "ended by the signal";
+    EXPECT_EQ(r.files, (Files{{"originale.txt", list}, {"sito", "<folder>"}, {kLock, ""}}));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file at a site name that this user may not read is not the program's, as a club's own
+// index.html is not: the run stops before it writes a page.
+TEST(SiteForeign, AFileThatCannotBeReadIsNotReplaced) {
+  if (no_tracer()) GTEST_SKIP() << kNoTracer;
+  const Republication& r = republication();
+  for (const std::string page : {"index.html", "giornate.html", "ancona.html"}) {
+    const Outcome refused = publish(r.before, kNewList, page + " open 13");
+    EXPECT_EQ(refused.status, 1) << page;
+    EXPECT_EQ(refused.out, "") << page;
+    EXPECT_EQ(refused.err, "calendario: Impossibile scrivere il sito: sito/" + page +
+                               " non \xE8 un file di questo programma; spostalo o scegli un'altra "
+                               "cartella.\n")
+        << page;
+    Files expected = r.before;
+    expected["originale.txt"] = kNewList;
+    EXPECT_EQ(refused.files, expected) << page;
+  }
+}
+
+// A page whose name differs from the new one's only in case: on a file system that tells the two
+// apart it is a stale page, removed; where they are one name, the new page takes its place.
+TEST(SiteNames, APageRenamedInCaseIsNeverTheNewPagesLoss) {
+  const Republication& r = republication();
+  Files before = r.before;
+  before["sito/Bari.html"] = before.at("sito/bari.html");
+  before.erase("sito/bari.html");
+  const Outcome again = publish(before, kNewList);
+  EXPECT_EQ(again.status, 0);
+  Files expected = r.whole.files;
+  std::string out = r.whole.out;
+  if (emulated()) {
+    expected["sito/Bari.html"] = expected.at("sito/bari.html");
+    expected.erase("sito/bari.html");
+  } else {
+    const std::string removed = "sito/lecce.html: tolto\n";
+    out.insert(out.find(removed), "sito/Bari.html: tolto\n");
+  }
+  EXPECT_EQ(again.out, out);
+  EXPECT_EQ(again.files, expected);
+}
+
+}  // namespace
