@@ -49,6 +49,14 @@ std::string revised(std::string list) {
   return list;
 }
 
+// The revised season with round 7's first game removed, a game added in a round of its own and
+// Ancona's ground another: with the changes before, every mark the pages make.
+std::string removed_and_added(std::string list) {
+  const size_t line = list.find("\n7 ") + 1;
+  list.erase(line, list.find('\n', line) + 1 - line);
+  return list + "35 Sab 22/05 15:00 Ancona - Bari\r\n";
+}
+
 // Every team's ground as a league office writes it, a long street address each, with the
 // characters a query must encode: & # + and the accents of the team's name.
 std::string grounds_of(const std::vector<std::string>& teams) {
@@ -111,23 +119,30 @@ TEST(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
                npm_has("puppeteer-core"));
   const ScratchFolder s("site");
   const std::string list = season_list(kSeventeen);
-  const Files first = publish(list, "1797552000");
-  const Files second = publish(revised(list), "1797638400", first);
+  // Published from 1 September on, before the first game, so that every notice is in force.
+  const Files first = publish(list, "1788220800");
+  const Files second = publish(revised(list), "1788307200", first);
   ASSERT_EQ(second.count("sito/variazioni.html"), 1u);
   // The grounds given: every game's row with its ground and map; a ground where there was none
-  // moves no game, so there is no variazioni.html.
-  const Files third = publish(revised(list), "1797724800", second, grounds_of(kSeventeen));
+  // moves no game, so variazioni.html has the second's notices only.
+  const Files third = publish(revised(list), "1788393600", second, grounds_of(kSeventeen));
   ASSERT_NE(third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
             std::string::npos);
-  ASSERT_EQ(third.count("sito/variazioni.html"), 0u);
-  for (const auto& [name, site] :
-       {std::pair{"first", &first}, std::pair{"second", &second}, std::pair{"third", &third}}) {
+  ASSERT_EQ(third.at("sito/variazioni.html").find("luogo cambiato"), std::string::npos);
+  std::string grounds = grounds_of(kSeventeen);
+  grounds.replace(grounds.find("Palazzetto \"Ancona\""), 19, "PalaPrometeo");
+  const Files fourth = publish(removed_and_added(revised(list)), "1788480000", third, grounds);
+  for (const char* mark :
+       {"spostata: era", "campo invertito", "luogo cambiato", "tolta", "aggiunta"})
+    ASSERT_NE(fourth.at("sito/giornate.html").find(mark), std::string::npos) << mark;
+  for (const auto& [name, site] : {std::pair{"first", &first}, std::pair{"second", &second},
+                                   std::pair{"third", &third}, std::pair{"fourth", &fourth}}) {
     const fs::path folder = lay_out(s / name, *site);
     const std::string report =
         run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
                      "citta-di-castello.html"},
                     s.path());
-    EXPECT_EQ(report, std::string("ok: ") + (site == &second ? "20" : "19") + " pages\n") << name;
+    EXPECT_EQ(report, std::string("ok: ") + (site == &first ? "19" : "20") + " pages\n") << name;
   }
 }
 

@@ -78,9 +78,13 @@ void append_mark(std::string& out, const GameChange& change, MarkSide side) {
     out += side == MarkSide::home ? "campo invertito: era in trasferta"
                                   : "campo invertito: era in casa";
   }
+  // A team's page shows the ground now beside the game, and printed keeps each game on one line:
+  // the ground before is left to the rounds and the changes.
   if (change.relocated) {
     if (change.moved) out += "; ";
-    out += "luogo cambiato: era ";
+    out += "luogo cambiato";
+    if (side != MarkSide::league) return;
+    out += ": era ";
     append_ground(out, change.ground_before);
   }
 }
