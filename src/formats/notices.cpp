@@ -1,6 +1,8 @@
 #include "formats/notices.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <string_view>
 
@@ -115,8 +117,8 @@ bool read_text(std::string_view field, std::string& text) {
   for (size_t i = 0; i < field.size();) {
     if (field[i] == '\\') {
       const char e = i + 1 < field.size() ? field[i + 1] : '\0';
-      const char c = e == '\\' ? '\\' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : 0;
-      if (c == 0) return false;
+      const char c = e == '\\' ? '\\' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'n' ? '\n' : '\0';
+      if (c == '\0') return false;
       text += c;
       i += 2;
       continue;
@@ -214,15 +216,14 @@ std::vector<Notice> notices_in_force(const std::vector<Notice>& earlier,
   std::vector<Notice> kept;
   for (const GameChange& c : changes)
     if (days[c.uid] >= first) kept.push_back({today, c});
-  for (const Notice& n : earlier)
-    if (days[n.change.uid] >= first) kept.push_back(n);
+  std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(kept),
+               [&days, first](const Notice& n) { return days[n.change.uid] >= first; });
   return kept;
 }
 
 std::vector<std::string> notice_lines(const std::vector<Notice>& notices) {
-  std::vector<std::string> lines;
-  lines.reserve(notices.size());
-  for (const Notice& n : notices) lines.push_back(line_of(n));
+  std::vector<std::string> lines(notices.size());
+  std::transform(notices.begin(), notices.end(), lines.begin(), line_of);
   return lines;
 }
 

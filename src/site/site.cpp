@@ -301,8 +301,8 @@ SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
   const std::vector<Notice> kept = standin_notices(folder);
   IcalFile now;
   std::vector<GameChange> changes;
-  const bool ours = earlier.state == EarlierIcs::ours;
-  if ((ours || !kept.empty()) && read_ical(file.bytes, now) && ours)
+  const bool earlier_ours = earlier.state == EarlierIcs::ours;
+  if ((earlier_ours || !kept.empty()) && read_ical(file.bytes, now) && earlier_ours)
     changes = compare_publications(earlier.file, now);
   site.notices = notices_in_force(kept, changes, site.published);
   mark_notices(site, now);
