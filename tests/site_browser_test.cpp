@@ -50,6 +50,14 @@ std::string revised(std::string list) {
   return list;
 }
 
+// The revised season with round 7's first game removed, a game added in a round of its own and
+// Ancona's ground another: with the changes before, every mark the pages make.
+std::string removed_and_added(std::string list) {
+  const size_t line = list.find("\n7 ") + 1;
+  list.erase(line, list.find('\n', line) + 1 - line);
+  return list + "35 Sab 22/05 15:00 Ancona - Bari\r\n";
+}
+
 // Every team's ground as a league office writes it, a long street address each, with the
 // characters a query must encode: & # + and the accents of the team's name.
 std::string grounds_of(const std::vector<std::string>& teams) {
@@ -103,19 +111,24 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// One season's three publications: the first; the revised one over it; the same list over that
-// with the grounds given, every game's row with its ground and map (a ground where there was none
-// moves no game, so there is no variazioni.html).
+// One season's four publications, from 1 September on, before the first game, so that every
+// notice is in force: the first; the revised one over it; the same list over that with the
+// grounds given, every game's row with its ground and map (a ground where there was none moves no
+// game, so variazioni.html has the second's notices only); and one with a game removed, one added
+// and a ground changed, so that the pages carry every mark.
 struct Publications {
-  Files first, second, third;
+  Files first, second, third, fourth;
 };
 
-Publications publish_three() {
+Publications publish_four() {
   const std::string list = season_list(kSeventeen);
   Publications p;
-  p.first = publish(list, "1797552000");
-  p.second = publish(revised(list), "1797638400", p.first);
-  p.third = publish(revised(list), "1797724800", p.second, grounds_of(kSeventeen));
+  p.first = publish(list, "1788220800");
+  p.second = publish(revised(list), "1788307200", p.first);
+  p.third = publish(revised(list), "1788393600", p.second, grounds_of(kSeventeen));
+  std::string grounds = grounds_of(kSeventeen);
+  grounds.replace(grounds.find("Palazzetto \"Ancona\""), 19, "PalaPrometeo");
+  p.fourth = publish(removed_and_added(revised(list)), "1788480000", p.third, grounds);
   return p;
 }
 
@@ -135,7 +148,8 @@ class SitePages : public testing::TestWithParam<Checked> {};
 INSTANTIATE_TEST_SUITE_P(Publications, SitePages,
                          testing::Values(Checked{"First", &Publications::first, 19},
                                          Checked{"Second", &Publications::second, 20},
-                                         Checked{"Third", &Publications::third, 19}),
+                                         Checked{"Third", &Publications::third, 20},
+                                         Checked{"Fourth", &Publications::fourth, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
@@ -146,11 +160,14 @@ TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
            !on_path({"node"}).empty() && npm_has("vnu-jar") && npm_has("axe-core") &&
                npm_has("puppeteer-core"));
   const ScratchFolder s("site");
-  const Publications p = publish_three();
+  const Publications p = publish_four();
   ASSERT_EQ(p.second.count("sito/variazioni.html"), 1u);
   ASSERT_NE(p.third.at("sito/giornate.html").find("openstreetmap.org/search?query="),
             std::string::npos);
-  ASSERT_EQ(p.third.count("sito/variazioni.html"), 0u);
+  ASSERT_EQ(p.third.at("sito/variazioni.html").find("luogo cambiato"), std::string::npos);
+  for (const char* mark :
+       {"spostata: era", "campo invertito", "luogo cambiato", "tolta", "aggiunta"})
+    ASSERT_NE(p.fourth.at("sito/giornate.html").find(mark), std::string::npos) << mark;
   const Checked& c = GetParam();
   const fs::path folder = lay_out(s / c.name, p.*c.site);
   const std::string report = run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(),

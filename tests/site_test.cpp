@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr std::string_view kDecember18 = "1797552000";  // 2026-12-18 00:00:00 UTC
+constexpr std::string_view kDecember18 = "1797552000";   // 2026-12-18 00:00:00 UTC
+constexpr std::string_view kSeptember25 = "1790294400";  // 2026-09-25: before the first game
 
 // Five teams in Windows-1252, one resting each round, a name with every character HTML escapes,
 // a round played on two days and one in January.
@@ -40,11 +42,12 @@ std::string revised(std::string list) {
 
 using Args = std::vector<std::string>;
 
-Outcome publish(const Files& before, const Args& args, const std::string& setup = "",
-                const std::string& wrapper = "") {
+// The site published at `epoch` (seconds since 1970, UTC).
+Outcome publish_at(std::string_view epoch, const Files& before, const Args& args,
+                   const std::string& setup = "", const std::string& wrapper = "") {
   Wiring wiring;
   wiring.wrapper = wrapper;
-  wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(kDecember18) + " LC_ALL=C;";
+  wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(epoch) + " LC_ALL=C;";
   wiring.setup = setup;
   wiring.args = args;
   wiring.into_folders = true;
@@ -56,6 +59,11 @@ Outcome publish(const Files& before, const Args& args, const std::string& setup 
         (*text)[at + 4] = '/';
   }
   return r;
+}
+
+Outcome publish(const Files& before, const Args& args, const std::string& setup = "",
+                const std::string& wrapper = "") {
+  return publish_at(kDecember18, before, args, setup, wrapper);
 }
 
 const Args kSiteArgs = {"--sito",  "sito",        "--campionato",
@@ -80,13 +88,15 @@ Files site_of(const Outcome& r) {
 }
 
 // What -t -f i writes for the list in a folder of its own, its files named as the site's are.
-Files team_calendars(const Files& before, const std::string& list) {
+Files team_calendars(const Files& before, const std::string& list,
+                     std::string_view epoch = kDecember18) {
   Files given = {{"originale.txt", list}, {"cal", "<folder>"}};
   for (const auto& [name, bytes] : before)
     if (name.size() > 9 && name.compare(name.size() - 4, 4, ".ics") == 0 &&
         name != "sito/campionato.ics")
       given["cal/calendario-" + name.substr(5)] = bytes;
-  const Outcome r = publish(given, {"-t", "-f", "i", "-d", "cal", "--campionato", "Serie C"});
+  const Outcome r =
+      publish_at(epoch, given, {"-t", "-f", "i", "-d", "cal", "--campionato", "Serie C"});
   Files calendars;
   for (const auto& [name, bytes] : r.files)
     if (name.rfind("cal/calendario-", 0) == 0) calendars["sito/" + name.substr(15)] = bytes;
@@ -111,9 +121,10 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  // Thirteen files of the site, and the empty file of the folder's lock.
-  EXPECT_EQ(site.size(), 14u);
+  // Thirteen files of the site, the empty file of the folder's lock and the notices kept.
+  EXPECT_EQ(site.size(), 15u);
   EXPECT_EQ(site.at("sito/.calendario.lock"), "");
+  EXPECT_EQ(site.at("sito/.variazioni"), "");  // no notice to keep for the next publication
   for (const std::string& page : kPages) EXPECT_EQ(site.at("sito/" + page), fixture(page)) << page;
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);
@@ -135,8 +146,6 @@ TEST(Site, GivesTheSameBytesForTheSameListAndTime) {
   EXPECT_EQ(site_of(a), site_of(b));
 }
 
-// Republished with one game moved and one swapped: both in variazioni.html, marked on their
-// teams' pages and nowhere else; their calendars' events raised, the others kept.
 // The publication's date is Italy's: an hour ahead of UTC in winter, two in summer, so the small
 // hours of a Monday in Italy are still Sunday in UTC.
 TEST(Site, DatesThePagesWithItalysDay) {
@@ -219,11 +228,14 @@ TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
   }
 }
 
+// Republished before the games with one game moved and one swapped: both in variazioni.html,
+// marked on their teams' pages and in giornate.html and nowhere else; their calendars' events
+// raised, the others kept.
 TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
-  const Outcome first = publish({{"originale.txt", kLeague}}, kSiteArgs);
+  const Outcome first = publish_at(kSeptember25, {{"originale.txt", kLeague}}, kSiteArgs);
   Files before = site_of(first);
   before["originale.txt"] = revised(kLeague);
-  const Outcome r = publish(before, kSiteArgs);
+  const Outcome r = publish_at(kSeptember25, before, kSiteArgs);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -240,24 +252,26 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
   EXPECT_EQ(site.at("sito/cantu.html"), fixture("cantu-spostata.html"));
   EXPECT_EQ(site.at("sito/como.html"), fixture("como-invertita.html"));
   for (const auto& [name, bytes] : site) {
-    const bool moved = name == "sito/cantu.html" || name == "sito/varese.html";
-    const bool swapped = name == "sito/como.html" || name == "sito/varese.html";
+    const bool rounds = name == "sito/giornate.html";
+    const bool moved = name == "sito/cantu.html" || name == "sito/varese.html" || rounds;
+    const bool swapped = name == "sito/como.html" || name == "sito/varese.html" || rounds;
     const bool listed = name == "sito/variazioni.html";
+    if (name == "sito/.variazioni") continue;  // the notices kept, not a page
     EXPECT_EQ(bytes.find("spostata") != std::string::npos, moved || listed) << name;
     EXPECT_EQ(bytes.find("campo invertito") != std::string::npos, swapped || listed) << name;
   }
-  for (const auto& [name, bytes] : team_calendars(before, revised(kLeague)))
+  for (const auto& [name, bytes] : team_calendars(before, revised(kLeague), kSeptember25))
     EXPECT_EQ(site.at(name), bytes) << name;
 }
 
 // A game both moved and swapped: each team's page tells both changes, one after the other.
 TEST(Site, MarksAGameBothMovedAndSwappedWithBothChanges) {
-  Files before = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
+  Files before = site_of(publish_at(kSeptember25, {{"originale.txt", kLeague}}, kSiteArgs));
   std::string list = kLeague;
   list.replace(list.find("1 Sab 03/10 15:00 Cant\xF9 - Varese"), 32,
                "1 Dom 04/10 20:30 Varese - Cant\xF9");
   before["originale.txt"] = list;
-  const Outcome r = publish(before, kSiteArgs);
+  const Outcome r = publish_at(kSeptember25, before, kSiteArgs);
   EXPECT_EQ(r.status, 0) << r.err;
   const Files site = site_of(r);
   const std::pair<const char*, const char*> marks[] = {
@@ -329,17 +343,18 @@ TEST(Site, NamesEachGamesGroundWithALinkToItsMap) {
   EXPECT_EQ(located, 2u * 4);  // Varese, Como twice and Cant\xF9 at home, in both teams' calendars
 }
 
-// Republished with Varese playing elsewhere: its home game raised in both teams' calendars and
-// the league's, listed in variazioni.html and marked on both teams' pages.
+// Republished before the games with Varese playing elsewhere: its home game raised in both
+// teams' calendars and the league's, listed in variazioni.html and marked on both teams' pages
+// and in giornate.html.
 TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
-  Files before =
-      site_of(publish({{"originale.txt", kLeague}, {"campi.txt", kGrounds}}, kGroundsArgs));
+  Files before = site_of(publish_at(
+      kSeptember25, {{"originale.txt", kLeague}, {"campi.txt", kGrounds}}, kGroundsArgs));
   before["originale.txt"] = kLeague;
   std::string moved = kGrounds;
   moved.replace(moved.find("Stadio"), moved.find("\r\nComo") - moved.find("Stadio"),
                 "PalaWhirlpool, Masnago");
   before["campi.txt"] = moved;
-  const Outcome r = publish(before, kGroundsArgs);
+  const Outcome r = publish_at(kSeptember25, before, kGroundsArgs);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, kNoGrounds);
   EXPECT_EQ(r.out,
@@ -353,8 +368,9 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
   const Files site = site_of(r);
   EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni-campi.html"));
   for (const auto& [name, bytes] : site) {
-    const bool marked =
-        name == "sito/como.html" || name == "sito/varese.html" || name == "sito/variazioni.html";
+    const bool marked = name == "sito/como.html" || name == "sito/varese.html" ||
+                        name == "sito/giornate.html" || name == "sito/variazioni.html";
+    if (name == "sito/.variazioni") continue;  // the notices kept, not a page
     EXPECT_EQ(bytes.find("luogo cambiato") != std::string::npos, marked) << name;
   }
   const std::string& varese = site.at("sito/varese.ics");
@@ -364,19 +380,158 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
   EXPECT_NE(varese.find("LOCATION:PalaWhirlpool\\, Masnago\r\n", game), std::string::npos);
 }
 
-// A publication with no change has no variazioni.html and the index no link to it.
-TEST(Site, RemovesTheChangesOfAnEarlierPublicationWhenNothingChanged) {
-  Files before = site_of(publish({{"originale.txt", kLeague}}, kSiteArgs));
-  before["originale.txt"] = revised(kLeague);
-  before = site_of(publish(before, kSiteArgs));
-  ASSERT_EQ(before.count("sito/variazioni.html"), 1u);
-  before["originale.txt"] = revised(kLeague);
-  const Outcome r = publish(before, kSiteArgs);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("sito/variazioni.html: tolto\n"), std::string::npos) << r.out;
-  const Files site = site_of(r);
-  EXPECT_EQ(site.count("sito/variazioni.html"), 0u);
-  EXPECT_EQ(site.at("sito/index.html").find("variazioni"), std::string::npos);
+// One publication of a season: its day, the list, and what it must show.
+struct SeasonStep {
+  const char* name;
+  std::string_view epoch;
+  std::string list;
+  std::string out;                                        // standard output
+  std::string notices;                                    // variazioni.html's rows, newest first
+  std::map<std::string, std::vector<std::string>> marks;  // each page's notes, in order
+};
+
+// What a site of kLeague's teams says of its files, each calendar's changed events after it.
+std::string season_out(const std::map<std::string, std::string>& changed,
+                       const std::string& variazioni, const std::string& counts = "33333") {
+  std::string out;
+  const char* teams[] = {"bari-figli-1920", "cantu", "como", "sant-elia", "varese"};
+  for (size_t i = 0; i < 5; ++i) {
+    const std::string lines = std::string(1, counts[i]) + " righe";
+    const std::string team = teams[i];
+    out += "sito/" + team + ".html: " + lines + "\nsito/" + team + ".ics: " + lines;
+    out += (changed.count(team) != 0 ? ", " + changed.at(team) : "") + "\n";
+  }
+  return out + variazioni;
+}
+
+std::vector<SeasonStep> season_steps() {
+  std::string moved = kLeague;  // Cantù - Varese to the Sunday evening
+  moved.replace(moved.find("1 Sab 03/10 15:00 Cant"), 17, "1 Dom 04/10 20:30");
+  std::string removed = moved;
+  removed.erase(removed.find("3 Dom 10/01 15:00 Como"), 36);
+  const std::string added = removed + "4 Dom 17/01 15:00 Como - Varese\r\n";
+  const std::string one = "1 evento cambiato", rounds3 = "sito/giornate.html: 3 giornate\n",
+                    rounds4 = "sito/giornate.html: 4 giornate\n",
+                    index = "sito/index.html: 5 squadre\n";
+  const std::string was = "spostata: era sab 03/10/2026 15:00";
+  const std::string moved_row =
+      "<tr><td>sab 26/09/2026</td><td>1</td><td class=\"partita\">Cant\xC3\xB9 - Varese</td>"
+      "<td>spostata</td><td>sab 03/10/2026 15:00</td><td>dom 04/10/2026 20:30</td></tr>\r\n";
+  const std::string removed_row =
+      "<tr><td>lun 28/09/2026</td><td>3</td><td class=\"partita\">Como - Sant&#39;Elia</td>"
+      "<td>tolta</td><td>dom 10/01/2027 15:00</td><td></td></tr>\r\n";
+  const std::string added_row =
+      "<tr><td>mar 29/09/2026</td><td>4</td><td class=\"partita\">Como - Varese</td>"
+      "<td>aggiunta</td><td></td><td>dom 17/01/2027 15:00</td></tr>\r\n";
+  const auto listed = [](const std::string& n) { return "sito/variazioni.html: " + n + "\n"; };
+  return {
+      {"First", kSeptember25, kLeague, kFirstOut, "", {}},
+      {"Moved",
+       "1790380800",  // 2026-09-26
+       moved,
+       season_out({{"cantu", one}, {"sant-elia", one}, {"varese", one}}, rounds3) +
+           "sito/campionato.ics: 9 righe, 2 eventi cambiati\n" + listed("1 variazione") + index,
+       moved_row,
+       {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
+      {"TheSameAgain",
+       "1790467200",  // 2026-09-27
+       moved,
+       season_out({}, rounds3) + "sito/campionato.ics: 9 righe\n" + listed("1 variazione") + index,
+       moved_row,
+       {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
+      {"Removed",
+       "1790553600",  // 2026-09-28
+       removed,
+       season_out({{"como", one}, {"sant-elia", one}}, rounds3, "33223") +
+           "sito/campionato.ics: 8 righe, 1 evento cambiato\n" + listed("2 variazioni") + index,
+       removed_row + moved_row,
+       {{"cantu.html", {was}},
+        {"varese.html", {was}},
+        {"como.html", {"tolta"}},
+        {"sant-elia.html", {"tolta"}},
+        {"giornate.html", {was, "tolta"}}}},
+      {"Added",
+       "1790640000",  // 2026-09-29
+       added,
+       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
+           listed("3 variazioni") + index,
+       added_row + removed_row + moved_row,
+       {{"cantu.html", {was}},
+        {"varese.html", {was, "aggiunta"}},
+        {"como.html", {"tolta", "aggiunta"}},
+        {"sant-elia.html", {"tolta"}},
+        {"giornate.html", {was, "tolta", "aggiunta"}}}},
+      // The moved game played on 04/10: its notice gone, the others kept.
+      {"AfterTheMovedGame",
+       "1791158400",  // 2026-10-05
+       added,
+       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
+           listed("2 variazioni") + index,
+       added_row + removed_row,
+       {{"varese.html", {"aggiunta"}},
+        {"como.html", {"tolta", "aggiunta"}},
+        {"sant-elia.html", {"tolta"}},
+        {"giornate.html", {"tolta", "aggiunta"}}}},
+      // Every game of a notice played: no variazioni.html, the earlier one removed.
+      {"AfterEveryGame",
+       "1800230400",  // 2027-01-18
+       added,
+       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" + index +
+           "sito/variazioni.html: tolto\n",
+       "",
+       {}},
+  };
+}
+
+// The notes of a page, in order.
+std::vector<std::string> notes_of(const std::string& page) {
+  constexpr std::string_view kNote = "<span class=\"nota\">";
+  std::vector<std::string> notes;
+  for (size_t at = page.find(kNote); at != std::string::npos; at = page.find(kNote, at)) {
+    at += kNote.size();
+    notes.push_back(page.substr(at, page.find("</span>", at) - at));
+  }
+  return notes;
+}
+
+// variazioni.html's rows.
+std::string rows_of(const std::string& page) {
+  const size_t begin = page.find("<tbody>\r\n") + 9;
+  return page.substr(begin, page.find("</tbody>") - begin);
+}
+
+// A season published step by step into one folder, each step's day set by SOURCE_DATE_EPOCH:
+// every notice listed and marked until its game is played, whatever was published since.
+TEST(Site, KeepsEveryNoticeUntilItsGame) {
+  Files folder;
+  for (const SeasonStep& step : season_steps()) {
+    SCOPED_TRACE(step.name);
+    folder["originale.txt"] = step.list;
+    const Outcome r = publish_at(step.epoch, folder, kSiteArgs);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, step.out);
+    folder = site_of(r);
+    EXPECT_EQ(folder.count("sito/variazioni.html"), step.notices.empty() ? 0u : 1u);
+    if (!step.notices.empty()) {
+      EXPECT_EQ(rows_of(folder.at("sito/variazioni.html")), step.notices);
+    }
+    EXPECT_EQ(folder.at("sito/index.html").find("variazioni.html") != std::string::npos,
+              !step.notices.empty());
+    for (const auto& [name, bytes] : folder) {
+      if (name.size() < 5 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
+      if (name == "sito/variazioni.html") continue;
+      const auto marks = step.marks.find(name.substr(5));
+      EXPECT_EQ(notes_of(bytes),
+                marks != step.marks.end() ? marks->second : std::vector<std::string>())
+          << name;
+    }
+    if (std::string(step.name) == "Added") {  // every kind of notice, its rows whole
+      EXPECT_EQ(folder.at("sito/como.html"), fixture("season-como.html"));
+      EXPECT_EQ(folder.at("sito/giornate.html"), fixture("season-giornate.html"));
+      EXPECT_EQ(folder.at("sito/variazioni.html"), fixture("season-variazioni.html"));
+    }
+  }
 }
 
 // The folder holds one publication: a team's files of an earlier one go, known by the program's
@@ -399,8 +554,14 @@ TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
   EXPECT_EQ(r.out, out + "sito/lecco.html: tolto\nsito/lecco.ics: tolto\n");
   const Files site = site_of(r);
   EXPECT_NE(site.at("sito/variazioni.html")
-                .find("<tr><td>4</td><td class=\"partita\">Lecco - Como</td><td>tolta</td>"
-                      "<td>dom 17/01/2027 15:00</td><td></td></tr>"),
+                .find("<tr><td>ven 18/12/2026</td><td>4</td><td class=\"partita\">Lecco - Como"
+                      "</td><td>tolta</td><td>dom 17/01/2027 15:00</td><td></td></tr>"),
+            std::string::npos);
+  // Its row stays on Como's page, marked, until its day.
+  EXPECT_NE(site.at("sito/como.html")
+                .find("<tr><td class=\"giornata\">4</td><td>dom 17/01/2027</td><td>15:00</td>"
+                      "<td class=\"partita\">Lecco - <strong>Como</strong> <span class=\"nota\">"
+                      "tolta</span></td><td>trasferta</td></tr>"),
             std::string::npos);
   EXPECT_EQ(site.count("sito/lecco.html") + site.count("sito/lecco.ics"), 0u);
   for (const char* kept : {"sito/notizie.html", "sito/foto.ics", "sito/leggimi.txt"})
@@ -642,9 +803,11 @@ TEST(Site, ARepublicationThatChangesNothingWritesTheSameCalendarsAndTheLeaguesRe
   const Outcome r = run_wired(before, "", wiring);
   EXPECT_EQ(r.status, 0) << r.err;
   const Files again = site_of(r);
-  for (const auto& [name, bytes] : first)
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0)
+  for (const auto& [name, bytes] : first) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0) {
       EXPECT_EQ(again.at(name), bytes) << name;
+    }
+  }
   const std::string& league = first.at("sito/campionato.ics");
   for (const char* rest : {"SUMMARY:Riposo: Sant'Elia\r\n", "SUMMARY:Riposo: Cant\xC3\xB9\r\n",
                            "SUMMARY:Riposo: Varese\r\n"})

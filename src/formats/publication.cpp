@@ -7,13 +7,7 @@
 
 namespace {
 
-// A game as a publication holds it: an event at a time of day, not cancelled.
-struct Game {
-  DateTime start;
-  int round = 0;
-  std::string home, away;  // Windows-1252
-  std::string ground;      // Windows-1252
-};
+using Game = PublishedGame;
 
 int digits(std::string_view s, size_t at, size_t n) {
   int value = 0;
@@ -34,27 +28,10 @@ int round_of(std::string_view description) {
   return round;
 }
 
-// The event as a game; false for a whole day, a cancelled event or a summary that names no pair.
-bool game_of(const IcalEvent& e, Game& g) {
-  if (e.start.date || e.start.value.size() < 15 || e.status == "CANCELLED") return false;
-  const std::string summary = cp1252_of_utf8(e.summary);
-  const size_t dash = summary.find(" - ");
-  if (dash == std::string::npos) return false;
-  const std::string_view v = e.start.value;
-  g.start = {{digits(v, 0, 4), digits(v, 4, 2), digits(v, 6, 2)},
-             digits(v, 9, 2),
-             digits(v, 11, 2),
-             digits(v, 13, 2)};
-  g.round = round_of(e.description);
-  g.home = summary.substr(0, dash);
-  g.away = summary.substr(dash + 3);
-  g.ground = cp1252_of_utf8(e.location);
-  return true;
-}
-
-GameChange change_of(const Game& now, const Game* before) {
+GameChange change_of(std::string_view uid, const Game& now, const Game* before) {
   GameChange c;
   c.round = now.round;
+  c.uid = uid;
   c.home = now.home;
   c.away = now.away;
   c.after = now.start;
@@ -84,6 +61,7 @@ std::vector<GameChange> removed_games(std::map<std::string_view, Game>& left) {
     GameChange c;
     c.kind = GameChange::removed;
     c.round = g.round;
+    c.uid = uid;
     c.home = std::move(g.home);
     c.away = std::move(g.away);
     c.before = g.start;
@@ -98,16 +76,33 @@ std::vector<GameChange> removed_games(std::map<std::string_view, Game>& left) {
 
 }  // namespace
 
+bool published_game(const IcalEvent& e, PublishedGame& g) {
+  if (e.start.date || e.start.value.size() < 15 || e.status == "CANCELLED") return false;
+  const std::string summary = cp1252_of_utf8(e.summary);
+  const size_t dash = summary.find(" - ");
+  if (dash == std::string::npos) return false;
+  const std::string_view v = e.start.value;
+  g.start = {{digits(v, 0, 4), digits(v, 4, 2), digits(v, 6, 2)},
+             digits(v, 9, 2),
+             digits(v, 11, 2),
+             digits(v, 13, 2)};
+  g.round = round_of(e.description);
+  g.home = summary.substr(0, dash);
+  g.away = summary.substr(dash + 3);
+  g.ground = cp1252_of_utf8(e.location);
+  return true;
+}
+
 std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now) {
   std::map<std::string_view, Game> earlier;
   for (const auto& [uid, event] : before.events)
-    if (Game g; game_of(event, g)) earlier.emplace(uid, std::move(g));
+    if (Game g; published_game(event, g)) earlier.emplace(uid, std::move(g));
   std::vector<GameChange> changes;
   for (const IcalEvent* event : now.in_order()) {
     Game g;
-    if (!game_of(*event, g)) continue;
+    if (!published_game(*event, g)) continue;
     const auto found = earlier.find(event->uid);
-    GameChange c = change_of(g, found != earlier.end() ? &found->second : nullptr);
+    GameChange c = change_of(event->uid, g, found != earlier.end() ? &found->second : nullptr);
     if (c.kind == GameChange::added || c.moved || c.swapped || c.relocated)
       changes.push_back(std::move(c));
     if (found != earlier.end()) earlier.erase(found);

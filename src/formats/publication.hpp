@@ -18,10 +18,23 @@ struct GameChange {
   bool swapped = false;    ///< changed: home and away the other way round
   bool relocated = false;  ///< changed: another ground than the one given, or none
   int round = 0;
+  std::string uid;         ///< the game's, as its calendars have it
   std::string home, away;  ///< as now; as they were for a removed game
   DateTime before, after;  ///< before: changed and removed games; after: changed and added
   std::string ground_before, ground_after;  ///< LOCATION, Windows-1252; empty for none
 };
+
+/// A game as a publication's calendar holds it: an event at a time of day, not cancelled; names
+/// Windows-1252.
+struct PublishedGame {
+  DateTime start;
+  int round = 0;
+  std::string home, away;
+  std::string ground;  ///< LOCATION; empty for none
+};
+
+/// The event as a game; false for a whole day, a cancelled event or a summary that names no pair.
+bool published_game(const IcalEvent& event, PublishedGame& game);
 
 /// The games of now that differ from those of before, by round and then in now's order, removed
 /// games after the others of their round. A game is an event at a time of day; a cancelled event

@@ -68,7 +68,7 @@ std::string_view help_text() {
       "Pubblicare il campionato: aggiorna l'elenco, scrivi il sito con --sito (con\n"
       "--indirizzo per gli abbonamenti) e carica la cartella sul server. Riscritto\n"
       "nella stessa cartella, il sito elenca in variazioni.html le partite cambiate\n"
-      "e toglie le pagine delle squadre uscite dall'elenco.\n"
+      "finch\xE9 non sono giocate e toglie le pagine delle squadre uscite dall'elenco.\n"
       "\n"
       "Il file dei campi (per esempio campi.txt, accanto all'elenco) ha una riga per\n"
       "squadra: il nome come nell'elenco, un tab, il campo come va cercato sulla\n"

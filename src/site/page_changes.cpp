@@ -1,5 +1,6 @@
-// What changed since the publication this one replaces: each game moved, swapped, added or
-// removed, with its day and time before and now.
+// Every change a publication of the season made to a game not yet played, newest first, each with
+// its publication's day and the game's day and time before and after it; and the same changes as
+// the marks on the games' rows.
 #include "formats/html.hpp"
 #include "site/site.hpp"
 
@@ -9,11 +10,9 @@ std::string when(const DateTime& t) {
   return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
 }
 
-std::string ground_text(const std::string& ground) {
-  if (ground.empty()) return "non indicato";
-  std::string text;
-  append_escaped(text, ground);
-  return text;
+void append_ground(std::string& out, const std::string& ground) {
+  if (ground.empty()) out += "non indicato";
+  append_escaped(out, ground);
 }
 
 std::string what(const GameChange& change) {
@@ -35,14 +34,18 @@ std::string what(const GameChange& change) {
   }
   if (change.relocated) {
     if (change.moved) text += ", ";
-    text += "luogo cambiato: era " + ground_text(change.ground_before) + "; ora " +
-            ground_text(change.ground_after);
+    text += "luogo cambiato: era ";
+    append_ground(text, change.ground_before);
+    text += "; ora ";
+    append_ground(text, change.ground_after);
   }
   return text;
 }
 
-void change_row(std::string& out, const GameChange& change) {
-  out += "<tr><td>" + std::to_string(change.round) + "</td><td class=\"partita\">";
+void notice_row(std::string& out, const Notice& notice) {
+  const GameChange& change = notice.change;
+  out += "<tr><td>" + day_text(notice.published) + "</td><td>" + std::to_string(change.round) +
+         "</td><td class=\"partita\">";
   append_escaped(out, change.home);
   out += " - ";
   append_escaped(out, change.away);
@@ -53,7 +56,57 @@ void change_row(std::string& out, const GameChange& change) {
   out += "</td></tr>\r\n";
 }
 
+// One change as a game's row tells it: a swap as its team sees it, or as the rounds show it.
+void append_mark(std::string& out, const GameChange& change, MarkSide side) {
+  if (change.kind != GameChange::changed) {
+    out += change.kind == GameChange::added ? "aggiunta" : "tolta";
+    return;
+  }
+  if (change.moved) {
+    out += "spostata: era ";
+    append_day(out, change.before.date);
+    out += ' ';
+    append_time(out, change.before.hour, change.before.minute);
+  }
+  if (change.moved && change.swapped) out += "; ";
+  if (change.swapped && side == MarkSide::league) {
+    out += "campo invertito: era ";
+    append_escaped(out, change.away);
+    out += " - ";
+    append_escaped(out, change.home);
+  } else if (change.swapped) {
+    out += side == MarkSide::home ? "campo invertito: era in trasferta"
+                                  : "campo invertito: era in casa";
+  }
+  // A team's page shows the ground now beside the game, and printed keeps each game on one line:
+  // the ground before is left to the rounds and the changes.
+  if (change.relocated) {
+    if (change.moved) out += "; ";
+    out += "luogo cambiato";
+    if (side != MarkSide::league) return;
+    out += ": era ";
+    append_ground(out, change.ground_before);
+  }
+}
+
 }  // namespace
+
+void append_marks(std::string& out, const std::vector<const Notice*>& notices, MarkSide side) {
+  if (notices.empty()) return;
+  out += " <span class=\"nota\">";
+  for (size_t i = 0; i < notices.size(); ++i) {
+    if (i > 0) out += "; ";
+    append_mark(out, notices[i]->change, side);
+  }
+  out += "</span>";
+}
+
+const std::vector<const Notice*>* marks_of(const Site& site, size_t line) {
+  if (site.marks.empty()) return nullptr;
+  const Fixture f = site.season.fixture(line);
+  const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
+  return marked != site.marks.end() ? &marked->second : nullptr;
+}
 
 std::string changes_page(const Site& site) {
   const std::string title =
@@ -63,15 +116,16 @@ std::string changes_page(const Site& site) {
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
-         ": le partite cambiate rispetto alla pubblicazione precedente.</p>\r\n</header>\r\n"
+         ": le partite cambiate e non ancora giocate, le ultime variazioni "
+         "per prime.</p>\r\n</header>\r\n"
          "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
          "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
          "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n"
-         "<table>\r\n<caption>Le variazioni, giornata per giornata</caption>\r\n<thead><tr>"
-         "<th scope=\"col\">Giornata</th><th scope=\"col\">Partita</th>"
-         "<th scope=\"col\">Variazione</th><th scope=\"col\">Prima</th>"
-         "<th scope=\"col\">Adesso</th></tr></thead>\r\n<tbody>\r\n";
-  for (const GameChange& change : site.changes) change_row(out, change);
+         "<table>\r\n<caption>Le variazioni, dalle ultime</caption>\r\n<thead><tr>"
+         "<th scope=\"col\">Pubblicata il</th><th scope=\"col\">Giornata</th>"
+         "<th scope=\"col\">Partita</th><th scope=\"col\">Variazione</th>"
+         "<th scope=\"col\">Prima</th><th scope=\"col\">Dopo</th></tr></thead>\r\n<tbody>\r\n";
+  for (const Notice& notice : site.notices) notice_row(out, notice);
   out += "</tbody>\r\n</table>\r\n</main>\r\n";
   close_page(out);
   return out;

@@ -30,7 +30,7 @@ std::string index_page(const Site& site) {
   out += "</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
   append_link_item(out, "giornate.html", "Tutte le giornate");
   append_link_item(out, "campionato.ics", "Il calendario del campionato (.ics)");
-  if (!site.changes.empty()) append_link_item(out, "variazioni.html", "Le variazioni");
+  if (!site.notices.empty()) append_link_item(out, "variazioni.html", "Le variazioni");
   out += "</ul>\r\n</nav>\r\n<main>\r\n<h2>Le squadre</h2>\r\n<ul class=\"squadre\">\r\n";
   for (const SiteTeam& team : site.teams) team_item(out, team);
   out += "</ul>\r\n</main>\r\n";

@@ -1,6 +1,7 @@
 // Every round of the league: its days, its games with their times, and who rests.
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "formats/html.hpp"
 #include "site/site.hpp"
@@ -14,14 +15,52 @@ constexpr std::string_view kGroundStyles = "a.luogo{display:block;overflow-wrap:
 // A row's markup besides its cells, names and ground.
 constexpr size_t kGameRowRoom = 32;
 
-void game_row(StringRoom& room, const Site& site, const LineText& text) {
+void game_row(StringRoom& room, const Site& site, size_t line) {
+  const LineText& text = site.texts[line];
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
   const std::string_view cells_text = cells(site, text);
+  std::string mark;
+  if (const std::vector<const Notice*>* marks = marks_of(site, line))
+    append_marks(mark, *marks, MarkSide::league);
   Pen pen = room.room(kGameRowRoom + cells_text.size() + h.linked.size() + a.linked.size() +
-                      h.ground.size());
-  pen << "<tr>" << cells_text << h.linked << " - " << a.linked << h.ground << "</td></tr>\r\n";
+                      h.ground.size() + mark.size());
+  pen << "<tr>" << cells_text << h.linked << " - " << a.linked << h.ground << mark
+      << "</td></tr>\r\n";
   room.wrote(pen);
+}
+
+// A team's name in a removed game's row: linked to its page while it has one.
+void append_team(std::string& out, const Site& site, const std::string& name) {
+  const auto team = std::find_if(site.teams.begin(), site.teams.end(),
+                                 [&name](const SiteTeam& t) { return t.name == name; });
+  if (team != site.teams.end()) {
+    out += team->linked;
+  } else {
+    append_escaped(out, name);
+  }
+}
+
+// The round's removed games, marked, while their day has not passed.
+void removed_rows(std::string& out, const Site& site, int number) {
+  for (const Notice* notice : site.removed) {
+    const GameChange& c = notice->change;
+    if (c.round != number) continue;
+    out += "<tr><td>";
+    append_day(out, c.before.date);
+    out += "</td><td>";
+    append_time(out, c.before.hour, c.before.minute);
+    out += "</td><td class=\"partita\">";
+    append_team(out, site, c.home);
+    out += " - ";
+    append_team(out, site, c.away);
+    out += " <span class=\"nota\">tolta</span></td></tr>\r\n";
+  }
+}
+
+bool has_removed(const Site& site, int number) {
+  return std::any_of(site.removed.begin(), site.removed.end(),
+                     [number](const Notice* n) { return n->change.round == number; });
 }
 
 // The round's heading: its number and the days it is played on.
@@ -44,25 +83,39 @@ void games_table(std::string& out, const Site& site, int number, const size_t* b
   {
     StringRoom room(out);
     for (const size_t* line = begin; line != end; ++line) {
-      if (site.season.packed()[*line].kind == Fixture::match)
-        game_row(room, site, site.texts[*line]);
+      if (site.season.packed()[*line].kind == Fixture::match) game_row(room, site, *line);
     }
   }
+  removed_rows(out, site, number);
   out += "</tbody>\r\n</table>\r\n";
 }
 
-// A round's lines in list order: its games in a table, then who rests.
-void round_section(std::string& out, const Site& site, const size_t* begin, const size_t* end) {
+// A round's lines in list order: its games in a table, its removed games after them, then who
+// rests.
+void round_section(std::string& out, const Site& site, int number, const size_t* begin,
+                   const size_t* end) {
   const std::vector<PackedFixture>& packed = site.season.packed();
-  const int number = packed[*begin].round;
   round_head(out, site, number);
-  if (std::any_of(begin, end, [&packed](size_t l) { return packed[l].kind == Fixture::match; }))
+  if (std::any_of(begin, end, [&packed](size_t l) { return packed[l].kind == Fixture::match; }) ||
+      has_removed(site, number))
     games_table(out, site, number, begin, end);
   for (const size_t* line = begin; line != end; ++line) {
     if (packed[*line].kind != Fixture::rest) continue;
     append_pieces(out, {"<p>Riposa ", site.teams[site.texts[*line].home].linked, "</p>\r\n"});
   }
   out += "</section>\r\n";
+}
+
+// The sections of the rounds before `round` that the list no longer holds but a removed game
+// still shows, from `next` on; where they end.
+size_t removed_sections(std::string& out, const Site& site, size_t next, int round) {
+  for (int last = 0; next < site.removed.size() && site.removed[next]->change.round < round;
+       ++next) {
+    if (site.removed[next]->change.round == last) continue;
+    last = site.removed[next]->change.round;
+    round_section(out, site, last, nullptr, nullptr);
+  }
+  return next;
 }
 
 // Every game and rest, round by round.
@@ -72,10 +125,15 @@ void sections(std::string& out, const Site& site) {
   for (size_t i = 0; i < packed.size(); ++i)
     if (packed[i].kind != Fixture::other) lines.push_back(i);
   lines = by_round(site.season, std::move(lines));
+  size_t removed = 0;
   for (size_t b = 0, e = 0; b < lines.size(); b = e) {
-    for (e = b + 1; e < lines.size() && packed[lines[e]].round == packed[lines[b]].round;) ++e;
-    round_section(out, site, lines.data() + b, lines.data() + e);
+    const int round = packed[lines[b]].round;
+    for (e = b + 1; e < lines.size() && packed[lines[e]].round == round;) ++e;
+    removed = removed_sections(out, site, removed, round);
+    while (removed < site.removed.size() && site.removed[removed]->change.round == round) ++removed;
+    round_section(out, site, round, lines.data() + b, lines.data() + e);
   }
+  removed_sections(out, site, removed, INT_MAX);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // A team's page: its games and rests, round by round, and where to get its calendar.
+#include <climits>
 #include <cstdint>
 
 #include "formats/html.hpp"
@@ -46,34 +47,11 @@ void subscriptions(std::string& out, const Site& site, const SiteTeam& team) {
                    "Abbonati con Google Calendar");
 }
 
-// The game's change as the team sees it: home or away before a swap.
-void mark(std::string& out, const GameChange& change, bool home) {
-  out += " <span class=\"nota\">";
-  if (change.moved) {
-    out += "spostata: era ";
-    append_day(out, change.before.date);
-    out += ' ';
-    append_time(out, change.before.hour, change.before.minute);
-  }
-  if (change.moved && change.swapped) out += "; ";
-  if (change.swapped)
-    out += home ? "campo invertito: era in trasferta" : "campo invertito: era in casa";
-  if (change.relocated) {
-    if (change.moved) out += "; ";
-    out += "luogo cambiato: era ";
-    if (change.ground_before.empty()) out += "non indicato";
-    append_escaped(out, change.ground_before);
-  }
-  out += "</span>";
-}
-
-// The game's change as the team sees it, when it has one.
+// The game's marks as the team sees it, when it has any.
 std::string mark_of(const Site& site, size_t line, bool home) {
   std::string text;
-  if (site.marks.empty()) return text;
-  const Fixture f = site.season.fixture(line);
-  const auto marked = site.marks.find({f.round, std::string(f.home), std::string(f.away)});
-  if (marked != site.marks.end()) mark(text, *marked->second, home);
+  if (const std::vector<const Notice*>* marks = marks_of(site, line))
+    append_marks(text, *marks, home ? MarkSide::home : MarkSide::away);
   return text;
 }
 
@@ -98,21 +76,62 @@ void game_row(StringRoom& room, const Site& site, const LineText& text, bool hom
   room.wrote(pen);
 }
 
-// Every game and rest of the team, round by round.
+// A game's or a rest's row of the team's page.
+void game_or_rest_row(StringRoom& room, const Site& site, size_t line, uint32_t self) {
+  const LineText& text = site.texts[line];
+  if (site.season.packed()[line].kind == Fixture::rest) {
+    const std::string_view row = lead(site, text);
+    Pen pen = room.room(row.size());
+    room.wrote(pen << row);
+  } else {
+    const bool home = text.home == self;
+    game_row(room, site, text, home, mark_of(site, line, home));
+  }
+}
+
+// A removed game's row, marked, while its day has not passed: the team's own name in bold.
+std::string removed_row(const Site& site, const SiteTeam& team, const GameChange& c) {
+  const bool home = c.home == team.name;
+  std::string out = "<tr><td class=\"giornata\">" + std::to_string(c.round) + "</td><td>";
+  append_day(out, c.before.date);
+  out += "</td><td>";
+  append_time(out, c.before.hour, c.before.minute);
+  out += "</td><td class=\"partita\">";
+  for (const std::string* name : {&c.home, &c.away}) {
+    if (name == &c.away) out += " - ";
+    if (*name == team.name) out += "<strong>";
+    append_escaped(out, *name);
+    if (*name == team.name) out += "</strong>";
+  }
+  out += " <span class=\"nota\">tolta</span>";
+  out += kRowEnds[home][site.grounds != nullptr];
+  return out;
+}
+
+// The team's removed games of the rounds before `round`, from `next` on; where they end.
+size_t removed_rows(StringRoom& room, const Site& site, const SiteTeam& team, size_t next,
+                    int round) {
+  for (; next < site.removed.size() && site.removed[next]->change.round < round; ++next) {
+    const GameChange& c = site.removed[next]->change;
+    if (c.home != team.name && c.away != team.name) continue;
+    const std::string row = removed_row(site, team, c);
+    Pen pen = room.room(row.size());
+    room.wrote(pen << row);
+  }
+  return next;
+}
+
+// Every game and rest of the team, round by round, its removed games after their round's.
 void rows(std::string& out, const Site& site, const SiteTeam& team) {
   const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
   StringRoom room(out);
+  size_t removed = 0;
   for (size_t line : by_round(site.season, team.lines)) {
-    const LineText& text = site.texts[line];
-    if (site.season.packed()[line].kind == Fixture::rest) {
-      const std::string_view row = lead(site, text);
-      Pen pen = room.room(row.size());
-      room.wrote(pen << row);
-    } else {
-      const bool home = text.home == self;
-      game_row(room, site, text, home, mark_of(site, line, home));
-    }
+    if (!site.removed.empty())
+      removed = removed_rows(room, site, team, removed, site.season.packed()[line].round);
+    game_or_rest_row(room, site, line, self);
   }
+  removed_rows(room, site, team, removed, INT_MAX);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct SiteFile {
   std::string bytes;
   std::string told;
   std::string note;  // why the file it replaces was not taken into account; empty when it was
+  bool own = false;  // the site's own keeping, no page: never someone else's, not told
 };
 
 std::string counted(size_t n, std::string_view one, std::string_view many) {
@@ -261,7 +262,54 @@ std::vector<size_t> league_lines(const Season& season) {
   return lines;
 }
 
-// The league's calendar, and the changes since the one it replaces marked for the pages.
+// STAND-IN until the record keeps the notices (record.notices): their lines in a file of the
+// site's own, one a line.
+constexpr std::string_view kNoticesStandIn = ".variazioni";
+constexpr long kNoticesCap = long{16} << 20;
+
+// STAND-IN for the record's notices: those the earlier publication kept; none when a line is not
+// one the program writes.
+std::vector<Notice> standin_notices(const std::string& folder) {
+  const std::string bytes = head_of(path_in(folder, kNoticesStandIn), kNoticesCap);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end = 0; at < bytes.size(); at = end + 1) {
+    end = bytes.find('\n', at);
+    if (end == std::string::npos) return {};  // cut short
+    lines.push_back(bytes.substr(at, end - at));
+  }
+  std::vector<Notice> notices;
+  if (!read_notice_lines(lines, notices)) notices.clear();
+  return notices;
+}
+
+// STAND-IN for the record's notices: the file that keeps them for the next publication, written
+// with the site even when it holds none, so that none of an earlier one outlives it.
+SiteFile standin_notices_file(const std::string& folder, const std::vector<Notice>& notices) {
+  SiteFile file{path_in(folder, kNoticesStandIn), {}, {}, {}, true};
+  for (const std::string& line : notice_lines(notices)) file.bytes += line + '\n';
+  return file;
+}
+
+// The notices' games marked for their rows, found by UID among the games of the league's
+// calendar now; a removed game the list does not hold again gets a row of its own.
+void mark_notices(Site& site, const IcalFile& now) {
+  for (const Notice& n : site.notices) {
+    const auto found = now.events.find(n.change.uid);
+    PublishedGame g;
+    if (found != now.events.end() && published_game(found->second, g)) {
+      if (n.change.kind != GameChange::removed)
+        site.marks[ChangeKey{g.round, g.home, g.away}].push_back(&n);
+    } else if (n.change.kind == GameChange::removed) {
+      site.removed.push_back(&n);
+    }
+  }
+  std::stable_sort(site.removed.begin(), site.removed.end(), [](const Notice* a, const Notice* b) {
+    return a->change.round < b->change.round;
+  });
+}
+
+// The league's calendar, and the notices in force with this publication's changes, marked for
+// the pages.
 SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
                      CalendarReport& report) {
   const std::string path = path_in(folder, "campionato.ics");
@@ -269,11 +317,14 @@ SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
   SiteFile file =
       calendar_file(site, path, name, league_lines(site.season), run, earlier, report, true);
+  const std::vector<Notice> kept = standin_notices(folder);
   IcalFile now;
-  if (earlier.state == EarlierIcs::ours && read_ical(file.bytes, now))
-    site.changes = compare_publications(earlier.file, now);
-  for (const GameChange& c : site.changes)
-    if (c.kind == GameChange::changed) site.marks.emplace(ChangeKey{c.round, c.home, c.away}, &c);
+  std::vector<GameChange> changes;
+  const bool earlier_ours = earlier.state == EarlierIcs::ours;
+  if ((earlier_ours || !kept.empty()) && read_ical(file.bytes, now) && earlier_ours)
+    changes = compare_publications(earlier.file, now);
+  site.notices = notices_in_force(kept, changes, site.published);
+  mark_notices(site, now);
   return file;
 }
 
@@ -283,7 +334,7 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
                                  CalendarReport& league_report) {
   SiteFile league = league_file(site, folder, run, league_report);
   std::vector<SiteFile> files;
-  files.reserve(2 * site.teams.size() + 4);
+  files.reserve(2 * site.teams.size() + 5);
   CalendarReport team_report;  // what the league's calendar tells covers the teams' too
   for (const SiteTeam& t : site.teams) {
     const std::string html = path_in(folder, t.slug + ".html"),
@@ -297,12 +348,13 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
                    counted(shown_rounds(site.season), "giornata", "giornate"),
                    {}});
   files.push_back(std::move(league));
-  if (!site.changes.empty()) {
+  if (!site.notices.empty()) {
     files.push_back({path_in(folder, "variazioni.html"),
                      changes_page(site),
-                     counted(site.changes.size(), "variazione", "variazioni"),
+                     counted(site.notices.size(), "variazione", "variazioni"),
                      {}});
   }
+  files.push_back(standin_notices_file(folder, site.notices));
   files.push_back({path_in(folder, "index.html"),
                    index_page(site),
                    counted(site.teams.size(), "squadra", "squadre"),
@@ -358,7 +410,7 @@ bool present(const std::string& path) {
 // index.html is never replaced.
 const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
   const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
-    return present(f.path) && !ours(f.path);
+    return !f.own && present(f.path) && !ours(f.path);
   });
   return found != files.end() ? &*found : nullptr;
 }
@@ -438,7 +490,8 @@ void tell(TextWriter& out, const std::string& path, std::string_view what, bool 
 // Every file written and every one removed, then on standard error the notes of the calendars.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
               const std::vector<std::string>& removed, std::vector<std::string> notes, bool utf8) {
-  for (const SiteFile& file : files) tell(out, file.path, file.told, utf8);
+  for (const SiteFile& file : files)
+    if (!file.own) tell(out, file.path, file.told, utf8);
   for (const std::string& path : removed) tell(out, path, kRemovedText, utf8);
   std::vector<std::string> earlier;
   for (const SiteFile& file : files) {
@@ -580,6 +633,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             run.today,
             options.address,
             round_days(season),
+            {},
             {},
             {},
             {},

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/notices.hpp"
 #include "formats/publication.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
@@ -68,13 +69,14 @@ struct Site {
   Date published;
   std::string address;              ///< where the site will be, ending in '/'; may be empty
   std::map<int, std::string> days;  ///< by round, the run of days it is played on, as written
-  std::vector<GameChange> changes;  ///< since the publication replaced
-  std::map<ChangeKey, const GameChange*> marks;  ///< the changed games, for their rows
-  IcalCache events;                  ///< each line's event, made once for the site's calendars
-  std::vector<LineText> texts;       ///< by line
-  std::string text;                  ///< the lines' leads, one after another
-  const Grounds* grounds = nullptr;  ///< where each team plays at home, when a file gives it
-  TeamPageText team_text;            ///< made by team_page_text
+  std::vector<Notice> notices;      ///< in force at this publication, newest first
+  std::map<ChangeKey, std::vector<const Notice*>> marks;  ///< each game's notices, for its rows
+  std::vector<const Notice*> removed;  ///< the games removed and not back, by round, for rows
+  IcalCache events;                    ///< each line's event, made once for the site's calendars
+  std::vector<LineText> texts;         ///< by line
+  std::string text;                    ///< the lines' leads, one after another
+  const Grounds* grounds = nullptr;    ///< where each team plays at home, when a file gives it
+  TeamPageText team_text;              ///< made by team_page_text
 };
 
 /// The site's own file names, which no team's page may take.
@@ -94,6 +96,15 @@ std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
 std::string index_page(const Site& site);
 std::string rounds_page(const Site& site);
 std::string team_page(const Site& site, const SiteTeam& team);
+
+/// Whose view a game's marks take: its home team's, its away team's or the rounds' page's.
+enum class MarkSide : char { home, away, league };
+
+/// Appends a game's marks, newest first, as one note after its names; nothing when none.
+void append_marks(std::string& out, const std::vector<const Notice*>& notices, MarkSide side);
+
+/// The marks of a line's game.
+const std::vector<const Notice*>* marks_of(const Site& site, size_t line);
 
 /// What the team pages of the site share.
 TeamPageText team_page_text(const Site& site);
