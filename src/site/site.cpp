@@ -561,7 +561,8 @@ int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& 
   if (moved.in_place) {
     tell_all(out, err, files, removed,
              ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                        site.season.first_year()));
+                        site.season.first_year()),
+             options.utf8);
   }
   if (moved.fault) report(err, Voice::command, moved.fault);
   return moved.fault ? 1 : 0;
