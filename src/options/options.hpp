@@ -30,6 +30,8 @@ struct Options {
   std::string address;  // where the site will be served, ending in '/'; empty: none given
   std::string grounds;  // the grounds file; empty: none given
   std::string grounds_shown;
+  bool no_address = false;  // --senza-indirizzo: the site's remembered address dropped
+  bool no_grounds = false;  // --senza-campi: the site's remembered grounds file dropped
   bool help = false;
   bool version = false;
 };

@@ -66,7 +66,13 @@ std::string changes_page(const Site& site) {
          ": le partite cambiate rispetto alla pubblicazione precedente.</p>\r\n</header>\r\n"
          "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
          "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n"
+         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
+  for (const auto& [before, now] : site.renames) {
+    out += "<p class=\"nota\">";
+    append_escaped(out, before + " si chiama ora " + now);
+    out += "</p>\r\n";
+  }
+  out +=
          "<table>\r\n<caption>Le variazioni, giornata per giornata</caption>\r\n<thead><tr>"
          "<th scope=\"col\">Giornata</th><th scope=\"col\">Partita</th>"
          "<th scope=\"col\">Variazione</th><th scope=\"col\">Prima</th>"
