@@ -103,7 +103,8 @@ const std::string kFirstOut =
     "sito/como.html: 3 righe\nsito/como.ics: 3 righe\n"
     "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
     "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe\n"
-    "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n";
+    "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n"
+    "sito/pubblicazione.txt: 13 file registrati\n";
 
 TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   const Outcome r = publish({{"originale.txt", kLeague}}, kSiteArgs);
@@ -111,7 +112,7 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  EXPECT_EQ(site.size(), 13u);
+  EXPECT_EQ(site.size(), 14u);  // the pages and calendars, and the record
   for (const std::string& page : kPages) EXPECT_EQ(site.at("sito/" + page), fixture(page)) << page;
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);
@@ -149,7 +150,8 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe, 1 evento cambiato\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 2 eventi cambiati\n"
             "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 3 eventi cambiati\n"
-            "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n");
+            "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n"
+            "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
   EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni.html"));
   EXPECT_EQ(site.at("sito/index.html"), fixture("index-variazioni.html"));
@@ -227,7 +229,8 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 1 evento cambiato\n"
             "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 1 evento cambiato\n"
-            "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n");
+            "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n"
+            "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
   EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni-campi.html"));
   for (const auto& [name, bytes] : site) {
@@ -257,9 +260,9 @@ TEST(Site, RemovesTheChangesOfAnEarlierPublicationWhenNothingChanged) {
   EXPECT_EQ(site.at("sito/index.html").find("variazioni"), std::string::npos);
 }
 
-// The folder holds one publication: a team's files of an earlier one go, known by the program's
-// mark; files it did not write stay, whatever their names.
-TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
+// A team gone from the list keeps its feed: its page says so and its calendar cancels its games;
+// files the publication did not write stay, whatever their names.
+TEST(Site, KeepsTheFeedOfATeamNoLongerInTheListAndEveryFileNotItsOwn) {
   Files before = site_of(
       publish({{"originale.txt", kLeague + "4 Dom 17/01 15:00 Lecco - Como\r\n"}}, kSiteArgs));
   ASSERT_EQ(before.count("sito/lecco.html"), 1u);
@@ -273,14 +276,22 @@ TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
   std::string out = kFirstOut;
   for (const char* file : {"como.ics: 3 righe", "campionato.ics: 9 righe"})
     out.insert(out.find(file) + std::strlen(file), ", 1 evento cambiato");
+  out.insert(out.find("sito/giornate.html"),
+             "sito/lecco.html: 0 righe\nsito/lecco.ics: 0 righe, 1 evento cambiato\n");
   out.insert(out.find("sito/index.html"), "sito/variazioni.html: 1 variazione\n");
-  EXPECT_EQ(r.out, out + "sito/lecco.html: tolto\nsito/lecco.ics: tolto\n");
+  out.replace(out.find("13 file"), 7, "16 file");
+  EXPECT_EQ(r.out, out);
   const Files site = site_of(r);
   EXPECT_NE(site.at("sito/variazioni.html")
                 .find("<tr><td>4</td><td class=\"partita\">Lecco - Como</td><td>tolta</td>"
                       "<td>dom 17/01/2027 15:00</td><td></td></tr>"),
             std::string::npos);
-  EXPECT_EQ(site.count("sito/lecco.html") + site.count("sito/lecco.ics"), 0u);
+  EXPECT_NE(site.at("sito/lecco.html").find("Lecco non \xC3\xA8 pi\xC3\xB9 nell'elenco"),
+            std::string::npos);
+  const std::string& lecco = site.at("sito/lecco.ics");
+  EXPECT_NE(lecco.find("SEQUENCE:1\r\nLAST-MODIFIED:"), std::string::npos) << lecco;
+  EXPECT_NE(lecco.find("STATUS:CANCELLED\r\n"), std::string::npos) << lecco;
+  EXPECT_EQ(lecco.find("STATUS:CONFIRMED"), std::string::npos) << lecco;
   for (const char* kept : {"sito/notizie.html", "sito/foto.ics", "sito/leggimi.txt"})
     EXPECT_EQ(site.at(kept), before.at(kept)) << kept;
 }
@@ -297,7 +308,7 @@ TEST(Site, KeepsItsOwnNamesForItself) {
             "sito/index-2.html: 1 riga\nsito/index-2.ics: 1 riga\n"
             "sito/variazioni-2.html: 1 riga\nsito/variazioni-2.ics: 1 riga\n"
             "sito/giornate.html: 1 giornata\nsito/campionato.ics: 2 righe\n"
-            "sito/index.html: 4 squadre\n");
+            "sito/index.html: 4 squadre\nsito/pubblicazione.txt: 11 file registrati\n");
   EXPECT_NE(r.files.at("sito/index.html").find("<h1>Campionato 2026/27</h1>"), std::string::npos);
 }
 

@@ -30,11 +30,14 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
-    {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
-    {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
-    {0, "campionato", true}, {0, "sito", true},       {0, "indirizzo", true},
-    {0, "campi", true},      {0, "senza-indirizzo", false}, {0, "senza-campi", false},
+    {'f', "formato", true},    {'s', "squadra", true},
+    {'t', "tutte", false},     {'l', "lista", true},
+    {'d', "cartella", true},   {'c', "codifica", true},
+    {'h', "help", false},      {'V', "version", false},
+    {0, "stagione", true},     {0, "campionato", true},
+    {0, "sito", true},         {0, "indirizzo", true},
+    {0, "campi", true},        {0, "senza-indirizzo", false},
+    {0, "senza-campi", false},
 };
 
 template <typename Match>
@@ -274,7 +277,8 @@ void Parser::set_grounds(std::string_view value) {
 std::string Parser::finish_site() const {
   if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_)
     return usage_text(Wrong::site_with_others);
-  if (o_.no_address && !o_.address.empty()) return usage_text(Wrong::dropped_and_given, "--indirizzo");
+  if (o_.no_address && !o_.address.empty())
+    return usage_text(Wrong::dropped_and_given, "--indirizzo");
   if (o_.no_grounds && !o_.grounds.empty()) return usage_text(Wrong::dropped_and_given, "--campi");
   return {};
 }

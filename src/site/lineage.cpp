@@ -32,10 +32,9 @@ using Names = std::map<std::string, size_t, std::less<>>;
 
 // The earlier record's team of this name, in the list then or gone from it.
 const RecordTeam* named(const Record& earlier, std::string_view name) {
-  const auto found = std::find_if(earlier.teams.begin(), earlier.teams.end(),
-                                  [name](const RecordTeam& t) {
-                                    return t.state != RecordTeam::follows && t.name == name;
-                                  });
+  const auto found = std::find_if(
+      earlier.teams.begin(), earlier.teams.end(),
+      [name](const RecordTeam& t) { return t.state != RecordTeam::follows && t.name == name; });
   return found != earlier.teams.end() ? &*found : nullptr;
 }
 
@@ -44,8 +43,8 @@ const RecordTeam* named(const Record& earlier, std::string_view name) {
 void gone(const RecordTeam& before, std::vector<RecordTeam>& now, const Record& earlier,
           std::vector<RecordTeam>& extra, std::map<std::string, std::string>& renamed) {
   const auto fresh = std::find_if(now.begin(), now.end(), [&](const RecordTeam& t) {
-    return t.games == before.games && named(earlier, t.name) == nullptr &&
-           t.uid_name == t.name && renamed.count(t.name) == 0;
+    return t.games == before.games && named(earlier, t.name) == nullptr && t.uid_name == t.name &&
+           renamed.count(t.name) == 0;
   });
   if (before.state == RecordTeam::present && fresh != now.end()) {
     fresh->uid_name = before.uid_name;

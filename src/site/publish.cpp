@@ -63,7 +63,7 @@ bool marked_ours(const std::string& path) {
 RecordState load_record(const std::string& folder, Record& record) {
   std::string bytes;
   const int err = read_file_bytes(path_in(folder, kRecordName), bytes, kRecordMost);
-  if (err == ENOENT) return RecordState::none;
+  if (err == ENOENT || err == ENOTDIR) return RecordState::none;
   if (err != 0 || !read_record(bytes, record)) return RecordState::damaged;
   return RecordState::read;
 }
@@ -92,8 +92,12 @@ Stale remove_stale(const std::string& folder, const Record& earlier,
 namespace {
 
 // A value as the messages show it: a path given in UTF-8 in Windows-1252, the others as they are.
-std::string as_is(const std::string& value) { return value; }
-std::string path_shown(const std::string& value) { return shown_typed(value, true); }
+std::string as_is(const std::string& value) {
+  return value;
+}
+std::string path_shown(const std::string& value) {
+  return shown_typed(value, true);
+}
 
 // One setting: the record's taken when none is given, a given one that differs told, a dropped
 // one told with what it was.

@@ -36,10 +36,10 @@ struct RecordFile {
 
 /// What a publication leaves for the next.
 struct Record {
-  std::string league;      ///< as --campionato gave it, Windows-1252; empty when not given
-  std::string uid_league;  ///< the league's part of every UID, fixed at the first publication
-  std::string address;     ///< as --indirizzo gave it, ending in '/'; empty when none
-  std::string grounds;     ///< the grounds file as --campi gave it; empty when none
+  std::string league;         ///< as --campionato gave it, Windows-1252; empty when not given
+  std::string uid_league;     ///< the league's part of every UID, fixed at the first publication
+  std::string address;        ///< as --indirizzo gave it, ending in '/'; empty when none
+  std::string grounds;        ///< the grounds file as --campi gave it; empty when none
   bool season_given = false;  ///< whether --stagione gave the season
   int first_year = 0;         ///< the season's first year
   Date published;

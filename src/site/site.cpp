@@ -239,8 +239,8 @@ std::vector<size_t> league_lines(const Season& season) {
 }
 
 // The league's calendar, and the changes since the one it replaces marked for the pages.
-SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
-                     const Continuity& c, CalendarReport& report) {
+SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run, const Continuity& c,
+                     CalendarReport& report) {
   const std::string path = path_in(folder, "campionato.ics");
   const EarlierIcs earlier = earlier_ics(c, path);
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
@@ -284,7 +284,8 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
     files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
-    files.push_back(calendar_file(site, ics, t.name, t.lines, run, earlier_ics(c, ics), team_report));
+    files.push_back(
+        calendar_file(site, ics, t.name, t.lines, run, earlier_ics(c, ics), team_report));
   }
   for (size_t i = site.teams.size(); i < c.teams.size(); ++i)
     kept_slug(site, folder, run, c, c.teams[i], files);
@@ -418,7 +419,8 @@ int publish(Site& site, const Options& options, const IcalRun& run, const Contin
   std::vector<std::string> names;
   const size_t prefix = path_in(options.site, "").size();
   for (const SiteFile& file : files) names.push_back(file.path.substr(prefix));
-  const Stale removed = c.earlier != nullptr ? remove_stale(options.site, *c.earlier, names) : Stale{};
+  const Stale removed =
+      c.earlier != nullptr ? remove_stale(options.site, *c.earlier, names) : Stale{};
   if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
     report(err, Voice::command, f);
     return 1;
