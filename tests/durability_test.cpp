@@ -391,43 +391,46 @@ TEST(TwoRuns, EachCalendarHoldsItsOwnTeamAndTheLastMoveIsOnDisk) {
   }
 }
 
-// A site republished without one of its teams: every file moved into place, then the old copies
-// of their old bytes and the gone team's files removed, then the folder flushed once, so that
+// A site republished with a game moved: every file moved into place, the folder flushed, and
+// only then the old copies of their old bytes removed, before the folder's last flush, so that
 // what the disk keeps after a power cut is the new site.
-TEST(Order, ASitesFilesMovedThenItsOldFilesRemovedThenTheFolderFlushedOnce) {
+TEST(Order, ASitesFilesMovedTheFolderFlushedThenItsOldCopiesRemoved) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   Wiring wiring;
-  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000;";
+  wiring.limits = "export SOURCE_DATE_EPOCH=1790294400;";  // 2026-09-25, before the games
   wiring.args = {"--sito", "sito"};
   wiring.into_folders = true;
   const std::string list = "1 Sab 03/10 15:00 Aosta - Biella\r\n";
   Files before =
-      run_wired({{"originale.txt", list + "2 Sab 10/10 15:00 Como - Aosta\r\n"}}, "", wiring).files;
-  ASSERT_EQ(before.count("sito/como.html"), 1u);
-  before["originale.txt"] = list;
+      run_wired({{"originale.txt", list + "2 Sab 10/10 15:00 Biella - Aosta\r\n"}}, "", wiring)
+          .files;
+  ASSERT_EQ(before.count("sito/pubblicazione.txt"), 1u);
+  before["originale.txt"] = list + "2 Dom 11/10 18:00 Biella - Aosta\r\n";
   wiring.wrapper = std::string(FAULTEXEC) + " record";
   const Outcome r = run_wired(before, "", wiring);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<Call> calls = parse_record(r.err);
   auto folder_flush = [](const Call& c) { return c.kind == "fsync" && c.name == "sito"; };
+  auto old_copy = [](const Call& c) {
+    return c.kind == "unlink" && c.name.size() > 4 &&
+           c.name.compare(c.name.size() - 4, 4, ".old") == 0;
+  };
   const size_t last_move = find_call(
       calls, [](const Call& c) { return c.kind == "rename"; }, 0, true);
-  const size_t flush = find_call(calls, folder_flush);
+  const size_t last_flush = find_call(calls, folder_flush, 0, true);
+  const size_t first_old = find_call(calls, old_copy);
   ASSERT_NE(last_move, kNever);
-  ASSERT_NE(flush, kNever) << "the folder never flushed";
-  EXPECT_GT(flush, last_move) << "the folder flushed before the last move";
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), folder_flush), 1);
-  std::vector<std::string> removed;
+  ASSERT_NE(last_flush, kNever) << "the folder never flushed";
+  ASSERT_NE(first_old, kNever) << "no old copy removed";
+  EXPECT_GT(last_flush, last_move) << "the folder flushed before the last move";
+  EXPECT_LT(find_call(calls, folder_flush, last_move), first_old)
+      << "the old copies removed before the folder was flushed after the moves";
+  size_t old_copies = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].kind != "unlink" || calls[i].name.find(".tmp") != std::string::npos) continue;
-    removed.push_back(calls[i].name);
+    if (!old_copy(calls[i])) continue;
+    ++old_copies;
     EXPECT_GT(i, last_move) << calls[i].name << " removed before the last move";
-    EXPECT_LT(i, flush) << calls[i].name << " removed after the folder's flush";
+    EXPECT_LT(i, last_flush) << calls[i].name << " removed after the folder's last flush";
   }
-  const auto old_copies = std::count_if(removed.begin(), removed.end(), [](const std::string& n) {
-    return n.size() > 4 && n.compare(n.size() - 4, 4, ".old") == 0;
-  });
-  EXPECT_EQ(old_copies, 7) << "an old copy of each of the seven files replaced";
-  for (const char* gone : {"sito/como.html", "sito/como.ics"})
-    EXPECT_EQ(std::count(removed.begin(), removed.end(), gone), 1) << gone;
+  EXPECT_EQ(old_copies, 8u) << "an old copy of each of the eight files replaced";
 }

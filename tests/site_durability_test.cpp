@@ -243,7 +243,7 @@ TEST(SiteMoves, AFailedFolderFlushTellsTheFilesInPlace) {
   EXPECT_EQ(final.status, 1);
   EXPECT_EQ(final.out, r.whole.out);
   EXPECT_EQ(final.err,
-            "calendario: Impossibile scrivere il file sito/index.html: errore del "
+            "calendario: Impossibile scrivere il file sito/pubblicazione.txt: errore del "
             "disco\n");
   EXPECT_EQ(final.files, r.whole.files);
 }
@@ -348,15 +348,13 @@ TEST(SiteNames, APageRenamedInCaseIsNeverTheNewPagesLoss) {
   const Outcome again = publish(before, kNewList);
   EXPECT_EQ(again.status, 0);
   Files expected = r.whole.files;
-  std::string out = r.whole.out;
   if (emulated()) {
     expected["sito/Bari.html"] = expected.at("sito/bari.html");
     expected.erase("sito/bari.html");
   } else {
-    const std::string removed = "sito/lecce.html: tolto\n";
-    out.insert(out.find(removed), "sito/Bari.html: tolto\n");
+    expected["sito/Bari.html"] = before.at("sito/Bari.html");  // no file of the record's
   }
-  EXPECT_EQ(again.out, out);
+  EXPECT_EQ(again.out, r.whole.out);
   EXPECT_EQ(again.files, expected);
 }
 

@@ -113,7 +113,8 @@ const std::string kFirstOut =
     "sito/como.html: 3 righe\nsito/como.ics: 3 righe\n"
     "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
     "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe\n"
-    "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n";
+    "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n"
+    "sito/pubblicazione.txt: 13 file registrati\n";
 
 TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   const Outcome r = publish({{"originale.txt", kLeague}}, kSiteArgs);
@@ -121,10 +122,9 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  // Thirteen files of the site, the empty file of the folder's lock and the notices kept.
+  // Thirteen files of the site, the empty file of the folder's lock and the record.
   EXPECT_EQ(site.size(), 15u);
   EXPECT_EQ(site.at("sito/.calendario.lock"), "");
-  EXPECT_EQ(site.at("sito/.variazioni"), "");  // no notice to keep for the next publication
   for (const std::string& page : kPages) EXPECT_EQ(site.at("sito/" + page), fixture(page)) << page;
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);
@@ -222,7 +222,8 @@ TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
     EXPECT_EQ(r.out, c.shown + "/como.html: 1 riga\n" + c.shown + "/como.ics: 1 riga\n" + c.shown +
                          "/roma.html: 1 riga\n" + c.shown + "/roma.ics: 1 riga\n" + c.shown +
                          "/giornate.html: 1 giornata\n" + c.shown + "/campionato.ics: 1 riga\n" +
-                         c.shown + "/index.html: 2 squadre\n")
+                         c.shown + "/index.html: 2 squadre\n" + c.shown +
+                         "/pubblicazione.txt: 7 file registrati\n")
         << c.shown;
     EXPECT_EQ(r.files.count(c.folder + "/index.html"), 1u) << c.shown;
   }
@@ -245,7 +246,8 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe, 1 evento cambiato\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 2 eventi cambiati\n"
             "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 3 eventi cambiati\n"
-            "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n");
+            "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n"
+            "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
   EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni.html"));
   EXPECT_EQ(site.at("sito/index.html"), fixture("index-variazioni.html"));
@@ -256,7 +258,7 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
     const bool moved = name == "sito/cantu.html" || name == "sito/varese.html" || rounds;
     const bool swapped = name == "sito/como.html" || name == "sito/varese.html" || rounds;
     const bool listed = name == "sito/variazioni.html";
-    if (name == "sito/.variazioni") continue;  // the notices kept, not a page
+    if (name == "sito/pubblicazione.txt") continue;  // the record, not a page
     EXPECT_EQ(bytes.find("spostata") != std::string::npos, moved || listed) << name;
     EXPECT_EQ(bytes.find("campo invertito") != std::string::npos, swapped || listed) << name;
   }
@@ -294,7 +296,7 @@ TEST(Site, ShowsARoundOfARestAloneWithoutGames) {
             "sito/aosta.html: 2 righe\nsito/aosta.ics: 2 righe\n"
             "sito/biella.html: 1 riga\nsito/biella.ics: 1 riga\n"
             "sito/giornate.html: 2 giornate\nsito/campionato.ics: 2 righe\n"
-            "sito/index.html: 2 squadre\n");
+            "sito/index.html: 2 squadre\nsito/pubblicazione.txt: 7 file registrati\n");
   EXPECT_EQ(r.err,
             "calendario: sito/campionato.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita "
             "con data e ora valide n\xE9 il riposo di una giornata che ha partite: Giornata 2 "
@@ -364,13 +366,14 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 1 evento cambiato\n"
             "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 1 evento cambiato\n"
-            "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n");
+            "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n"
+            "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
   EXPECT_EQ(site.at("sito/variazioni.html"), fixture("variazioni-campi.html"));
   for (const auto& [name, bytes] : site) {
     const bool marked = name == "sito/como.html" || name == "sito/varese.html" ||
                         name == "sito/giornate.html" || name == "sito/variazioni.html";
-    if (name == "sito/.variazioni") continue;  // the notices kept, not a page
+    if (name == "sito/pubblicazione.txt") continue;  // the record, not a page
     EXPECT_EQ(bytes.find("luogo cambiato") != std::string::npos, marked) << name;
   }
   const std::string& varese = site.at("sito/varese.ics");
@@ -424,26 +427,32 @@ std::vector<SeasonStep> season_steps() {
       "<tr><td>mar 29/09/2026</td><td>4</td><td class=\"partita\">Como - Varese</td>"
       "<td>aggiunta</td><td></td><td>dom 17/01/2027 15:00</td></tr>\r\n";
   const auto listed = [](const std::string& n) { return "sito/variazioni.html: " + n + "\n"; };
+  const auto recorded = [](int files) {
+    return "sito/pubblicazione.txt: " + std::to_string(files) + " file registrati\n";
+  };
   return {
       {"First", kSeptember25, kLeague, kFirstOut, "", {}},
       {"Moved",
        "1790380800",  // 2026-09-26
        moved,
        season_out({{"cantu", one}, {"sant-elia", one}, {"varese", one}}, rounds3) +
-           "sito/campionato.ics: 9 righe, 2 eventi cambiati\n" + listed("1 variazione") + index,
+           "sito/campionato.ics: 9 righe, 2 eventi cambiati\n" + listed("1 variazione") + index +
+           recorded(14),
        moved_row,
        {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
       {"TheSameAgain",
        "1790467200",  // 2026-09-27
        moved,
-       season_out({}, rounds3) + "sito/campionato.ics: 9 righe\n" + listed("1 variazione") + index,
+       season_out({}, rounds3) + "sito/campionato.ics: 9 righe\n" + listed("1 variazione") + index +
+           recorded(14),
        moved_row,
        {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
       {"Removed",
        "1790553600",  // 2026-09-28
        removed,
        season_out({{"como", one}, {"sant-elia", one}}, rounds3, "33223") +
-           "sito/campionato.ics: 8 righe, 1 evento cambiato\n" + listed("2 variazioni") + index,
+           "sito/campionato.ics: 8 righe, 1 evento cambiato\n" + listed("2 variazioni") + index +
+           recorded(14),
        removed_row + moved_row,
        {{"cantu.html", {was}},
         {"varese.html", {was}},
@@ -454,7 +463,7 @@ std::vector<SeasonStep> season_steps() {
        "1790640000",  // 2026-09-29
        added,
        season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
-           listed("3 variazioni") + index,
+           listed("3 variazioni") + index + recorded(14),
        added_row + removed_row + moved_row,
        {{"cantu.html", {was}},
         {"varese.html", {was, "aggiunta"}},
@@ -466,7 +475,7 @@ std::vector<SeasonStep> season_steps() {
        "1791158400",  // 2026-10-05
        added,
        season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
-           listed("2 variazioni") + index,
+           listed("2 variazioni") + index + recorded(14),
        added_row + removed_row,
        {{"varese.html", {"aggiunta"}},
         {"como.html", {"tolta", "aggiunta"}},
@@ -476,7 +485,7 @@ std::vector<SeasonStep> season_steps() {
       {"AfterEveryGame",
        "1800230400",  // 2027-01-18
        added,
-       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" + index +
+       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" + index + recorded(13) +
            "sito/variazioni.html: tolto\n",
        "",
        {}},
@@ -534,9 +543,9 @@ TEST(Site, KeepsEveryNoticeUntilItsGame) {
   }
 }
 
-// The folder holds one publication: a team's files of an earlier one go, known by the program's
-// mark; files it did not write stay, whatever their names.
-TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
+// A team gone from the list keeps its feed: its page says so and its calendar cancels its games;
+// files the publication did not write stay, whatever their names.
+TEST(Site, KeepsTheFeedOfATeamNoLongerInTheListAndEveryFileNotItsOwn) {
   Files before = site_of(
       publish({{"originale.txt", kLeague + "4 Dom 17/01 15:00 Lecco - Como\r\n"}}, kSiteArgs));
   ASSERT_EQ(before.count("sito/lecco.html"), 1u);
@@ -550,8 +559,11 @@ TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
   std::string out = kFirstOut;
   for (const char* file : {"como.ics: 3 righe", "campionato.ics: 9 righe"})
     out.insert(out.find(file) + std::strlen(file), ", 1 evento cambiato");
+  out.insert(out.find("sito/giornate.html"),
+             "sito/lecco.html: 0 righe\nsito/lecco.ics: 0 righe, 1 evento cambiato\n");
   out.insert(out.find("sito/index.html"), "sito/variazioni.html: 1 variazione\n");
-  EXPECT_EQ(r.out, out + "sito/lecco.html: tolto\nsito/lecco.ics: tolto\n");
+  out.replace(out.find("13 file"), 7, "16 file");
+  EXPECT_EQ(r.out, out);
   const Files site = site_of(r);
   EXPECT_NE(site.at("sito/variazioni.html")
                 .find("<tr><td>ven 18/12/2026</td><td>4</td><td class=\"partita\">Lecco - Como"
@@ -563,7 +575,12 @@ TEST(Site, RemovesOnlyItsOwnFilesOfTeamsNoLongerInTheList) {
                       "<td class=\"partita\">Lecco - <strong>Como</strong> <span class=\"nota\">"
                       "tolta</span></td><td>trasferta</td></tr>"),
             std::string::npos);
-  EXPECT_EQ(site.count("sito/lecco.html") + site.count("sito/lecco.ics"), 0u);
+  EXPECT_NE(site.at("sito/lecco.html").find("Lecco non \xC3\xA8 pi\xC3\xB9 nell'elenco"),
+            std::string::npos);
+  const std::string& lecco = site.at("sito/lecco.ics");
+  EXPECT_NE(lecco.find("SEQUENCE:1\r\nLAST-MODIFIED:"), std::string::npos) << lecco;
+  EXPECT_NE(lecco.find("STATUS:CANCELLED\r\n"), std::string::npos) << lecco;
+  EXPECT_EQ(lecco.find("STATUS:CONFIRMED"), std::string::npos) << lecco;
   for (const char* kept : {"sito/notizie.html", "sito/foto.ics", "sito/leggimi.txt"})
     EXPECT_EQ(site.at(kept), before.at(kept)) << kept;
 }
@@ -580,7 +597,7 @@ TEST(Site, KeepsItsOwnNamesForItself) {
             "sito/index-2.html: 1 riga\nsito/index-2.ics: 1 riga\n"
             "sito/variazioni-2.html: 1 riga\nsito/variazioni-2.ics: 1 riga\n"
             "sito/giornate.html: 1 giornata\nsito/campionato.ics: 2 righe\n"
-            "sito/index.html: 4 squadre\n");
+            "sito/index.html: 4 squadre\nsito/pubblicazione.txt: 11 file registrati\n");
   EXPECT_NE(r.files.at("sito/index.html").find("<h1>Campionato 2026/27</h1>"), std::string::npos);
 }
 

@@ -251,6 +251,7 @@ class Writer {
   const Stamp stamp_;
   CalendarReport& report_;
   const std::string_view league_;
+  const std::string_view uid_league_;
   const IcalFile* const previous_;
   const Grounds* const grounds_;
   const bool every_team_;
@@ -275,6 +276,7 @@ Writer::Writer(std::string_view team, const Season& season, int64_t now, Calenda
       stamp_(basic_time(utc_of_epoch(now), true)),
       report_(report),
       league_(p.league),
+      uid_league_(cache.uid_league ? std::string_view(*cache.uid_league) : p.league),
       previous_(p.previous),
       grounds_(p.grounds),
       every_team_(p.every_team),
@@ -299,8 +301,10 @@ const IcalCache::Word& Writer::looked_up(std::string_view team) const {
   IcalCache& c = cache_;
   const IcalCache::Word*& slot = c.word_slots.find(team);
   if (slot != nullptr) return *slot;
-  c.words.push_back(
-      {team, slug(team), written_text(team), as_is_in_text(team), first_names_hash(league_, team)});
+  const auto renamed = c.uid_names.find(team);
+  const std::string_view uid = renamed != c.uid_names.end() ? renamed->second : team;
+  c.words.push_back({team, uid, slug(uid), written_text(team), as_is_in_text(team),
+                     first_names_hash(uid_league_, uid)});
   c.word_slots.fill(slot, &c.words.back());
   return c.words.back();
 }
@@ -341,11 +345,14 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   entry.state = Entry::event;
   entry.wrong_weekday = weekday(*date) != f.weekday;
   const DateTime start{*date, f.hour, f.minute, 0};
-  const std::string_view first = std::min(f.home, f.away), second = std::max(f.home, f.away);
   entry.odd_hour = game_times(start, e) != WallTime::once;
-  const IcalCache::Word& one = word_of(first);
-  const IcalCache::Word& other = word_of(second);
-  const uint32_t names = names_hash(one.names, second);
+  // Ordered by the names of the UIDs, which a renamed team keeps.
+  const IcalCache::Word& home = word_of(f.home);
+  const IcalCache::Word& away = word_of(f.away);
+  const bool home_first = home.uid_name <= away.uid_name;
+  const IcalCache::Word& one = home_first ? home : away;
+  const IcalCache::Word& other = home_first ? away : home;
+  const uint32_t names = names_hash(one.names, other.uid_name);
   entry.key = event_key(f.round, false, names);
   entry.start = start_number(start);
   const std::string& a = one.slug;
@@ -362,7 +369,6 @@ Event Writer::match(const Fixture& f, size_t at, Entry& entry) const {
   if (one.as_is && other.as_is) {
     e.summary_text = e.summary;
   } else {
-    const bool home_first = f.home == first;
     char* const text = c.at;
     c << (home_first ? one : other).text << " - " << (home_first ? other : one).text;
     e.summary_text = std::string_view(text, static_cast<size_t>(c.at - text));
@@ -1002,14 +1008,14 @@ void append_calendar_name(std::string& out, std::string_view team, std::string_v
 
 // What every calendar sharing the cache writes alike, made by the first: the lines before its
 // name, the time zone, the UIDs' stem, and the lines of an event new to its calendar at now.
-void settle_cache(IcalCache& c, const Season& season, std::string_view league, int64_t now) {
+void settle_cache(IcalCache& c, const Season& season, const Publication& p, int64_t now) {
   if (c.head.empty()) {
     append_line(c.head, "BEGIN", "VCALENDAR");
     append_line(c.head, "VERSION", "2.0");
     append_line(c.head, "PRODID", product_id());
     append_line(c.head, "CALSCALE", "GREGORIAN");
     for (const auto& property : kTimeZone) append_line(c.zone, property[0], property[1]);
-    c.stem = uid_stem(season, league);
+    c.stem = uid_stem(season, c.uid_league ? std::string_view(*c.uid_league) : p.league);
   }
   if (c.fresh.empty() || c.fresh_at != now) {
     const Stamp stamp = basic_time(utc_of_epoch(now), true);
@@ -1047,7 +1053,7 @@ std::string ical_calendar(std::string_view team, const Season& season,
   report = {};
   IcalCache own{};
   IcalCache& shared = cache != nullptr ? *cache : own;
-  settle_cache(shared, season, publication.league, now);
+  settle_cache(shared, season, publication, now);
   Writer w(team, season, now, report, publication, shared);
   w.out.reserve(kTypicalHead + kTypicalEvent * selected.size());
   put_calendar(w, team, season, selected, publication, shared);
@@ -1070,7 +1076,7 @@ void write_ical(TextWriter& to, std::string_view team, const Season& season,
                 const std::vector<size_t>& selected, int64_t now, CalendarReport& report,
                 const Publication& publication, IcalCache& cache) {
   report = {};
-  settle_cache(cache, season, publication.league, now);
+  settle_cache(cache, season, publication, now);
   Writer w(team, season, now, report, publication, cache);
   w.to = &to;
   w.out.reserve(kTypicalHead);

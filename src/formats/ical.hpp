@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,6 +73,12 @@ struct IcalCache {
     size_t split = 0;             ///< where the UID's line ends in its bytes
     size_t offset = 0, size = 0;  ///< its bytes in `texts`: BEGIN and UID, `fresh`, DTSTART to END
   };
+  /// The league the UIDs are made from, when not the publication's: the one of the first
+  /// publication of a site.
+  std::optional<std::string> uid_league;
+  /// The names the UIDs are made from, by the teams' names now, for the teams renamed since
+  /// their first publication.
+  std::map<std::string, std::string, std::less<>> uid_names;
   size_t budget = size_t{1} << 20;  ///< bytes of events kept at most
   size_t kept = 0;                  ///< bytes of events kept
   std::vector<uint32_t> slots;      ///< per line: 0 not made yet, else its entry's place + 1
@@ -88,6 +96,7 @@ struct IcalCache {
   /// its own, when it comes first.
   struct Word {
     std::string_view name;
+    std::string_view uid_name;  ///< the name its UIDs are made from
     std::string slug, text;
     bool as_is = false;
     uint32_t names = 0;

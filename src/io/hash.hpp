@@ -25,6 +25,13 @@ class Fnv1a {
   uint32_t h_ = 2166136261u;
 };
 
+/// The 64-bit FNV-1a hash of a run of bytes: enough to tell a file edited since it was written.
+constexpr uint64_t fnv1a64(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
 /// A hash table's hash of names: cheap on a short one, and one the table trusts at any size
 /// (the standard library's for strings makes a small table compare every key instead).
 struct NameHash {

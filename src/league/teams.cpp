@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -139,14 +140,19 @@ bool take(NameSlots<std::string_view, SlugName>& taken, std::string_view slug) {
 // Each base keeps the next number to try: a run of names that share a slug costs one try each
 // instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
 // never move: the list holds them all from the start.
-std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams) {
-  std::vector<std::string> slugs;
-  slugs.reserve(teams.size());
-  NameSlots<std::string_view, SlugName> taken(SlugName{}, 2 * teams.size());
+std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams,
+                                      const std::vector<std::string>& before) {
+  std::vector<std::string> slugs(teams.size());
+  NameSlots<std::string_view, SlugName> taken(SlugName{}, 2 * (teams.size() + before.size()));
+  for (const std::string& s : before) take(taken, s);
   std::unordered_map<std::string, int> next;
-  for (std::string_view team : teams) {
-    slugs.push_back(slug(team));
-    std::string& candidate = slugs.back();
+  std::vector<size_t> order(teams.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&teams](size_t a, size_t b) { return teams[a] < teams[b]; });
+  for (size_t at : order) {
+    std::string& candidate = slugs[at];
+    candidate = slug(teams[at]);
     if (take(taken, candidate)) continue;
     const std::string base = candidate;
     int& n = next.try_emplace(base, 2).first->second;

@@ -30,11 +30,14 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true},  {'s', "squadra", true},  {'t', "tutte", false},
-    {'l', "lista", true},    {'d', "cartella", true}, {'c', "codifica", true},
-    {'h', "help", false},    {'V', "version", false}, {0, "stagione", true},
-    {0, "campionato", true}, {0, "sito", true},       {0, "indirizzo", true},
-    {0, "campi", true},
+    {'f', "formato", true},    {'s', "squadra", true},
+    {'t', "tutte", false},     {'l', "lista", true},
+    {'d', "cartella", true},   {'c', "codifica", true},
+    {'h', "help", false},      {'V', "version", false},
+    {0, "stagione", true},     {0, "campionato", true},
+    {0, "sito", true},         {0, "indirizzo", true},
+    {0, "campi", true},        {0, "senza-indirizzo", false},
+    {0, "senza-campi", false},
 };
 
 template <typename Match>
@@ -169,6 +172,8 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "sito") set_site(value);
   if (def.name == "indirizzo") set_address(value);
   if (def.name == "campi") set_grounds(value);
+  if (def.name == "senza-indirizzo") o_.no_address = true;
+  if (def.name == "senza-campi") o_.no_grounds = true;
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -288,12 +293,16 @@ void Parser::set_grounds(std::string_view value) {
 std::string Parser::finish_site() const {
   if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_)
     return usage_text(Wrong::site_with_others);
+  if (o_.no_address && !o_.address.empty())
+    return usage_text(Wrong::dropped_and_given, "--indirizzo");
+  if (o_.no_grounds && !o_.grounds.empty()) return usage_text(Wrong::dropped_and_given, "--campi");
   return {};
 }
 
 std::string Parser::finish() {
   if (!o_.site.empty()) return finish_site();
   if (!o_.address.empty()) return usage_text(Wrong::address_without_site);
+  if (o_.no_address || o_.no_grounds) return usage_text(Wrong::dropped_without_site);
   if (!formats_given_) return usage_text(Wrong::no_format);
   if (!o_.all_teams && o_.teams.empty()) return usage_text(Wrong::no_team);
   if (o_.all_teams && !o_.teams.empty()) return usage_text(Wrong::teams_and_all);

@@ -32,6 +32,8 @@ struct Options {
   std::string grounds;     // the grounds file; empty: none given
   std::string grounds_shown;
   bool utf8 = false;  // the arguments are UTF-8, as names read from the disk then are
+  bool no_address = false;  // --senza-indirizzo: the site's remembered address dropped
+  bool no_grounds = false;  // --senza-campi: the site's remembered grounds file dropped
   bool help = false;
   bool version = false;
 };

@@ -115,6 +115,9 @@ std::string_view plain_usage_text(Wrong what) {
       return "--sito non va con -f, -s, -t, -d e -c: il sito ha i suoi file.";
     case Wrong::address_without_site:
       return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
+    case Wrong::dropped_without_site:
+      return "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
+             "pubblicazione precedente.";
     case Wrong::no_format:
       return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
     case Wrong::no_team:
@@ -153,6 +156,8 @@ std::string shown_usage_text(Wrong what, std::string_view shown) {
       return "l'ultima stagione \xE8 la 9998/99, non " + q + ".";
     case Wrong::long_league:
       return "il nome del campionato supera i " + n + " caratteri.";
+    case Wrong::dropped_and_given:
+      return "--senza-" + n.substr(2) + " e " + n + " non vanno insieme: l'una toglie l'altra.";
     case Wrong::bad_address:
       return "l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " + q + ".";
     default:
@@ -460,4 +465,50 @@ std::string site_recovered_text(std::string_view folder, bool old) {
   return "La pubblicazione interrotta in " + std::string(folder) +
          (old ? " \xE8 stata annullata: il sito \xE8 di nuovo quello di prima."
               : " era completa: tolte le copie dei file di prima.");
+}
+
+namespace {
+
+// An option with its value as it is typed again: the league's name quoted.
+std::string setting(const SettingText& s, const std::string& value) {
+  std::string text(s.option);
+  if (value.empty()) return text;
+  return s.option == "--campionato" ? text + " \"" + value + "\"" : text + ' ' + value;
+}
+
+}  // namespace
+
+std::string remembered_text(const std::vector<SettingText>& taken) {
+  std::string text = "come nella pubblicazione precedente:";
+  for (const SettingText& s : taken) text += ' ' + setting(s, s.value);
+  return text;
+}
+
+std::string replaced_text(const std::vector<SettingText>& replaced) {
+  std::string text = "diversamente dalla pubblicazione precedente:";
+  for (size_t i = 0; i < replaced.size(); ++i) {
+    const SettingText& s = replaced[i];
+    text += std::string(i == 0 ? " " : ", ") + setting(s, s.value) + " (era " +
+            (s.option == "--campionato" ? '"' + s.before + '"' : s.before) + ')';
+  }
+  return text;
+}
+
+std::string damaged_record_note(std::string_view path) {
+  return std::string(path) +
+         ": non \xE8 una registrazione di pubblicazione leggibile; il sito \xE8 scritto come "
+         "la prima volta e non toglie nessun file.";
+}
+
+std::string edited_kept_note(std::string_view path) {
+  return std::string(path) +
+         ": cambiato dopo la pubblicazione precedente, quindi lasciato dov'\xE8.";
+}
+
+std::string new_season_text(int first_year) {
+  return "nuova stagione " + season_name(first_year);
+}
+
+std::string record_told(size_t files) {
+  return std::to_string(files) + " file registrati";
 }

@@ -57,6 +57,8 @@ enum class Wrong : char {
   bad_address,
   site_with_others,
   address_without_site,
+  dropped_and_given,
+  dropped_without_site,
   no_format,
   no_team,
   teams_and_all,
@@ -163,3 +165,28 @@ constexpr std::string_view kNothingFound =
 constexpr std::string_view kAgain =
     "\nVoui ricominciare?(y/n)\nNB:Scegliendo lo stesso formato dell'esecuzione precedente, si "
     "sovrascrive il vecchio file\n";
+
+/// A setting of the site as the command line writes it: the option (--senza-campi for one
+/// dropped), its value (Windows-1252; empty for none) and, replaced, the value it had before.
+struct SettingText {
+  std::string_view option;
+  std::string value, before;
+};
+
+/// The settings a publication took from the one before it, on one line.
+std::string remembered_text(const std::vector<SettingText>& taken);
+
+/// The settings given that replace or drop those of the publication before, on one line.
+std::string replaced_text(const std::vector<SettingText>& replaced);
+
+/// The site's record could not be read: the publication is made as the folder's first.
+std::string damaged_record_note(std::string_view path);
+
+/// A file of the earlier publication changed since, kept where it is.
+std::string edited_kept_note(std::string_view path);
+
+/// The publication is of another season than the one before it.
+std::string new_season_text(int first_year);
+
+/// What standard output says of the record: the files it lists.
+std::string record_told(size_t files);

@@ -15,14 +15,14 @@
 #include "league/teams.hpp"
 #include "run/icalrun.hpp"
 #include "run/messages.hpp"
+#include "site/lineage.hpp"
+#include "site/publish.hpp"
 #include "sys/fileops.hpp"
 
 namespace {
 
 constexpr std::string_view kDefaultLeague = "Campionato";
 constexpr std::string_view kAllTeams = "Tutte le squadre";
-constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
-constexpr long kMarkWindow = 4096;  // the marks are in a file's head
 
 // A file of the site: its path as the user gave the folder, its bytes, and what standard
 // output says of it.
@@ -31,17 +31,10 @@ struct SiteFile {
   std::string bytes;
   std::string told;
   std::string note;  // why the file it replaces was not taken into account; empty when it was
-  bool own = false;  // the site's own keeping, no page: never someone else's, not told
 };
 
 std::string counted(size_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
-}
-
-// The folder as the user gave it and a name, joined as the command line shows its files.
-std::string path_in(const std::string& folder, std::string_view name) {
-  const bool ended = folder.back() == '/' || folder.back() == '\\';
-  return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
 }
 
 // The teams in alphabetical order, accents and case aside (the slug), Roma before ROMA by their
@@ -64,24 +57,26 @@ std::vector<SiteTeam> sorted_teams(std::vector<SiteTeam> teams, std::vector<uint
   return sorted;
 }
 
-// The teams as -t finds them and names their files, none taking a name of the site's own, in
-// alphabetical order; named gets the places of each line's two teams among them.
+// A team the earlier record knows keeps its slug; the others get slugs no slug of the record's
+// takes.
 std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
                                  const std::vector<PackedFixture>& parsed,
-                                 std::vector<uint32_t>& named) {
+                                 std::vector<uint32_t>& named, const Record* earlier) {
   std::vector<Team> found = find_teams(lines, nullptr, &parsed, &named);
-  std::vector<std::string_view> names(std::begin(kSiteNames), std::end(kSiteNames));
-  std::transform(found.begin(), found.end(), std::back_inserter(names),
-                 [](const Team& t) { return t.name; });
-  std::vector<std::string> slugs = unique_slugs(names);
-  std::vector<SiteTeam> teams;
-  teams.reserve(found.size());
+  std::vector<std::string> taken(std::begin(kSiteNames), std::end(kSiteNames));
+  if (earlier != nullptr)
+    for (const RecordTeam& t : earlier->teams) taken.push_back(t.slug);
+  std::vector<SiteTeam> teams(found.size());
+  std::vector<std::string_view> fresh;
   for (size_t i = 0; i < found.size(); ++i) {
-    SiteTeam& t = teams.emplace_back();
-    t.name = found[i].name;
-    t.lines = std::move(found[i].lines);
-    t.slug = std::move(slugs[i + std::size(kSiteNames)]);
+    teams[i].name = found[i].name;
+    teams[i].lines = std::move(found[i].lines);
+    teams[i].slug = recorded_slug(earlier, teams[i].name);
+    if (teams[i].slug.empty()) fresh.push_back(teams[i].name);
   }
+  std::vector<std::string> slugs = unique_slugs(fresh, taken);
+  for (size_t i = 0, next = 0; i < teams.size(); ++i)
+    if (teams[i].slug.empty()) teams[i].slug = std::move(slugs[next++]);
   return sorted_teams(std::move(teams), named);
 }
 
@@ -215,21 +210,6 @@ void line_texts(Site& site, const std::vector<uint32_t>& named) {
   }
 }
 
-// The bytes of a file of the folder, up to cap of them; empty when there is none to read.
-std::string head_of(const std::string& path, long cap) {
-  std::string bytes;
-  const Result<int> opened = open_to_read(path.c_str()).fd;
-  if (!opened.ok()) return bytes;
-  char buf[4096];
-  while (static_cast<long>(bytes.size()) < cap) {
-    const Result<long> n = read_some(opened.value, buf, static_cast<long>(sizeof buf));
-    if (!n.ok() || n.value <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n.value));
-  }
-  close_descriptor(opened.value);
-  return bytes;
-}
-
 }  // namespace
 
 namespace {
@@ -253,6 +233,19 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
   return file;
 }
 
+// What the publication carries on from the one it replaces.
+struct Continuity {
+  const Record* earlier = nullptr;  // the earlier record, of another season too
+  bool new_season = false;          // its season is another: none of its events are kept
+  std::vector<RecordTeam> teams;    // this publication's, for its record
+  bool held = false;                // the folder was there and held from the start
+};
+
+// An earlier calendar, read unless it is of another season.
+EarlierIcs earlier_ics(const Site& site, const Continuity& c, const std::string& path) {
+  return c.new_season ? EarlierIcs{} : read_earlier_ics(path, most_ical_bytes(site));
+}
+
 // The lines of every team, in list order: what the league's calendar holds, every game and rest.
 std::vector<size_t> league_lines(const Season& season) {
   std::vector<size_t> lines;
@@ -262,32 +255,11 @@ std::vector<size_t> league_lines(const Season& season) {
   return lines;
 }
 
-// STAND-IN until the record keeps the notices (record.notices): their lines in a file of the
-// site's own, one a line.
-constexpr std::string_view kNoticesStandIn = ".variazioni";
-constexpr long kNoticesCap = long{16} << 20;
-
-// STAND-IN for the record's notices: those the earlier publication kept; none when a line is not
-// one the program writes.
-std::vector<Notice> standin_notices(const std::string& folder) {
-  const std::string bytes = head_of(path_in(folder, kNoticesStandIn), kNoticesCap);
-  std::vector<std::string> lines;
-  for (size_t at = 0, end = 0; at < bytes.size(); at = end + 1) {
-    end = bytes.find('\n', at);
-    if (end == std::string::npos) return {};  // cut short
-    lines.push_back(bytes.substr(at, end - at));
-  }
+// The notices the earlier publication recorded; none when a line is not one the program writes.
+std::vector<Notice> earlier_notices(const Site& site) {
   std::vector<Notice> notices;
-  if (!read_notice_lines(lines, notices)) notices.clear();
+  if (!read_notice_lines(site.earlier_notices, notices)) notices.clear();
   return notices;
-}
-
-// STAND-IN for the record's notices: the file that keeps them for the next publication, written
-// with the site even when it holds none, so that none of an earlier one outlives it.
-SiteFile standin_notices_file(const std::string& folder, const std::vector<Notice>& notices) {
-  SiteFile file{path_in(folder, kNoticesStandIn), {}, {}, {}, true};
-  for (const std::string& line : notice_lines(notices)) file.bytes += line + '\n';
-  return file;
 }
 
 // The notices' games marked for their rows, found by UID among the games of the league's
@@ -310,51 +282,72 @@ void mark_notices(Site& site, const IcalFile& now) {
 
 // The league's calendar, and the notices in force with this publication's changes, marked for
 // the pages.
-SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run,
+SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run, const Continuity& c,
                      CalendarReport& report) {
   const std::string path = path_in(folder, "campionato.ics");
-  const EarlierIcs earlier = read_earlier_ics(path, most_ical_bytes(site));
+  const EarlierIcs earlier = earlier_ics(site, c, path);
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
   SiteFile file =
       calendar_file(site, path, name, league_lines(site.season), run, earlier, report, true);
-  const std::vector<Notice> kept = standin_notices(folder);
+  const std::vector<Notice> kept = earlier_notices(site);
   IcalFile now;
   std::vector<GameChange> changes;
   const bool earlier_ours = earlier.state == EarlierIcs::ours;
   if ((earlier_ours || !kept.empty()) && read_ical(file.bytes, now) && earlier_ours)
     changes = compare_publications(earlier.file, now);
   site.notices = notices_in_force(kept, changes, site.published);
+  site.notice_lines = notice_lines(site.notices);
   mark_notices(site, now);
   return file;
 }
 
-// Every file of the site, made in memory: each team's page and calendar, then the rounds, the
-// league's calendar, the changes when there are any, and the index.
+// A slug of the record's that is no team's of the list: one that follows a renamed team, with
+// its page and events, or a team's gone from the list, its events cancelled.
+void kept_slug(Site& site, const std::string& folder, const IcalRun& run, const Continuity& c,
+               const RecordTeam& kept, std::vector<SiteFile>& files) {
+  const std::string html = path_in(folder, kept.slug + ".html"),
+                    ics = path_in(folder, kept.slug + ".ics");
+  CalendarReport report;  // its events are those of the league's calendar, or none
+  const auto team = std::find_if(site.teams.begin(), site.teams.end(),
+                                 [&kept](const SiteTeam& t) { return t.name == kept.name; });
+  if (kept.state == RecordTeam::follows && team != site.teams.end()) {
+    files.push_back({html, team_page(site, *team), written_text(team->lines.size(), 0), {}});
+    files.push_back(
+        calendar_file(site, ics, team->name, team->lines, run, earlier_ics(site, c, ics), report));
+    return;
+  }
+  files.push_back({html, departed_page(site, kept.name), written_text(0, 0), {}});
+  files.push_back(calendar_file(site, ics, kept.name, {}, run, earlier_ics(site, c, ics), report));
+}
+
+// Every file of the site, made in memory: each team's page and calendar and those of the slugs
+// kept, then the rounds, the league's calendar, the changes when there are any, and the index.
 std::vector<SiteFile> site_files(Site& site, const std::string& folder, const IcalRun& run,
-                                 CalendarReport& league_report) {
-  SiteFile league = league_file(site, folder, run, league_report);
+                                 const Continuity& c, CalendarReport& league_report) {
+  SiteFile league = league_file(site, folder, run, c, league_report);
   std::vector<SiteFile> files;
-  files.reserve(2 * site.teams.size() + 5);
+  files.reserve(2 * c.teams.size() + 5);
   CalendarReport team_report;  // what the league's calendar tells covers the teams' too
   for (const SiteTeam& t : site.teams) {
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
     files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
-    files.push_back(calendar_file(site, ics, t.name, t.lines, run,
-                                  read_earlier_ics(ics, most_ical_bytes(site)), team_report));
+    files.push_back(
+        calendar_file(site, ics, t.name, t.lines, run, earlier_ics(site, c, ics), team_report));
   }
+  for (size_t i = site.teams.size(); i < c.teams.size(); ++i)
+    kept_slug(site, folder, run, c, c.teams[i], files);
   files.push_back({path_in(folder, "giornate.html"),
                    rounds_page(site),
                    counted(shown_rounds(site.season), "giornata", "giornate"),
                    {}});
   files.push_back(std::move(league));
-  if (!site.notices.empty()) {
+  if (!site.notices.empty() || !site.renames.empty()) {
     files.push_back({path_in(folder, "variazioni.html"),
                      changes_page(site),
-                     counted(site.notices.size(), "variazione", "variazioni"),
+                     counted(site.notices.size() + site.renames.size(), "variazione", "variazioni"),
                      {}});
   }
-  files.push_back(standin_notices_file(folder, site.notices));
   files.push_back({path_in(folder, "index.html"),
                    index_page(site),
                    counted(site.teams.size(), "squadra", "squadre"),
@@ -386,93 +379,32 @@ WholeMove move_all(const std::string& folder, const Replacements& files) {
   return move_as_whole(folder.c_str(), all);
 }
 
-bool ends_with(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
-// Whether a page or calendar was written by this program: by its mark.
-bool ours(const std::string& path) {
-  if (ends_with(path, ".ics")) {
-    return head_of(path, kMarkWindow).find("\nPRODID:" + std::string(kProductPrefix)) !=
-           std::string::npos;
-  }
-  if (ends_with(path, ".html"))
-    return head_of(path, kMarkWindow).find(kPageMark) != std::string::npos;
-  return false;
-}
-
-// Anything at the name counts, a file this user may not read too: it is not the program's.
-bool present(const std::string& path) {
-  return name_taken(path.c_str());
+// The record of this publication, with the settings it was made with and the hash of each of
+// its files: one more file of the site.
+SiteFile record_file(const Site& site, const Options& options, const IcalRun& run,
+                     const Continuity& c, const std::vector<SiteFile>& files) {
+  Record r;
+  r.league = options.league;
+  r.uid_league = c.earlier != nullptr ? c.earlier->uid_league : options.league;
+  r.address = options.address;
+  r.grounds = options.grounds;
+  r.season_given = options.season != 0;
+  r.first_year = run.first_year;
+  r.published = site.published;
+  r.teams = c.teams;
+  const size_t prefix = path_in(options.site, "").size();
+  for (const SiteFile& f : files) r.files.push_back({f.path.substr(prefix), fnv1a64(f.bytes)});
+  r.notices = site.notice_lines;
+  return {path_in(options.site, kRecordName), record_text(r), record_told(r.files.size()), {}};
 }
 
 // The first file of the site whose name a file of someone else's holds: a club's own
 // index.html is never replaced.
 const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
   const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
-    return !f.own && present(f.path) && !ours(f.path);
+    return present(f.path) && !marked_ours(f.path);
   });
   return found != files.end() ? &*found : nullptr;
-}
-
-// Whether a name of the folder that differs from every name of the publication is one of its
-// files all the same: where the file system compares names without their case (Windows, macOS),
-// the new cantu.html may keep the name Cantu.html of the file it replaced.
-bool same_as_kept(const std::string& folder, const std::string& name,
-                  const std::vector<SiteFile>& files, size_t prefix) {
-  const auto folded_equal = [&name](std::string_view kept) {
-    return kept.size() == name.size() &&
-           std::equal(kept.begin(), kept.end(), name.begin(),
-                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
-  };
-  const std::string path = path_in(folder, name);
-  return std::any_of(files.begin(), files.end(), [&](const SiteFile& f) {
-    return folded_equal(std::string_view(f.path).substr(prefix)) &&
-           same_file(path.c_str(), f.path.c_str());
-  });
-}
-
-// The names of the folder's files that are not this publication's, in order.
-std::vector<std::string> others_in(const std::string& folder, const std::vector<SiteFile>& files) {
-  std::vector<std::string> names;
-  each_file(
-      folder.c_str(),
-      [](const char* name, void* to) {
-        static_cast<std::vector<std::string>*>(to)->push_back(name);
-      },
-      &names);
-  const size_t prefix = path_in(folder, "").size();
-  std::vector<std::string_view> kept(files.size());
-  std::transform(files.begin(), files.end(), kept.begin(),
-                 [prefix](const SiteFile& f) { return std::string_view(f.path).substr(prefix); });
-  std::sort(kept.begin(), kept.end());
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [&kept](const std::string& name) {
-                               return std::binary_search(kept.begin(), kept.end(), name);
-                             }),
-              names.end());
-  // Names compared as the file system compares them.
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [&](const std::string& name) {
-                               return same_as_kept(folder, name, files, prefix);
-                             }),
-              names.end());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The files of the folder that were ours and are not this publication's, removed; their paths.
-std::vector<std::string> remove_stale(const std::string& folder,
-                                      const std::vector<SiteFile>& files) {
-  std::vector<std::string> removed;
-  for (const std::string& name : others_in(folder, files)) {
-    std::string path = path_in(folder, name);
-    if (!ours(path)) continue;
-    remove_file(path.c_str());
-    if (present(path)) continue;  // what could not be removed stays, and is not told
-    removed.push_back(std::move(path));
-  }
-  return removed;
 }
 
 }  // namespace
@@ -487,85 +419,137 @@ void tell(TextWriter& out, const std::string& path, std::string_view what, bool 
   out.put('\n');
 }
 
-// Every file written and every one removed, then on standard error the notes of the calendars.
+// Every file written and every one removed, then on standard error the notes of the calendars
+// and of the files kept as they were edited.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
-              const std::vector<std::string>& removed, std::vector<std::string> notes, bool utf8) {
-  for (const SiteFile& file : files)
-    if (!file.own) tell(out, file.path, file.told, utf8);
-  for (const std::string& path : removed) tell(out, path, kRemovedText, utf8);
+              const Stale& stale, std::vector<std::string> notes, bool utf8) {
+  for (const SiteFile& file : files) tell(out, file.path, file.told, utf8);
+  for (const std::string& path : stale.removed) tell(out, path, kRemovedText, utf8);
   std::vector<std::string> earlier;
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
   }
+  for (const std::string& path : stale.edited) earlier.push_back(edited_kept_note(path));
   notes.insert(notes.begin(), earlier.begin(), earlier.end());
   tell_notes(out, err, notes);
 }
 
+// Whether the site's folder is held, or not there yet: a folder that does not exist holds no
+// earlier publication, and is made only when the site is ready to be written.
+enum class Held : char { held, absent, refused };
+
 // The folder's lock taken, held by lock until the run ends: a second run stops here, before it
 // reads anything of the earlier publication; then a folder a run cut short in its moves left
-// mixed is put back whole. Whether the run may go on.
-bool take_folder(const Options& options, FolderLock& lock, TextWriter& err) {
+// mixed is put back whole. With make, the folder is made first.
+Held take_folder(const Options& options, FolderLock& lock, TextWriter& err, bool make) {
+  if (int code = make ? make_folder(options.site.c_str()) : 0) {
+    report_folder(err, Voice::command, {Fault::open, options.site_shown.c_str(), code});
+    return Held::refused;
+  }
   const std::string shown = path_in(options.site, "");
   if (int code = lock.take(options.site.c_str())) {
+    if (!make && (code == ENOENT || code == ENOTDIR)) return Held::absent;
     if (code == EAGAIN) {
       tell(err, Voice::command, site_busy_text(shown));
     } else {
       const std::string path = path_in(options.site, kLockName);
       report(err, Voice::command, {Fault::write, path.c_str(), code, Fault::folder});
     }
-    return false;
+    return Held::refused;
   }
   const Result<Recovery> recovered = recover_moves(options.site.c_str());
   if (!recovered.ok()) {
     const std::string path = path_in(options.site, kJournalName);
     report(err, Voice::command, {Fault::write, path.c_str(), recovered.err});
-    return false;
+    return Held::refused;
   }
   if (recovered.value != Recovery::none)
     tell(err, Voice::command, site_recovered_text(shown, recovered.value == Recovery::old_back));
-  return true;
+  return Held::held;
+}
+
+// The folder absent when the run began, made and held now: a publication that another run
+// made there meanwhile is not written over unread.
+bool take_new_folder(const Options& options, FolderLock& lock, TextWriter& err) {
+  if (take_folder(options, lock, err, true) != Held::held) return false;
+  if (!present(path_in(options.site, kRecordName))) return true;
+  tell(err, Voice::command, site_busy_text(path_in(options.site, "")));
+  return false;
+}
+
+// The names of the publication's files in its folder.
+std::vector<std::string> names_in_folder(const std::string& folder,
+                                         const std::vector<SiteFile>& files) {
+  const size_t prefix = path_in(folder, "").size();
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const SiteFile& file : files) names.push_back(file.path.substr(prefix));
+  return names;
 }
 
 // The files moved as a whole, then the stale ones removed and the folder flushed, the signals
 // that end a run held throughout: one that comes meanwhile ends it with the new site whole.
-WholeMove put_site_in_place(const std::string& folder, const std::vector<SiteFile>& files,
-                            const Replacements& written, std::vector<std::string>& removed) {
+WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
+                            const std::vector<SiteFile>& files, const Replacements& written,
+                            Stale& stale) {
   const EndingsHeld held;
   WholeMove moved = move_all(folder, written);
   if (!moved.in_place) return moved;
-  removed = remove_stale(folder, files);
+  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names_in_folder(folder, files));
   if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
   return moved;
 }
 
 // The site written, put in place as a whole and the folder flushed; the exit status. Once the
 // files are in place they are told, a failed flush of the folder after them.
-int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
-            TextWriter& err) {
-  if (int code = make_folder(options.site.c_str())) {
-    report_folder(err, Voice::command, {Fault::open, options.site_shown.c_str(), code});
-    return 1;
-  }
-  FolderLock lock;
-  if (!take_folder(options, lock, err)) return 1;
+int publish(Site& site, const Options& options, const IcalRun& run, const Continuity& c,
+            FolderLock& lock, TextWriter& out, TextWriter& err) {
+  if (!c.held && !take_new_folder(options, lock, err)) return 1;
   CalendarReport league_report;
-  const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
+  std::vector<SiteFile> files = site_files(site, options.site, run, c, league_report);
+  files.push_back(record_file(site, options, run, c, files));
   if (const SiteFile* foreign = foreign_in_place(files)) {
     tell(err, Voice::command, foreign_site_text(foreign->path));
     return 1;
   }
   Replacements written;
-  std::vector<std::string> removed;
+  Stale stale;
   WholeMove moved{write_temporaries(files, written)};
-  if (!moved.fault) moved = put_site_in_place(options.site, files, written, removed);
+  if (!moved.fault) moved = put_site_in_place(options.site, c.earlier, files, written, stale);
   if (moved.in_place) {
-    tell_all(out, err, files, removed,
+    tell_all(out, err, files, stale,
              ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
                         site.season.first_year()),
              options.utf8);
   }
   if (moved.fault) report(err, Voice::command, moved.fault);
   return moved.fault ? 1 : 0;
+}
+
+// The earlier record, if one can be read, and the options settled with it, told on standard
+// error.
+const Record* earlier_record(const Options& given, Record& record, Settled& settled,
+                             TextWriter& err) {
+  const RecordState state = load_record(given.site, record);
+  if (state == RecordState::damaged)
+    tell(err, Voice::command, damaged_record_note(path_in(given.site, kRecordName)));
+  const Record* earlier = state == RecordState::read ? &record : nullptr;
+  settled = settle_settings(given, earlier);
+  if (!settled.taken.empty()) tell(err, Voice::command, remembered_text(settled.taken));
+  if (!settled.replaced.empty()) tell(err, Voice::command, replaced_text(settled.replaced));
+  return earlier;
+}
+
+// The teams carried on from the earlier publication of this season, the names and league of
+// their UIDs given to the calendars, and its notices.
+void carry_on(Site& site, Continuity& c) {
+  const Record* same_season = c.new_season ? nullptr : c.earlier;
+  c.teams = lineage(site.teams, team_games(site), same_season, site.renames);
+  for (const RecordTeam& t : c.teams)
+    if (t.state == RecordTeam::present && t.uid_name != t.name)
+      site.events.uid_names.emplace(t.name, t.uid_name);
+  if (c.earlier != nullptr) site.events.uid_league = c.earlier->uid_league;
+  if (same_season != nullptr) site.earlier_notices = same_season->notices;
 }
 
 // The grounds notes, told once for the run before its files: every game is in the site.
@@ -596,12 +580,22 @@ std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines) {
   return lines;
 }
 
-int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err) {
+int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err) {
   FixtureList list;
-  if (Fault f = read_options_list(options, in, list)) {
+  if (Fault f = read_options_list(given, in, list)) {
     report(err, Voice::command, f);
     return 1;
   }
+  FolderLock lock;
+  const Held held = take_folder(given, lock, err, false);
+  if (held == Held::refused) return 1;
+  Record record;
+  Settled settled;
+  Continuity c;
+  c.held = held == Held::held;
+  c.earlier = c.held ? earlier_record(given, record, settled, err) : nullptr;
+  if (!c.held) settled = settle_settings(given, nullptr);
+  const Options& options = settled.options;
   Grounds grounds;
   if (Fault f = read_options_grounds(options, grounds)) {
     report(err, Voice::command, f);
@@ -609,7 +603,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
   }
   std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
   std::vector<uint32_t> named;
-  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named);
+  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named, c.earlier);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return 1;
@@ -620,6 +614,8 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
     tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
     return 1;
   }
+  c.new_season = c.earlier != nullptr && c.earlier->first_year != run.first_year;
+  if (c.new_season) tell(err, Voice::command, new_season_text(run.first_year));
   const Season season(list.lines, std::move(fixtures), run.first_year);
   if (season.others().count > 0) {  // one line for the run, before its files
     tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
@@ -641,6 +637,9 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             {},
             {},
             options.grounds.empty() ? nullptr : &grounds,
+            {},
+            {},
+            {},
             {}};
   site.team_text = team_page_text(site);
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
@@ -649,5 +648,6 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
                       [](size_t n, std::string_view line) { return n + line.size(); });
   site.events.budget = std::max(site.events.budget, text / 4);
   line_texts(site, named);
-  return publish(site, options, run, out, err);
+  carry_on(site, c);
+  return publish(site, options, run, c, lock, out, err);
 }

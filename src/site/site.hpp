@@ -17,6 +17,7 @@
 #include "league/season.hpp"
 #include "options/options.hpp"
 #include "run/calendar.hpp"
+#include "site/record.hpp"
 
 /// A team of the site: its name, its lines in list order, the stem of its files, and what the
 /// pages write of it, made once a run as the pages' bytes.
@@ -77,6 +78,10 @@ struct Site {
   std::string text;                    ///< the lines' leads, one after another
   const Grounds* grounds = nullptr;    ///< where each team plays at home, when a file gives it
   TeamPageText team_text;              ///< made by team_page_text
+  /// The teams renamed since the publication replaced: the name before and now, Windows-1252.
+  std::vector<std::pair<std::string, std::string>> renames;
+  std::vector<std::string> notice_lines;     ///< the notices this publication records, UTF-8
+  std::vector<std::string> earlier_notices;  ///< those the publication replaced recorded
 };
 
 /// The site's own file names, which no team's page may take.
@@ -109,3 +114,6 @@ const std::vector<const Notice*>* marks_of(const Site& site, size_t line);
 /// What the team pages of the site share.
 TeamPageText team_page_text(const Site& site);
 std::string changes_page(const Site& site);
+
+/// The page of a team no longer in the list, under its slug until the season ends.
+std::string departed_page(const Site& site, std::string_view name);

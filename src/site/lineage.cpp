@@ -1,0 +1,101 @@
+#include "site/lineage.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "io/hash.hpp"
+
+std::vector<uint64_t> team_games(const Site& site) {
+  std::vector<uint64_t> games;
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  for (size_t place = 0; place < site.teams.size(); ++place) {
+    std::vector<std::pair<int, std::string_view>> rounds;
+    for (size_t line : site.teams[place].lines) {
+      const LineText& t = site.texts[line];
+      if (packed[line].kind == Fixture::other) continue;
+      const uint32_t other = t.home == place ? t.away : t.home;
+      const bool rest = packed[line].kind == Fixture::rest || other == kNoTeam;
+      rounds.emplace_back(packed[line].round, rest ? "" : site.teams[other].name);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    std::string text;
+    for (const auto& [round, opponent] : rounds)
+      text += std::to_string(round) + '\t' + std::string(opponent) + '\n';
+    games.push_back(fnv1a64(text));
+  }
+  return games;
+}
+
+namespace {
+
+using Names = std::map<std::string, size_t, std::less<>>;
+
+// The earlier record's team of this name, in the list then or gone from it.
+const RecordTeam* named(const Record& earlier, std::string_view name) {
+  const auto found = std::find_if(
+      earlier.teams.begin(), earlier.teams.end(),
+      [name](const RecordTeam& t) { return t.state != RecordTeam::follows && t.name == name; });
+  return found != earlier.teams.end() ? &*found : nullptr;
+}
+
+// A team gone from the list since: the new team with its games is it renamed, its slug then
+// following that one; or it has left, its slug kept for its cancelled calendar.
+void gone(const RecordTeam& before, std::vector<RecordTeam>& now, const Record& earlier,
+          std::vector<RecordTeam>& extra, std::map<std::string, std::string>& renamed) {
+  const auto fresh = std::find_if(now.begin(), now.end(), [&](const RecordTeam& t) {
+    return t.games == before.games && named(earlier, t.name) == nullptr && t.uid_name == t.name &&
+           renamed.count(t.name) == 0;
+  });
+  if (before.state == RecordTeam::present && fresh != now.end()) {
+    fresh->uid_name = before.uid_name;
+    renamed.emplace(before.name, fresh->name);
+    renamed.emplace(fresh->name, fresh->name);  // taken by this rename
+    extra.push_back({RecordTeam::follows, before.slug, before.games, fresh->name, before.uid_name});
+    return;
+  }
+  extra.push_back({RecordTeam::departed, before.slug, before.games, before.name, before.uid_name});
+}
+
+// A slug that followed a team: it follows the team still, or the name it has now; a team gone
+// leaves it with its calendar cancelled.
+void follower(const RecordTeam& before, const Names& names,
+              const std::map<std::string, std::string>& renamed, std::vector<RecordTeam>& extra) {
+  RecordTeam t = before;
+  const auto to = renamed.find(before.name);
+  if (to != renamed.end()) t.name = to->second;
+  if (names.count(t.name) == 0) t.state = RecordTeam::departed;
+  extra.push_back(std::move(t));
+}
+
+}  // namespace
+
+std::string recorded_slug(const Record* earlier, std::string_view name) {
+  const RecordTeam* t = earlier != nullptr ? named(*earlier, name) : nullptr;
+  return t != nullptr ? t->slug : std::string();
+}
+
+std::vector<RecordTeam> lineage(const std::vector<SiteTeam>& teams,
+                                const std::vector<uint64_t>& games, const Record* earlier,
+                                std::vector<std::pair<std::string, std::string>>& renames) {
+  std::vector<RecordTeam> now;
+  Names names;
+  for (size_t i = 0; i < teams.size(); ++i) {
+    const std::string name(teams[i].name);
+    const RecordTeam* before = earlier != nullptr ? named(*earlier, name) : nullptr;
+    now.push_back({RecordTeam::present, teams[i].slug, games[i], name,
+                   before != nullptr ? before->uid_name : name});
+    names.emplace(name, i);
+  }
+  if (earlier == nullptr) return now;
+  std::vector<RecordTeam> extra;
+  std::map<std::string, std::string> renamed;
+  for (const RecordTeam& t : earlier->teams)
+    if (t.state != RecordTeam::follows && names.count(t.name) == 0)
+      gone(t, now, *earlier, extra, renamed);
+  for (const RecordTeam& t : earlier->teams)
+    if (t.state == RecordTeam::follows) follower(t, names, renamed, extra);
+  for (const auto& [before, after] : renamed)
+    if (before != after) renames.emplace_back(before, after);
+  now.insert(now.end(), extra.begin(), extra.end());
+  return now;
+}

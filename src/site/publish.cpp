@@ -1,0 +1,159 @@
+#include "site/publish.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "formats/icalread.hpp"
+#include "io/ascii.hpp"
+#include "io/hash.hpp"
+#include "run/messages.hpp"
+#include "sys/fileops.hpp"
+
+namespace {
+
+constexpr std::string_view kPageMark = "<meta name=\"generator\" content=\"calendario ";
+constexpr long kMarkWindow = 4096;  // the marks are in a file's head
+constexpr long kRecordMost = 16L << 20;
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::string path_in(const std::string& folder, std::string_view name) {
+  const bool ended = folder.back() == '/' || folder.back() == '\\';
+  return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
+}
+
+int read_file_bytes(const std::string& path, std::string& bytes, long cap) {
+  bytes.clear();
+  const Result<int> opened = open_to_read(path.c_str()).fd;
+  if (!opened.ok()) return opened.err;
+  char buf[4096];
+  int err = 0;
+  while (static_cast<long>(bytes.size()) < cap) {
+    const Result<long> n = read_some(opened.value, buf, static_cast<long>(sizeof buf));
+    if (!n.ok()) err = n.err;
+    if (!n.ok() || n.value <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n.value));
+  }
+  close_descriptor(opened.value);
+  return err;
+}
+
+// Anything at the name counts, a file this user may not read too: it is not the program's.
+bool present(const std::string& path) {
+  return name_taken(path.c_str());
+}
+
+// A page that only names the mark in a comment is a club's own.
+bool marked_ours(const std::string& path) {
+  std::string head;
+  read_file_bytes(path, head, kMarkWindow);
+  if (ends_with(path, ".ics"))
+    return head.find("\nPRODID:" + std::string(kProductPrefix)) != std::string::npos;
+  if (ends_with(path, kRecordName)) return head.compare(0, kRecordHead.size(), kRecordHead) == 0;
+  if (!ends_with(path, ".html")) return false;
+  const size_t mark = head.find(kPageMark);
+  return mark != std::string::npos && head.rfind("<!--", mark) == std::string::npos;
+}
+
+RecordState load_record(const std::string& folder, Record& record) {
+  std::string bytes;
+  const int err = read_file_bytes(path_in(folder, kRecordName), bytes, kRecordMost);
+  if (err == ENOENT || err == ENOTDIR) return RecordState::none;
+  if (err != 0 || !read_record(bytes, record)) return RecordState::damaged;
+  return RecordState::read;
+}
+
+namespace {
+
+// Whether a name is one of this publication's files all the same: where the file system compares
+// names without their case (Windows, macOS), Cantu.html is the new cantu.html.
+bool one_of_now(const std::string& folder, const std::string& name,
+                const std::vector<std::string>& now) {
+  const auto folded_equal = [&name](const std::string& kept) {
+    return kept.size() == name.size() &&
+           std::equal(kept.begin(), kept.end(), name.begin(),
+                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+  };
+  const std::string path = path_in(folder, name);
+  return std::any_of(now.begin(), now.end(), [&](const std::string& kept) {
+    return folded_equal(kept) && same_file(path.c_str(), path_in(folder, kept).c_str());
+  });
+}
+
+}  // namespace
+
+Stale remove_stale(const std::string& folder, const Record& earlier,
+                   const std::vector<std::string>& written) {
+  std::vector<std::string> now = written;
+  now.emplace_back(kRecordName);
+  std::sort(now.begin(), now.end());
+  Stale stale;
+  for (const RecordFile& file : earlier.files) {
+    if (std::binary_search(now.begin(), now.end(), file.name)) continue;
+    if (one_of_now(folder, file.name, now)) continue;
+    std::string path = path_in(folder, file.name), bytes;
+    if (read_file_bytes(path, bytes, LONG_MAX) != 0) continue;  // gone already, or unreadable
+    if (fnv1a64(bytes) != file.hash) {
+      stale.edited.push_back(std::move(path));
+      continue;
+    }
+    remove_file(path.c_str());
+    if (present(path)) continue;  // what could not be removed stays, and is not told
+    stale.removed.push_back(std::move(path));
+  }
+  return stale;
+}
+
+namespace {
+
+// A value as the messages show it: a path given in UTF-8 in Windows-1252, the others as they are.
+std::string as_is(const std::string& value) {
+  return value;
+}
+std::string path_shown(const std::string& value) {
+  return shown_typed(value, true);
+}
+
+// One setting: the record's taken when none is given, a given one that differs told, a dropped
+// one told with what it was.
+struct Setting {
+  std::string_view option, dropping;
+  std::string (*shown)(const std::string&);
+};
+
+void settle(const Setting& how, std::string& value, const std::string& before, bool drop,
+            Settled& s) {
+  if (before.empty()) return;
+  if (drop) {
+    s.replaced.push_back({how.dropping, {}, how.shown(before)});
+  } else if (value.empty()) {
+    value = before;
+    s.taken.push_back({how.option, how.shown(value), {}});
+  } else if (value != before) {
+    s.replaced.push_back({how.option, how.shown(value), how.shown(before)});
+  }
+}
+
+}  // namespace
+
+Settled settle_settings(const Options& given, const Record* earlier) {
+  Settled s{given, {}, {}};
+  if (earlier == nullptr) return s;
+  Options& o = s.options;
+  settle({"--campionato", {}, as_is}, o.league, earlier->league, false, s);
+  settle({"--indirizzo", "--senza-indirizzo", as_is}, o.address, earlier->address, o.no_address, s);
+  const bool grounds_given = !o.grounds.empty();
+  settle({"--campi", "--senza-campi", path_shown}, o.grounds, earlier->grounds, o.no_grounds, s);
+  if (!grounds_given && !o.grounds.empty()) o.grounds_shown = path_shown(o.grounds);
+  if (earlier->season_given) {
+    std::string season = o.season != 0 ? std::to_string(o.season) : "";
+    settle({"--stagione", {}, as_is}, season, std::to_string(earlier->first_year), false, s);
+    o.season = std::stoi(season);
+  }
+  return s;
+}

@@ -1,0 +1,211 @@
+#include "site/record.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "codec/charset.hpp"
+
+namespace {
+
+constexpr std::string_view kHead = kRecordHead;
+constexpr std::string_view kGiven = "data con --stagione";
+constexpr std::string_view kFound = "trovata dai giorni della settimana";
+constexpr std::string_view kEnd = "fine";
+constexpr std::string_view kStates[] = {"squadra", "uscita", "segue"};
+
+// Windows-1252 as UTF-8; a line break, which the record's lines cannot hold, as a space.
+std::string utf8_of(std::string_view cp1252) {
+  std::string out;
+  for (char c : cp1252) {
+    char utf8[3];
+    const char b = c == '\r' || c == '\n' ? ' ' : c;
+    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(b), utf8)));
+  }
+  return out;
+}
+
+std::string hex64(uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return std::string(text, 16);
+}
+
+void line(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view f : fields) {
+    if (!first) out += '\t';
+    out += f;
+    first = false;
+  }
+  out += "\r\n";
+}
+
+std::string date_text(const Date& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+}  // namespace
+
+std::string record_text(const Record& r) {
+  std::string out;
+  line(out, {kHead});
+  line(out, {"campionato", utf8_of(r.league)});
+  line(out, {"codici", utf8_of(r.uid_league)});
+  line(out, {"indirizzo", r.address});
+  line(out, {"campi", r.grounds});
+  line(out, {"stagione", std::to_string(r.first_year), r.season_given ? kGiven : kFound});
+  line(out, {"pubblicazione", date_text(r.published)});
+  for (const RecordTeam& t : r.teams)
+    line(out, {kStates[t.state], t.slug, hex64(t.games), utf8_of(t.name), utf8_of(t.uid_name)});
+  for (const RecordFile& f : r.files) line(out, {"file", hex64(f.hash), f.name});
+  for (const std::string& notice : r.notices) line(out, {"variazione", notice});
+  line(out, {kEnd});
+  return out;
+}
+
+namespace {
+
+// The lines of the bytes, each without its CR LF or LF; false when the last has no line end.
+bool split_lines(std::string_view bytes, std::vector<std::string_view>& lines) {
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) return false;
+    std::string_view l = bytes.substr(0, end);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    if (l.find('\r') != std::string_view::npos) return false;
+    lines.push_back(l);
+    bytes.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+// The value of a line `key<TAB>value`.
+bool value_of(std::string_view l, std::string_view key, std::string_view& value) {
+  if (l.size() <= key.size() || l.substr(0, key.size()) != key || l[key.size()] != '\t')
+    return false;
+  value = l.substr(key.size() + 1);
+  return true;
+}
+
+// The fields of a value, cut at its tabs.
+std::vector<std::string_view> fields_of(std::string_view value) {
+  std::vector<std::string_view> fields;
+  for (size_t at = 0;;) {
+    const size_t tab = value.find('\t', at);
+    fields.push_back(value.substr(at, tab == std::string_view::npos ? tab : tab - at));
+    if (tab == std::string_view::npos) return fields;
+    at = tab + 1;
+  }
+}
+
+bool number(std::string_view text, size_t digits, int& value) {
+  if (text.size() != digits) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+bool hex_of(std::string_view text, uint64_t& value) {
+  if (text.size() != 16) return false;
+  value = 0;
+  for (char c : text) {
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    value = value << 4 | static_cast<uint64_t>(d);
+  }
+  return true;
+}
+
+bool date_of(std::string_view text, Date& d) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+         number(text.substr(0, 4), 4, d.year) && number(text.substr(5, 2), 2, d.month) &&
+         number(text.substr(8, 2), 2, d.day) && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+         d.day <= 31;
+}
+
+// A file's name in the folder, no more: never a path that leads out of it.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         std::none_of(name.begin(), name.end(), [](char c) {
+           return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+         });
+}
+
+bool season_of(std::string_view value, Record& r) {
+  const std::vector<std::string_view> f = fields_of(value);
+  if (f.size() != 2 || !number(f[0], 4, r.first_year) || r.first_year == 0) return false;
+  r.season_given = f[1] == kGiven;
+  return f[1] == kGiven || f[1] == kFound;
+}
+
+// The settings' lines, each once and in their order.
+bool settings_of(const std::vector<std::string_view>& lines, Record& r) {
+  std::string_view v[6];
+  constexpr std::string_view kKeys[] = {"campionato", "codici",   "indirizzo",
+                                        "campi",      "stagione", "pubblicazione"};
+  for (size_t i = 0; i < 6; ++i)
+    if (!value_of(lines[i + 1], kKeys[i], v[i])) return false;
+  r.league = cp1252_of_utf8(v[0]);
+  r.uid_league = cp1252_of_utf8(v[1]);
+  r.address = std::string(v[2]);
+  r.grounds = std::string(v[3]);
+  return season_of(v[4], r) && date_of(v[5], r.published);
+}
+
+bool team_of(std::string_view l, Record& r) {
+  for (size_t s = 0; s < std::size(kStates); ++s) {
+    std::string_view value;
+    if (!value_of(l, kStates[s], value)) continue;
+    const std::vector<std::string_view> f = fields_of(value);
+    RecordTeam t;
+    t.state = static_cast<RecordTeam::State>(s);
+    if (f.size() != 4 || !plain_name(f[0]) || !hex_of(f[1], t.games) || f[2].empty() ||
+        f[3].empty())
+      return false;
+    t.slug = std::string(f[0]);
+    t.name = cp1252_of_utf8(f[2]);
+    t.uid_name = cp1252_of_utf8(f[3]);
+    r.teams.push_back(std::move(t));
+    return true;
+  }
+  return false;
+}
+
+// A line after the settings: a team, a file or a notice.
+bool entry_of(std::string_view l, Record& r) {
+  std::string_view value;
+  if (value_of(l, "variazione", value)) {
+    r.notices.emplace_back(value);
+    return true;
+  }
+  if (value_of(l, "file", value)) {
+    const size_t tab = value.find('\t');
+    RecordFile f;
+    if (tab == std::string_view::npos || !hex_of(value.substr(0, tab), f.hash) ||
+        !plain_name(value.substr(tab + 1)))
+      return false;
+    f.name = std::string(value.substr(tab + 1));
+    r.files.push_back(std::move(f));
+    return true;
+  }
+  return team_of(l, r);
+}
+
+}  // namespace
+
+bool read_record(std::string_view bytes, Record& record) {
+  std::vector<std::string_view> lines;
+  if (!split_lines(bytes, lines) || lines.size() < 8 || lines[0] != kHead || lines.back() != kEnd)
+    return false;
+  Record r;
+  if (!settings_of(lines, r)) return false;
+  for (size_t i = 7; i + 1 < lines.size(); ++i)
+    if (!entry_of(lines[i], r)) return false;
+  record = std::move(r);
+  return true;
+}
