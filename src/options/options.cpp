@@ -289,6 +289,7 @@ std::string Parser::finish() {
 // The bytes Windows-1252 leaves undefined stand for C1 controls, which some terminals act on.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options) {
   options = Options{};
+  options.paths_utf8 = utf8;
   return Parser(args, utf8, options).run();
 }
 

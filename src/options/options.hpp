@@ -30,6 +30,7 @@ struct Options {
   std::string address;  // where the site will be served, ending in '/'; empty: none given
   std::string grounds;  // the grounds file; empty: none given
   std::string grounds_shown;
+  bool paths_utf8 = false;  // the paths as typed are UTF-8: their Windows-1252 shown forms differ
   bool help = false;
   bool version = false;
 };

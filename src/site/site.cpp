@@ -239,7 +239,8 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
       site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
   SiteFile file{path,
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
-                written_text(lines.size(), report.changed), earlier_ics_note(path, earlier)};
+                written_text(lines.size(), report.changed),
+                earlier_ics_note(shown_typed(path, site.paths_utf8), earlier)};
   return file;
 }
 
@@ -405,8 +406,15 @@ std::vector<std::string> remove_stale(const std::string& folder,
 
 namespace {
 
-void tell(TextWriter& out, const std::string& path, std::string_view what) {
-  out.raw(path);
+// A fault of the site's files, told with the path as messages show it.
+void report_shown(TextWriter& err, Fault f, bool utf8) {
+  const std::string shown = shown_typed(f.file, utf8);
+  f.file = shown.c_str();
+  report(err, Voice::command, f);
+}
+
+void tell(TextWriter& out, const std::string& path, std::string_view what, bool utf8) {
+  out.raw(shown_typed(path, utf8));
   out.raw(": ");
   out.write(what);
   out.put('\n');
@@ -414,9 +422,9 @@ void tell(TextWriter& out, const std::string& path, std::string_view what) {
 
 // Every file written and every one removed, then on standard error the notes of the calendars.
 void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& files,
-              const std::vector<std::string>& removed, std::vector<std::string> notes) {
-  for (const SiteFile& file : files) tell(out, file.path, file.told);
-  for (const std::string& path : removed) tell(out, path, kRemovedText);
+              const std::vector<std::string>& removed, std::vector<std::string> notes, bool utf8) {
+  for (const SiteFile& file : files) tell(out, file.path, file.told, utf8);
+  for (const std::string& path : removed) tell(out, path, kRemovedText, utf8);
   std::vector<std::string> earlier;
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
@@ -429,30 +437,33 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
 int publish(Site& site, const Options& options, const IcalRun& run, TextWriter& out,
             TextWriter& err) {
   if (int code = make_folder(options.site.c_str())) {
-    report_folder(err, Voice::command, {Fault::open, options.site.c_str(), code});
+    const std::string shown = shown_typed(options.site, site.paths_utf8);
+    report_folder(err, Voice::command, {Fault::open, shown.c_str(), code});
     return 1;
   }
   CalendarReport league_report;
   const std::vector<SiteFile> files = site_files(site, options.site, run, league_report);
   if (const SiteFile* foreign = foreign_in_place(files)) {
-    tell(err, Voice::command, foreign_site_text(foreign->path));
+    tell(err, Voice::command, foreign_site_text(shown_typed(foreign->path, site.paths_utf8)));
     return 1;
   }
   Replacements written;
   Fault f = write_temporaries(files, written);
   if (!f) f = move_all(written);
   if (f) {
-    report(err, Voice::command, f);
+    report_shown(err, f, site.paths_utf8);
     return 1;
   }
   const std::vector<std::string> removed = remove_stale(options.site, files);
   if ((f = flush_moves(options.site.c_str(), files.back().path.c_str()))) {
-    report(err, Voice::command, f);
+    report_shown(err, f, site.paths_utf8);
     return 1;
   }
+  const std::string league_shown =
+      shown_typed(path_in(options.site, "campionato.ics"), site.paths_utf8);
   tell_all(out, err, files, removed,
-           ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                      site.season.first_year()));
+           ical_notes(league_shown, league_report, site.lines, site.season.first_year()),
+           site.paths_utf8);
   return 0;
 }
 
@@ -530,6 +541,7 @@ int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& er
             options.grounds.empty() ? nullptr : &grounds,
             {}};
   site.team_text = team_page_text(site);
+  site.paths_utf8 = options.paths_utf8;
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},

@@ -75,6 +75,7 @@ struct Site {
   std::string text;                  ///< the lines' leads, one after another
   const Grounds* grounds = nullptr;  ///< where each team plays at home, when a file gives it
   TeamPageText team_text;            ///< made by team_page_text
+  bool paths_utf8 = false;           ///< the folder's paths are UTF-8, shown in Windows-1252
 };
 
 /// The site's own file names, which no team's page may take.
