@@ -15,12 +15,17 @@ TEST(SplitCommandLine, FollowsTheWindowsRuntimesRules) {
       {u"calendario.exe -f h -s Genova", {"-f", "h", "-s", "Genova"}},
       {u"\"C:\\Program Files\\calendario.exe\" -t", {"-t"}},
       {u"C:\\a\\calendario.exe\t -t  \t-fh ", {"-t", "-fh"}},
-      {u"c -s \"Citt\u00E0 di Castello\"", {"-s", "Citt\xE0 di Castello"}},
+      {u"c -s \"Citt\u00E0 di Castello\"", {"-s", "Citt\xC3\xA0 di Castello"}},
       {u"c -s Cant\u00F9 -s Sant\u2019Angelo",
-       {"-s", "Cant\xF9", "-s",
-        "Sant\x92"
+       {"-s", "Cant\xC3\xB9", "-s",
+        "Sant\xE2\x80\x99"
         "Angelo"}},
-      {u"c -s \u65E5 \U0001F600 \xD800x", {"-s", "?", "?", "?x"}},
+      {u"c -l \"\u0141\u00F3d\u017A Dvo\u0159\u00E1k\\originale.txt\"",
+       {"-l",
+        "\xC5\x81\xC3\xB3"
+        "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k\\originale.txt"}},
+      {u"c -s \u65E5 \U0001F600 \xD800x \xDFFF",
+       {"-s", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xEF\xBF\xBDx", "\xEF\xBF\xBD"}},
       {u"c a\"b c\"d e", {"ab cd", "e"}},
       {u"c \"\" x", {"", "x"}},
       {u"c a\\\\b \\\"q\\\" a\\\\\\\"b", {"a\\\\b", "\"q\"", "a\\\"b"}},
@@ -62,6 +67,6 @@ TEST(ProgramArguments, PosixTakesArgvAndTheLocalesCharacterSet) {
 TEST(ProgramArguments, WindowsSplitsItsCommandLineAsTheRuntimeDoes) {
   Arguments got = program_arguments(0, nullptr);
   EXPECT_EQ(got.args, Args(__argv + 1, __argv + __argc));
-  EXPECT_FALSE(got.utf8_names);
+  EXPECT_TRUE(got.utf8_names);
 }
 #endif

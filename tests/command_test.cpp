@@ -447,6 +447,93 @@ TEST(CommandLine, WritesIntoFoldersOfAnyLengthTheSystemTakes) {
   }
 }
 
+// A folder whose name has letters Windows-1252 lacks, in UTF-8 as the system names it, and that
+// name as the program's messages show it, in Windows-1252.
+const std::string kPolishFolder =
+    "\xC5\x81\xC3\xB3"
+    "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k";
+const std::string kPolishShown =
+    "?\xF3"
+    "d? Dvo?\xE1k";
+
+struct FolderRun {
+  const char* what;
+  Args args;   // "F" stands for the folder
+  bool twice;  // run again on what the first run left: the calendars read back
+  int status;
+};
+
+void PrintTo(const FolderRun& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class CommandLineFolder : public testing::TestWithParam<FolderRun> {};
+
+const FolderRun kFolderRuns[] = {
+    {"EveryFormatWithTheListTheFolderAndTheGroundsInIt",
+     {"-t", "-f", "twxhi", "-l", "F/originale.txt", "-d", "F", "--campi", "F/campi.txt"},
+     true,
+     0},
+    {"OneTeamIntoAFolderInsideIt",
+     {"-f", "i", "-s", "Como", "-l", "F/originale.txt", "-d", "F/cal/"},
+     false,
+     0},
+    {"AListThatIsNotThere", {"-f", "t", "-s", "Como", "-l", "F/assente.txt"}, false, 1},
+    {"AFolderThatIsNotThere",
+     {"-f", "t", "-s", "Como", "-l", "F/originale.txt", "-d", "F/assente"},
+     false,
+     1},
+    {"AGroundsFileThatIsNotThere",
+     {"-f", "i", "-s", "Como", "-l", "F/originale.txt", "--campi", "F/assenti.txt"},
+     false,
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, CommandLineFolder, testing::ValuesIn(kFolderRuns));
+
+// The run of c with F the folder given: once, or twice on the same files.
+std::vector<Outcome> run_in(const FolderRun& c, const std::string& folder) {
+  Files before = {{folder + "/originale.txt", crlf("1 Sab 03/10 15:00 Cant\xF9 - Varese\n"
+                                                   "1 Dom 04/10 18:00 Como - Bari\n"
+                                                   "Giornata 1 Riposa Lecco\n")},
+                  {folder + "/campi.txt", crlf("Cant\xF9\tPalaCant\xF9\nComo\tPalaSpecchi\n")},
+                  {folder + "/cal", "<folder>"}};
+  Args args = c.args;
+  for (std::string& arg : args)
+    if (arg[0] == 'F') arg.replace(0, 1, folder);
+  const std::string setup = "export LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1797552000";
+  std::vector<Outcome> runs = {run_args(before, args, setup, "", true)};
+  if (c.twice) runs.push_back(run_args(runs[0].files, args, setup, "", true));
+  return runs;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Windows opens, reads, writes and moves in such a folder as in any other: the same files, byte
+// for byte, as in a plain one, the same lines told with '?' for the letters Windows-1252 lacks.
+TEST_P(CommandLineFolder, TakesAFolderOfAnyLetters) {
+  const FolderRun& c = GetParam();
+  const std::vector<Outcome> plain = run_in(c, "plain");
+  const std::vector<Outcome> polish = run_in(c, kPolishFolder);
+  // Under wine the program's bytes come as they are; natively the UTF-8 locale's.
+  const std::string shown = emulated() ? kPolishShown : saved_as_utf8(kPolishShown, false);
+  ASSERT_EQ(polish.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(plain[i].status, c.status) << i << plain[i].err;
+    EXPECT_EQ(polish[i].status, c.status) << i << polish[i].err;
+    EXPECT_EQ(polish[i].out, replaced(plain[i].out, "plain", shown)) << i;
+    EXPECT_EQ(polish[i].err, replaced(plain[i].err, "plain", shown)) << i;
+    Files files;
+    for (const auto& [name, bytes] : polish[i].files)
+      files[replaced(name, kPolishFolder, "plain")] = bytes;
+    EXPECT_EQ(files, plain[i].files) << i;
+  }
+}
+
 // Every line that echoes a name or a path shows a control byte as '?', so none breaks its line or
 // reaches the terminal. Windows folders' names hold no control byte.
 TEST(CommandLine, ShowsWhatWasTypedWithControlBytesAsQuestionMarks) {

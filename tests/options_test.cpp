@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/args.hpp"
 #include "options/usage.hpp"
 #include "run/messages.hpp"
 
@@ -372,6 +373,32 @@ TEST(Options, TeamNamesFromUtf8ArgumentsBecomeWindows1252) {
   Parsed p = parse({"-fh", "-t", "-l", "Cant\xC3\xB9.txt", "-d", "d\xC3\xA8"}, true);
   EXPECT_EQ(p.o.list, "Cant\xC3\xB9.txt");
   EXPECT_EQ(p.o.folder, "d\xC3\xA8");
+}
+
+// The Windows command line in UTF-8: each path keeps every character for the file calls, and
+// shows in Windows-1252 with '?' for what it lacks; a team's name is taken into Windows-1252.
+TEST(Options, WindowsPathsKeepWhatWindows1252Lacks) {
+  const std::string lodz =
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA";  // Lodz with its Polish letters, in UTF-8
+  const std::string lodz_shown =
+      "?\xF3"
+      "d?";
+  const std::u16string line =
+      u"calendario.exe --sito \"\u0141\u00F3d\u017A\\sito2\" --campi \u0141\u00F3d\u017A\\c.txt "
+      u"-l \"\u0141\u00F3d\u017A Dvo\u0159\u00E1k\\originale.txt\" --campionato \u0141iga";
+  Parsed p = parse(split_command_line(line), true);
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.o.site, lodz + "\\sito2");
+  EXPECT_EQ(p.o.list, lodz + " Dvo\xC5\x99\xC3\xA1k\\originale.txt");
+  EXPECT_EQ(p.o.list_shown, lodz_shown + " Dvo?\xE1k\\originale.txt");
+  EXPECT_EQ(p.o.grounds, lodz + "\\c.txt");
+  EXPECT_EQ(p.o.grounds_shown, lodz_shown + "\\c.txt");
+  EXPECT_EQ(p.o.league, "?iga");
+  EXPECT_TRUE(p.o.utf8);
+  p = parse(split_command_line(u"c -t -fh -d \u0141\u00F3d\u017A"), true);
+  EXPECT_EQ(p.o.folder, lodz);
+  EXPECT_EQ(p.o.folder_shown, lodz_shown);
 }
 
 // Messages are Windows-1252: what was typed in UTF-8 is taken from it there, as the names are.

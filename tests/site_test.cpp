@@ -585,6 +585,64 @@ TEST(Site, KeepsTheFeedOfATeamNoLongerInTheListAndEveryFileNotItsOwn) {
     EXPECT_EQ(site.at(kept), before.at(kept)) << kept;
 }
 
+// A folder whose name has letters Windows-1252 lacks, in UTF-8 as the system names it, and that
+// name as the program's messages show it, in Windows-1252.
+const std::string kPolishFolder =
+    "\xC5\x81\xC3\xB3"
+    "d\xC5\xBA Dvo\xC5\x99\xC3\xA1k";
+const std::string kPolishShown =
+    "?\xF3"
+    "d? Dvo?\xE1k";
+
+// The list and the grounds read from folder, the site published into folder/sito with Lecco,
+// then again without it; the folder's name typed in a UTF-8 locale, as Windows hands it over.
+std::vector<Outcome> publish_twice_from(const std::string& folder) {
+  Wiring wiring;
+  wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(kDecember18) + " LC_ALL=C.UTF-8;";
+  wiring.args = {"--sito",  folder + "/sito",      "-l",           folder + "/originale.txt",
+                 "--campi", folder + "/campi.txt", "--campionato", "Serie C"};
+  wiring.into_folders = true;
+  const std::string list = folder + "/originale.txt";
+  Files before = {{list, kLeague + "4 Dom 17/01 15:00 Lecco - Como\r\n"},
+                  {folder + "/campi.txt", kGrounds}};
+  std::vector<Outcome> runs = {run_wired(before, "", wiring)};
+  before = runs[0].files;
+  before[list] = kLeague;
+  runs.push_back(run_wired(before, "", wiring));
+  return runs;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Windows opens, lists, moves and removes in such a folder as in any other: the same files, byte
+// for byte, as in a plain one, the same lines told with '?' for the letters Windows-1252 lacks.
+TEST(Site, PublishesFromAndIntoAFolderOfAnyLetters) {
+  const std::vector<Outcome> plain = publish_twice_from("plain");
+  ASSERT_EQ(plain[1].status, 0) << plain[1].err;
+  ASSERT_NE(plain[1].out.find("lecco.ics: 0 righe, 1 evento cambiato\n"), std::string::npos)
+      << plain[1].out;
+  const std::vector<Outcome> polish = publish_twice_from(kPolishFolder);
+  // Under wine the program's bytes come as they are; natively the UTF-8 locale's.
+  const std::string shown = emulated() ? kPolishShown : saved_as_utf8(kPolishShown, false);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(polish[i].status, plain[i].status) << i << polish[i].err;
+    EXPECT_EQ(polish[i].out, replaced(plain[i].out, "plain/", shown + "/")) << i;
+    EXPECT_EQ(polish[i].err, replaced(plain[i].err, "plain/", shown + "/")) << i;
+    Files files;
+    // The record names the grounds file as it was given.
+    for (const auto& [name, bytes] : polish[i].files)
+      files[replaced(name, kPolishFolder, "plain")] =
+          name.size() > 18 && name.compare(name.size() - 18, 18, "/pubblicazione.txt") == 0
+              ? replaced(bytes, kPolishFolder, "plain")
+              : bytes;
+    EXPECT_EQ(files, plain[i].files) << i;
+  }
+}
+
 // Teams whose slugs are the site's own names take the next suffix; the folder is made.
 TEST(Site, KeepsItsOwnNamesForItself) {
   const std::string list =

@@ -1,21 +1,35 @@
 #include "console/args.hpp"
 
-#include "codec/encoding.hpp"
-
 namespace {
 
 bool blank(char16_t c) {
   return c == u' ' || c == u'\t';
 }
 
-// UTF-16 to Windows-1252; a lone surrogate is a character Windows-1252 lacks.
-void append_cp1252(std::u16string_view text, std::string& out) {
+// One character in UTF-8.
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+  constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLead[tail] | (c >> (6 * tail)));
+  for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+}
+
+// UTF-16 to UTF-8, which the file calls turn back into the same UTF-16; a lone surrogate, which
+// UTF-8 cannot hold, is U+FFFD, a character Windows-1252 lacks.
+void append_utf16(std::u16string_view text, std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    bool high = c >= 0xD800 && c <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    out += to_cp1252(c);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    append_utf8(c, out);
   }
 }
 
@@ -65,6 +79,6 @@ std::vector<std::string> split_command_line(std::u16string_view line) {
     while (i < line.size() && blank(line[i])) ++i;
     if (i == line.size()) return args;
     args.emplace_back();
-    append_cp1252(next_argument(line, i), args.back());
+    append_utf16(next_argument(line, i), args.back());
   }
 }

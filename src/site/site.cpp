@@ -229,7 +229,8 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
   publication.every_team = every_team;
   SiteFile file{path,
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
-                written_text(lines.size(), report.changed), earlier_ics_note(path, earlier)};
+                written_text(lines.size(), report.changed),
+                earlier_ics_note(shown_typed(path, site.utf8), earlier)};
   return file;
 }
 
@@ -411,6 +412,13 @@ const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
 
 namespace {
 
+// A fault of the site's files, told with the path as messages show it.
+void report_shown(TextWriter& err, Fault f, bool utf8) {
+  const std::string shown = shown_typed(f.file, utf8);
+  f.file = shown.c_str();
+  report(err, Voice::command, f);
+}
+
 // A path as every message shows one: the locale's characters, a control byte as '?'.
 void tell(TextWriter& out, const std::string& path, std::string_view what, bool utf8) {
   out.write(shown_typed(path, utf8));
@@ -429,7 +437,8 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
   }
-  for (const std::string& path : stale.edited) earlier.push_back(edited_kept_note(path));
+  for (const std::string& path : stale.edited)
+    earlier.push_back(edited_kept_note(shown_typed(path, utf8)));
   notes.insert(notes.begin(), earlier.begin(), earlier.end());
   tell_notes(out, err, notes);
 }
@@ -446,21 +455,21 @@ Held take_folder(const Options& options, FolderLock& lock, TextWriter& err, bool
     report_folder(err, Voice::command, {Fault::open, options.site_shown.c_str(), code});
     return Held::refused;
   }
-  const std::string shown = path_in(options.site, "");
+  const std::string shown = shown_typed(path_in(options.site, ""), options.utf8);
   if (int code = lock.take(options.site.c_str())) {
     if (!make && (code == ENOENT || code == ENOTDIR)) return Held::absent;
     if (code == EAGAIN) {
       tell(err, Voice::command, site_busy_text(shown));
     } else {
       const std::string path = path_in(options.site, kLockName);
-      report(err, Voice::command, {Fault::write, path.c_str(), code, Fault::folder});
+      report_shown(err, {Fault::write, path.c_str(), code, Fault::folder}, options.utf8);
     }
     return Held::refused;
   }
   const Result<Recovery> recovered = recover_moves(options.site.c_str());
   if (!recovered.ok()) {
     const std::string path = path_in(options.site, kJournalName);
-    report(err, Voice::command, {Fault::write, path.c_str(), recovered.err});
+    report_shown(err, {Fault::write, path.c_str(), recovered.err}, options.utf8);
     return Held::refused;
   }
   if (recovered.value != Recovery::none)
@@ -473,7 +482,7 @@ Held take_folder(const Options& options, FolderLock& lock, TextWriter& err, bool
 bool take_new_folder(const Options& options, FolderLock& lock, TextWriter& err) {
   if (take_folder(options, lock, err, true) != Held::held) return false;
   if (!present(path_in(options.site, kRecordName))) return true;
-  tell(err, Voice::command, site_busy_text(path_in(options.site, "")));
+  tell(err, Voice::command, site_busy_text(shown_typed(path_in(options.site, ""), options.utf8)));
   return false;
 }
 
@@ -509,7 +518,7 @@ int publish(Site& site, const Options& options, const IcalRun& run, const Contin
   std::vector<SiteFile> files = site_files(site, options.site, run, c, league_report);
   files.push_back(record_file(site, options, run, c, files));
   if (const SiteFile* foreign = foreign_in_place(files)) {
-    tell(err, Voice::command, foreign_site_text(foreign->path));
+    tell(err, Voice::command, foreign_site_text(shown_typed(foreign->path, site.utf8)));
     return 1;
   }
   Replacements written;
@@ -518,11 +527,11 @@ int publish(Site& site, const Options& options, const IcalRun& run, const Contin
   if (!moved.fault) moved = put_site_in_place(options.site, c.earlier, files, written, stale);
   if (moved.in_place) {
     tell_all(out, err, files, stale,
-             ical_notes(path_in(options.site, "campionato.ics"), league_report, site.lines,
-                        site.season.first_year()),
+             ical_notes(shown_typed(path_in(options.site, "campionato.ics"), options.utf8),
+                        league_report, site.lines, site.season.first_year()),
              options.utf8);
   }
-  if (moved.fault) report(err, Voice::command, moved.fault);
+  if (moved.fault) report_shown(err, moved.fault, options.utf8);
   return moved.fault ? 1 : 0;
 }
 
@@ -532,7 +541,8 @@ const Record* earlier_record(const Options& given, Record& record, Settled& sett
                              TextWriter& err) {
   const RecordState state = load_record(given.site, record);
   if (state == RecordState::damaged)
-    tell(err, Voice::command, damaged_record_note(path_in(given.site, kRecordName)));
+    tell(err, Voice::command,
+         damaged_record_note(shown_typed(path_in(given.site, kRecordName), given.utf8)));
   const Record* earlier = state == RecordState::read ? &record : nullptr;
   settled = settle_settings(given, earlier);
   if (!settled.taken.empty()) tell(err, Voice::command, remembered_text(settled.taken));
@@ -642,6 +652,7 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
             {},
             {}};
   site.team_text = team_page_text(site);
+  site.utf8 = options.utf8;
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},

@@ -82,6 +82,7 @@ struct Site {
   std::vector<std::pair<std::string, std::string>> renames;
   std::vector<std::string> notice_lines;     ///< the notices this publication records, UTF-8
   std::vector<std::string> earlier_notices;  ///< those the publication replaced recorded
+  bool utf8 = false;  ///< the paths as typed are UTF-8, shown in Windows-1252
 };
 
 /// The site's own file names, which no team's page may take.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "sys/fileops.hpp"
 
@@ -38,11 +39,36 @@ int last_error_code() {
   }
 }
 
+// A path as the wide calls take it: the program's paths are UTF-8, so that every name Windows
+// takes can be opened, whatever the ANSI code page lacks. Held without an allocation while it is
+// short, as nearly every one is; the console's handler converts the names it removes too.
+class WidePath {
+ public:
+  explicit WidePath(const char* utf8) {
+    if (convert(utf8, short_, kShort) > 0) return;
+    const int n = GetLastError() == ERROR_INSUFFICIENT_BUFFER ? convert(utf8, nullptr, 0) : 0;
+    short_[0] = L'\0';  // not UTF-8: an empty name, which every call refuses
+    if (n <= 0) return;
+    long_.resize(static_cast<size_t>(n));
+    if (convert(utf8, &long_[0], n) <= 0) long_.clear();
+  }
+  const wchar_t* c_str() const { return long_.empty() ? short_ : long_.c_str(); }
+
+ private:
+  static constexpr int kShort = MAX_PATH;
+  static int convert(const char* utf8, wchar_t* to, int room) {
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, to, room);
+  }
+  wchar_t short_[kShort];
+  std::wstring long_;
+};
+
 // A descriptor over CreateFile's handle. FILE_SHARE_DELETE lets the console handler remove a
 // temporary that is still open, as the C runtime's own _open would not.
 Result<int> open_shared(const char* name, DWORD access, DWORD creation, int flags) {
-  HANDLE h = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(WidePath(name).c_str(), access,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creation,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
   if (fd < 0) {
@@ -56,7 +82,7 @@ Result<int> open_shared(const char* name, DWORD access, DWORD creation, int flag
 
 // A folder opens with access denied; only a disk file is read.
 OpenedFile open_to_read(const char* name) {
-  DWORD attributes = GetFileAttributesA(name);
+  DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return {failure<int>(EISDIR)};
   Result<int> fd = open_shared(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY);
@@ -96,10 +122,10 @@ Result<int> create_new(const char* name) {
 // Windows gives a file its owner and rights from its folder; what the user sets on the file
 // itself is its hidden and archive attributes.
 int keep_owner_and_mode(int /*fd*/, const char* temp, const char* target) {
-  DWORD attributes = GetFileAttributesA(target);
+  DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
   DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-  if (kept == 0 || SetFileAttributesA(temp, kept)) return 0;
+  if (kept == 0 || SetFileAttributesW(WidePath(temp).c_str(), kept)) return 0;
   return last_error_code();
 }
 
@@ -109,7 +135,7 @@ constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_PO
 
 // A link (a reparse point) is never copied through nor removed: its target is no file of ours.
 bool is_link(const char* name) {
-  const DWORD attributes = GetFileAttributesA(name);
+  const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
@@ -118,9 +144,10 @@ bool is_link(const char* name) {
 // FAT has no second names: a copy keeps the bytes all the same.
 int keep_as(const char* target, const char* keep) {
   if (is_link(target)) return EPERM;
-  if (CreateHardLinkA(keep, target, nullptr)) return 0;
+  const WidePath from(target), to(keep);
+  if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return 0;
   if (GetLastError() == ERROR_ALREADY_EXISTS) return EEXIST;
-  return CopyFileA(target, keep, TRUE) ? 0 : last_error_code();
+  return CopyFileW(from.c_str(), to.c_str(), TRUE) ? 0 : last_error_code();
 }
 
 namespace {
@@ -140,15 +167,15 @@ void release_endings() {
 }
 
 void remove_file(const char* name) {
-  if (!is_link(name)) DeleteFileA(name);
+  if (!is_link(name)) DeleteFileW(WidePath(name).c_str());
 }
 
 bool name_taken(const char* name) {
-  return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(WidePath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool plain_file(const char* name) {
-  const DWORD attributes = GetFileAttributesA(name);
+  const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlain) == 0;
 }
 
@@ -156,9 +183,9 @@ namespace {
 
 // The volume and index that tell a file apart from every other; false when it cannot be opened.
 bool file_identity(const char* name, BY_HANDLE_FILE_INFORMATION& info) {
-  HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                         nullptr);
+  HANDLE h = CreateFileW(
+      WidePath(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   const bool got = GetFileInformationByHandle(h, &info) != 0;
   CloseHandle(h);
@@ -176,7 +203,7 @@ bool same_file(const char* a, const char* b) {
 
 // A hidden file: it is the publication's own, not one of its pages.
 Result<int> lock_file(const char* name) {
-  HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+  HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
@@ -220,7 +247,7 @@ int close_descriptor(int fd) {
 
 // Asked before any file of a pass is moved; MoveFileEx would say access denied for a folder too.
 int check_target(const char* target) {
-  DWORD attributes = GetFileAttributesA(target);
+  DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return 0;  // nothing there, or the move says why
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
@@ -228,14 +255,15 @@ int check_target(const char* target) {
 }
 
 int check_folder(const char* folder) {
-  DWORD attributes = GetFileAttributesA(folder);
+  DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
 
 int move_into_place(const char* from, const char* to) {
   // rename() of the C runtime refuses to replace an existing file.
-  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  constexpr DWORD kHow = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), kHow)) return 0;
   return last_error_code();
 }
 
@@ -245,24 +273,25 @@ int flush_folder(const char* /*folder*/) {
 }
 
 int make_folder(const char* folder) {
-  if (CreateDirectoryA(folder, nullptr)) return 0;
+  if (CreateDirectoryW(WidePath(folder).c_str(), nullptr)) return 0;
   const int err = last_error_code();
   return err == EEXIST ? check_folder(folder) : err;
 }
 
-// A reparse point (a link) is never one of the site's files.
+// A reparse point (a link) is never one of the site's files. Names come back in UTF-8, as the
+// program's paths are.
 int each_file(const char* folder, void (*found)(const char* name, void* context), void* context) {
-  char pattern[MAX_PATH];
-  const size_t len = std::strlen(folder);
-  if (len + 3 > sizeof pattern) return ENAMETOOLONG;
-  std::memcpy(pattern, folder, len);
-  std::memcpy(pattern + len, "\\*", 3);
-  WIN32_FIND_DATAA entry;
-  HANDLE h = FindFirstFileA(pattern, &entry);
+  std::wstring pattern = WidePath(folder).c_str();
+  pattern += L"\\*";
+  WIN32_FIND_DATAW entry;
+  HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
   if (h == INVALID_HANDLE_VALUE) return last_error_code();
+  char name[4 * MAX_PATH];  // a UTF-16 unit takes at most 3 bytes of UTF-8, a pair 4
   do {
-    if ((entry.dwFileAttributes & kNotPlain) == 0) found(entry.cFileName, context);
-  } while (FindNextFileA(h, &entry));
+    if ((entry.dwFileAttributes & kNotPlain) != 0) continue;
+    if (WideCharToMultiByte(CP_UTF8, 0, entry.cFileName, -1, name, sizeof name, nullptr, nullptr))
+      found(name, context);
+  } while (FindNextFileW(h, &entry));
   FindClose(h);
   return 0;
 }
