@@ -56,7 +56,10 @@ const Files& earlier_pass() {
   static const Files files = [] {
     Outcome r = run_program({{"originale.txt", sample_league()}},
                             "t\nBari\ny\nw\nBari\ny\nx\nBari\ny\nh\nBari\nn\n");
-    if (r.status != 0 || r.files.size() != 6) throw std::runtime_error("earlier pass failed");
+    if (r.status != 0 || r.files.size() != 6) {
+      throw std::runtime_error("earlier pass failed: status " + std::to_string(r.status) + ", " +
+                               std::to_string(r.files.size()) + " files, stderr: " + r.err);
+    }
     return r.files;
   }();
   return files;
