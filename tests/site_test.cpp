@@ -213,8 +213,11 @@ TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
   struct Case {
     std::string folder, locale, shown;
   };
-  std::vector<Case> cases = {{"a\x1b[2Jb", "C", "a?[2Jb"}};
-  if (!emulated()) cases.push_back({"citt\xC3\xA0", "C.UTF-8", "citt\xC3\xA0"});
+  std::vector<Case> cases;
+  if (!emulated()) {  // Windows takes no control byte in a name, and names in UTF-16
+    cases.push_back({"a\x1b[2Jb", "C", "a?[2Jb"});
+    cases.push_back({"citt\xC3\xA0", "C.UTF-8", "citt\xC3\xA0"});
+  }
   for (const Case& c : cases) {
     const Outcome r = publish({{"originale.txt", "1 Sab 03/10 15:00 Como - Roma\r\n"}},
                               {"--sito", c.folder}, "", "env LC_ALL=" + c.locale);
