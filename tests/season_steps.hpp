@@ -295,7 +295,7 @@ inline std::vector<Step> steps() {
         6,
         12,
         13,
-        11,
+        12,
         4,
         16}},
       {"NewSeason",   // the departed team's files and the follower's gone as stale
