@@ -3,6 +3,8 @@
 // and the calendars checked for what that step changed and for what it must keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -268,6 +270,73 @@ TEST(SiteSeason, EachPublicationTellsChangesAndKeepsWhatSubscribersFollow) {
     ++checked;
   });
   EXPECT_EQ(checked, kChecks.size());
+}
+
+}  // namespace
+
+namespace {
+
+// A file beside the site that is not the publication's, or no longer as it wrote it.
+struct Foreign {
+  const char* name;
+  const char* file;                  // its name in the folder
+  std::function<void(Files&)> make;  // put in the folder after the first publication
+  std::string next;                  // the list of the second publication
+  std::string note;                  // what stderr says of it, "" for nothing
+};
+
+std::vector<Foreign> foreigns() {
+  const std::string next = season_list(season::kStaying, {2027, 9, 4});
+
+  return {
+      {"AnEditedCopyOfAPageWithTheMark", "sito/cantu-note-segreteria.html",
+       [](Files& f) {
+         f["sito/cantu-note-segreteria.html"] = f["sito/cantu.html"] + "<p>Note</p>";
+       },
+       next, ""},
+      {"ACalendarOfTheFormatI", "sito/calendario.ics",
+       [](Files& f) { f["sito/calendario.ics"] = f["sito/cantu.ics"]; }, next, ""},
+      {"APageNamingTheMarkInAComment", "sito/vecchia.html",
+       [](Files& f) {
+         f["sito/vecchia.html"] =
+             "<!DOCTYPE html>\n<!-- <meta name=\"generator\" content=\"calendario 1.0\"> -->\n";
+       },
+       next, ""},
+      {"AListedFileEditedSince", "sito/lecco.html",
+       [](Files& f) { f["sito/lecco.html"] += "<p>Aggiornato dalla segreteria</p>"; }, next,
+       "sito/lecco.html"},
+      {"AFolderWithNoRecord", "sito/lecco.ics", [](Files& f) { f.erase("sito/pubblicazione.txt"); },
+       season_list(season::kStaying), ""},
+  };
+}
+
+class SiteForeign : public testing::TestWithParam<Foreign> {};
+
+INSTANTIATE_TEST_SUITE_P(Kept, SiteForeign, testing::ValuesIn(foreigns()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The second publication leaves the file as it was, whatever it holds.
+TEST_P(SiteForeign, KeepsIt) {
+  const Foreign& c = GetParam();
+  Files folder = {{"originale.txt", season_list(season::kTeams)}};
+  folder = season::publish_at("1785744000", folder, season::kSite).files;
+  c.make(folder);
+  const std::string kept = folder.at(c.file);
+  folder["originale.txt"] = c.next;
+  folder.erase("sito");
+  const Outcome r = season::publish_at("1817193600", folder, season::kSite);
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.files.count(c.file), 1u) << r.out;
+  EXPECT_EQ(r.files.at(c.file), kept);
+  EXPECT_FALSE(has(r.out, std::string(c.file) + ": tolto")) << r.out;
+  if (c.note.empty()) {
+    EXPECT_FALSE(has(r.err, c.file)) << r.err;
+  } else {
+    size_t lines = 0;
+    for (size_t at = r.err.find(c.note); at != std::string::npos; at = r.err.find(c.note, at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
+  }
 }
 
 }  // namespace
