@@ -212,6 +212,17 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"-t", "-fi", "--campi"}, "l'opzione '--campi' vuole un valore."},
       {{"-t", "-fh", "a\nb\r\x7F\t"}, "argomento inatteso: 'a?b?\?\?'."},
       {{"-t", "-f\n"}, "'?' non \xE8 un formato: le lettere sono t, w, x, h, i."},
+      {{"--sito", "sito", "--senza-indirizzo", "--indirizzo", "https://a.it"},
+       "--senza-indirizzo e --indirizzo non vanno insieme: l'una toglie l'altra."},
+      {{"--sito", "sito", "--campi", "campi.txt", "--senza-campi"},
+       "--senza-campi e --campi non vanno insieme: l'una toglie l'altra."},
+      {{"-t", "-fh", "--senza-indirizzo"},
+       "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
+       "pubblicazione precedente."},
+      {{"-t", "-fi", "--senza-campi"},
+       "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
+       "pubblicazione precedente."},
+      {{"--sito", "sito", "--senza-campi=si"}, "l'opzione '--senza-campi' non vuole un valore."},
       // The first fault found is the one told.
       {{"-x", "-fq"}, "opzione sconosciuta: '-x'."},
   };

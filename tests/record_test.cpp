@@ -65,6 +65,17 @@ TEST(Record, RefusesADamagedRecordWhole) {
       replaced("file\t0000000000000001\tforli-fc.html", "file\t0000000000000001\t../x.html"),
       replaced("uscita\tlecco", "partita\tlecco"),  // a line of no kind
       replaced("\tLecco\tLecco", "\tLecco"),        // a team short of a field
+      replaced("\r\ncodici\t", "\r\ncodice\t"),     // a setting misnamed among the first
+      replaced("indirizzo\thttps://lega.it/c/\r\ncampi\tcampi.txt",
+               "campi\tcampi.txt\r\nindirizzo\thttps://lega.it/c/"),  // settings out of order
+      replaced("\tdata con --stagione", "\tdata"),       // a season's source of no kind
+      replaced("2026\tdata", "0000\tdata"),              // no season 0
+      replaced("\r\nfine\r\n", "\r\n"),                  // no end line
+      replaced("\r\nfine\r\n", "\r\nfine\r\nfine\r\n"),  // a line after its end
+      replaced("squadra\tforli-fc", "squadra\t.."),      // a slug that leads out of the folder
+      replaced("\tForl\xC3\xAC FC\tForl\xC3\xAC\r\nsegue", "\t\tForl\xC3\xAC\r\nsegue"),  // no name
+      replaced("0123456789abcdef", "0123456789abcde"),  // a hash short of a digit
+      replaced("\tcampionato.ics", "\t"),               // a file of no name
   };
   for (const std::string& damaged : cases) {
     Record r = sample();

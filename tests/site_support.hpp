@@ -8,13 +8,14 @@
 
 /// A season of the teams (Windows-1252 names), both legs by the circle method: with an odd
 /// count one team rests each round. Round r is played on the Saturday and Sunday r weeks after
-/// Saturday 5 September 2026, the first leg's home teams at home again in the second leg's away
-/// games; CR LF line ends.
-inline std::string season_list(const std::vector<std::string>& teams) {
+/// the Saturday `first_saturday` (5 September 2026 unless given), the first leg's home teams at home again
+/// in the second leg's away games; CR LF line ends.
+inline std::string season_list(const std::vector<std::string>& teams,
+                               Date first_saturday = {2026, 9, 5}) {
   constexpr const char* kWeekdays[7] = {"Lun", "Mar", "Mer", "Gio", "Ven", "Sab", "Dom"};
   const size_t slots = teams.size() + teams.size() % 2;  // the last one, if odd, is the rest
   const size_t rounds = slots - 1;
-  const int64_t first = days_from_civil({2026, 9, 5});
+  const int64_t first = days_from_civil(first_saturday);
   std::string list;
   for (size_t r = 0; r < 2 * rounds; ++r) {
     for (size_t g = 0; g < slots / 2; ++g) {

@@ -247,6 +247,20 @@ EarlierIcs earlier_ics(const Site& site, const Continuity& c, const std::string&
   return c.new_season ? EarlierIcs{} : read_earlier_ics(path, most_ical_bytes(site));
 }
 
+// A team's earlier calendar: its own, or for a team just renamed, whose slug is new, the one of
+// the slug that follows it now, so that both calendars give its events the same revisions.
+EarlierIcs earlier_team_ics(const Site& site, const Continuity& c, const std::string& folder,
+                            const SiteTeam& team) {
+  EarlierIcs own = earlier_ics(site, c, path_in(folder, team.slug + ".ics"));
+  if (own.state != EarlierIcs::absent) return own;
+  const auto follower = std::find_if(c.teams.begin(), c.teams.end(), [&team](const RecordTeam& t) {
+    return t.state == RecordTeam::follows && t.name == team.name;
+  });
+  if (follower == c.teams.end()) return own;
+  EarlierIcs followed = earlier_ics(site, c, path_in(folder, follower->slug + ".ics"));
+  return followed.state == EarlierIcs::ours ? followed : own;
+}
+
 // The lines of every team, in list order: what the league's calendar holds, every game and rest.
 std::vector<size_t> league_lines(const Season& season) {
   std::vector<size_t> lines;
@@ -333,8 +347,8 @@ std::vector<SiteFile> site_files(Site& site, const std::string& folder, const Ic
     const std::string html = path_in(folder, t.slug + ".html"),
                       ics = path_in(folder, t.slug + ".ics");
     files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
-    files.push_back(
-        calendar_file(site, ics, t.name, t.lines, run, earlier_ics(site, c, ics), team_report));
+    files.push_back(calendar_file(site, ics, t.name, t.lines, run,
+                                  earlier_team_ics(site, c, folder, t), team_report));
   }
   for (size_t i = site.teams.size(); i < c.teams.size(); ++i)
     kept_slug(site, folder, run, c, c.teams[i], files);

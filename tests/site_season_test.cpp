@@ -1,0 +1,342 @@
+// A season of publications into one folder, as a league office makes them (season_steps.hpp):
+// after each step, standard output, standard error and status exact, and the pages, the record
+// and the calendars checked for what that step changed and for what it must keep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e.hpp"
+#include "season_steps.hpp"
+
+namespace {
+
+using season::Step;
+
+// Each event of a calendar, by its UID: the lines of its block.
+std::map<std::string, std::string> events(const std::string& ics) {
+  std::map<std::string, std::string> found;
+  for (size_t at = ics.find("BEGIN:VEVENT\r\n"); at != std::string::npos;
+       at = ics.find("BEGIN:VEVENT\r\n", at + 1)) {
+    const std::string block = ics.substr(at, ics.find("END:VEVENT", at) - at);
+    const size_t uid = block.find("\r\nUID:") + 6;
+    found[block.substr(uid, block.find('\r', uid) - uid)] = block;
+  }
+  return found;
+}
+
+// A property's value in an event's block.
+std::string value(const std::string& block, const std::string& name) {
+  const size_t at = block.find("\r\n" + name + ":");
+  if (at == std::string::npos) return "<none>";
+  const size_t begin = at + name.size() + 3;
+  return block.substr(begin, block.find('\r', begin) - begin);
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> calendars(const Files& f) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : f)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0) names.push_back(name);
+  return names;
+}
+
+// Every calendar of the earlier step the same bytes now.
+void same_calendars(const Files& before, const Files& now) {
+  for (const std::string& name : calendars(before))
+    EXPECT_EQ(now.at(name), before.at(name)) << name;
+}
+
+std::string rows_of(const std::string& page) {
+  const size_t begin = page.find("<tbody>\r\n") + 9;
+  return page.substr(begin, page.find("</tbody>") - begin);
+}
+
+// The lines of a team page or giornate.html that hold a game of both names, with their notes.
+std::string row_with(const std::string& page, const std::string& home, const std::string& away) {
+  for (size_t at = page.find("<tr>"); at != std::string::npos; at = page.find("<tr>", at + 1)) {
+    const std::string row = page.substr(at, page.find("</tr>", at) - at);
+    if (has(row, home) && has(row, away)) return row;
+  }
+  return "<none>";
+}
+
+using Check = void (*)(const Files& before, const Files& now);
+
+const std::map<std::string, Check> kChecks = {
+    {"First",
+     [](const Files&, const Files& now) {
+       const std::string& record = now.at("sito/pubblicazione.txt");
+       for (const char* line :
+            {"\r\ncampionato\tSerie C\r\ncodici\tSerie C\r\nindirizzo\thttps://lega.example.org/c/"
+             "\r\ncampi\tcampi.txt\r\nstagione\t2026\ttrovata dai giorni della settimana\r\n"
+             "pubblicazione\t2026-08-03\r\n",
+             "\r\nsquadra\tforli\t", "\tForl\xC3\xAC\tForl\xC3\xAC\r\n", "\r\nfile\t"})
+         EXPECT_TRUE(has(record, line)) << line << record;
+       EXPECT_FALSE(has(record, "variazione\t"));
+       EXPECT_EQ(now.count("sito/variazioni.html"), 0u);
+       for (const auto& [uid, block] : events(now.at("sito/cantu.ics")))
+         EXPECT_EQ(value(block, "SEQUENCE"), "0") << uid;
+     }},
+    {"Moved",
+     [](const Files& before, const Files& now) {
+       const auto was = events(before.at("sito/cantu.ics"));
+       const auto is = events(now.at("sito/cantu.ics"));
+       const std::string uid = "2026-27-serie-c-g4-cantu-como-";
+       const auto game = is.lower_bound(uid);
+       ASSERT_TRUE(game != is.end() && game->first.rfind(uid, 0) == 0);
+       EXPECT_TRUE(was.count(game->first));  // the UID kept
+       EXPECT_EQ(value(game->second, "DTSTART;TZID=Europe/Rome"), "20260927T203000");
+       EXPECT_EQ(value(game->second, "SEQUENCE"), "1");
+       EXPECT_EQ(events(now.at("sito/como.ics")).at(game->first), game->second);
+       const std::string mark = "<span class=\"nota\">spostata: era sab 26/09/2026 18:30</span>";
+       for (const char* page : {"sito/cantu.html", "sito/como.html", "sito/giornate.html"})
+         EXPECT_TRUE(has(row_with(now.at(page), "Cant", "Como"), mark)) << page;
+       EXPECT_EQ(rows_of(now.at("sito/variazioni.html")),
+                 "<tr><td>mar 04/08/2026</td><td>4</td><td class=\"partita\">Cant\xC3\xB9 - Como"
+                 "</td><td>spostata</td><td>sab 26/09/2026 18:30</td><td>dom 27/09/2026 20:30"
+                 "</td></tr>\r\n");
+     }},
+    {"Swapped",
+     [](const Files& before, const Files& now) {
+       const auto is = events(now.at("sito/varese.ics"));
+       const std::string uid = "2026-27-serie-c-g2-lecco-varese-";
+       const auto game = is.lower_bound(uid);
+       ASSERT_TRUE(game != is.end() && game->first.rfind(uid, 0) == 0);
+       EXPECT_TRUE(events(before.at("sito/varese.ics")).count(game->first));
+       EXPECT_EQ(value(game->second, "SUMMARY"), "Varese - Lecco");
+       EXPECT_EQ(value(game->second, "SEQUENCE"), "1");
+       for (const char* page : {"sito/lecco.html", "sito/varese.html", "sito/giornate.html"})
+         EXPECT_TRUE(has(row_with(now.at(page), "Varese", "Lecco"), "campo invertito")) << page;
+       // The move stays listed under the swap, newest first.
+       const std::string rows = rows_of(now.at("sito/variazioni.html"));
+       EXPECT_LT(rows.find("campo invertito: era Lecco - Varese"), rows.find("spostata"));
+     }},
+    {"TheSameAgain",
+     [](const Files& before, const Files& now) {
+       same_calendars(before, now);
+       EXPECT_EQ(rows_of(now.at("sito/variazioni.html")),
+                 rows_of(before.at("sito/variazioni.html")));
+       for (const char* page : {"sito/cantu.html", "sito/giornate.html", "sito/lecco.html"})
+         EXPECT_TRUE(has(now.at(page), "<span class=\"nota\">")) << page;
+     }},
+    {"SettingsLeftOut",
+     [](const Files& before, const Files& now) {
+       same_calendars(before, now);
+       for (const char* page : {"sito/index.html", "sito/cantu.html"})
+         EXPECT_EQ(season::replaced(now.at(page), "ven 07/08/2026", "gio 06/08/2026"),
+                   before.at(page))
+             << page;
+     }},
+    {"AddressReplaced",
+     [](const Files&, const Files& now) {
+       EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"),
+                       "\r\nindirizzo\thttps://lega.example.org/serie-c/\r\ncampi\tcampi.txt\r\n"));
+     }},
+    {"SettingsDropped",
+     [](const Files&, const Files& now) {
+       EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"), "\r\nindirizzo\t\r\ncampi\t\r\n"));
+       for (const std::string& name : calendars(now))
+         EXPECT_FALSE(has(now.at(name), "LOCATION:")) << name;
+       EXPECT_FALSE(has(now.at("sito/index.html"), "lega.example.org"));
+       EXPECT_TRUE(has(row_with(now.at("sito/como.html"), "Como", "Varese"),
+                       "<span class=\"nota\">luogo cambiato</span>"));
+       EXPECT_TRUE(has(rows_of(now.at("sito/variazioni.html")),
+                       "luogo cambiato: era PalaSpecchi; ora non indicato"));
+     }},
+    {"Renamed",
+     [](const Files& before, const Files& now) {
+       const auto was = events(before.at("sito/forli.ics"));
+       const auto old_slug = events(now.at("sito/forli.ics"));
+       const auto new_slug = events(now.at("sito/forli-fc.ics"));
+       EXPECT_EQ(old_slug, new_slug);
+       ASSERT_EQ(new_slug.size(), was.size());
+       for (auto a = was.begin(), b = new_slug.begin(); a != was.end(); ++a, ++b) {
+         EXPECT_EQ(b->first, a->first);  // every UID kept
+         EXPECT_TRUE(has(b->second, "Forl\xC3\xAC FC")) << b->second;
+         EXPECT_EQ(value(b->second, "STATUS"), "CONFIRMED");
+       }
+       const std::string& changes = now.at("sito/variazioni.html");
+       EXPECT_TRUE(has(changes, "Forl\xC3\xAC si chiama ora Forl\xC3\xAC FC"));
+       EXPECT_EQ(rows_of(changes), rows_of(before.at("sito/variazioni.html")));  // none added
+       EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"), "\r\nsegue\tforli\t"));
+       EXPECT_TRUE(has(now.at("sito/index.html"), "href=\"forli-fc.html\""));
+       EXPECT_FALSE(has(now.at("sito/index.html"), "href=\"forli.html\""));
+     }},
+    {"Departed",
+     [](const Files& before, const Files& now) {
+       const auto was = events(before.at("sito/lecco.ics"));
+       const auto is = events(now.at("sito/lecco.ics"));
+       ASSERT_EQ(is.size(), was.size());
+       for (const auto& [uid, block] : is) {
+         EXPECT_TRUE(was.count(uid)) << uid;
+         EXPECT_EQ(value(block, "STATUS"), "CANCELLED") << uid;
+       }
+       EXPECT_TRUE(
+           has(now.at("sito/lecco.html"),
+               "Lecco non \xC3\xA8 pi\xC3\xB9 nell'elenco delle partite di Serie C 2026/27"));
+       EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"), "\r\nuscita\tlecco\t"));
+       EXPECT_TRUE(has(row_with(now.at("sito/cantu.html"), "Cant", "Lecco"), "tolta"));
+     }},
+    {"GameRemoved",
+     [](const Files&, const Files& now) {
+       for (const char* page : {"sito/como.html", "sito/cantu.html", "sito/giornate.html"}) {
+         const std::string row =
+             row_with(now.at(page), "31/10/2026", "<span class=\"nota\">tolta</span>");
+         EXPECT_TRUE(has(row, "Cant\xC3\xB9")) << page << row;
+       }
+       for (const auto& [uid, block] : events(now.at("sito/como.ics")))
+         if (uid.rfind("2026-27-serie-c-g9-", 0) == 0) {
+           EXPECT_EQ(value(block, "STATUS"), "CANCELLED") << uid;
+         }
+     }},
+    {"LeagueRenamed",
+     [](const Files& before, const Files& now) {
+       for (const std::string& name : calendars(now)) {
+         const auto was = events(before.at(name));
+         const auto is = events(now.at(name));
+         ASSERT_EQ(is.size(), was.size()) << name;
+         for (auto a = was.begin(), b = is.begin(); a != was.end(); ++a, ++b) {
+           EXPECT_EQ(b->first, a->first) << name;
+           // A cancelled event is told no more.
+           const int raised = value(a->second, "STATUS") == "CANCELLED" ? 0 : 1;
+           EXPECT_EQ(std::stoi(value(b->second, "SEQUENCE")),
+                     std::stoi(value(a->second, "SEQUENCE")) + raised)
+               << name << b->first;
+         }
+       }
+       const std::string& record = now.at("sito/pubblicazione.txt");
+       EXPECT_TRUE(has(record, "\r\ncampionato\tSerie C Girone A\r\ncodici\tSerie C\r\n"));
+       EXPECT_TRUE(has(now.at("sito/index.html"), "<h1>Serie C Girone A 2026/27</h1>"));
+     }},
+    {"LeagueRenamedAgain",
+     [](const Files& before, const Files& now) { same_calendars(before, now); }},
+    {"SpringPhase",
+     [](const Files&, const Files& now) {
+       EXPECT_TRUE(has(now.at("sito/index.html"), "<h1>Serie C Girone A 2026/27</h1>"));
+       EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"),
+                       "\r\nstagione\t2026\ttrovata dai giorni della settimana\r\n"));
+       const auto league = events(now.at("sito/campionato.ics"));
+       for (const auto& [uid, block] : league) EXPECT_EQ(uid.rfind("2026-27-serie-c-", 0), 0u);
+       const std::string uid = "2026-27-serie-c-g1-cantu-varese-";
+       const auto game = league.lower_bound(uid);
+       ASSERT_TRUE(game != league.end() && game->first.rfind(uid, 0) == 0);
+       EXPECT_EQ(value(game->second, "DTSTART;TZID=Europe/Rome"), "20270116T183000");
+       // The autumn's notices gone with its games; the new phase's games told as added.
+       const std::string rows = rows_of(now.at("sito/variazioni.html"));
+       EXPECT_FALSE(has(rows, "tolta") || has(rows, "luogo cambiato")) << rows;
+       EXPECT_TRUE(has(rows, "<td>aggiunta</td><td></td><td>sab 16/01/2027 18:30</td>")) << rows;
+     }},
+    {"NewSeason",
+     [](const Files&, const Files& now) {
+       for (const std::string& name : calendars(now))
+         for (const auto& [uid, block] : events(now.at(name))) {
+           EXPECT_EQ(uid.rfind("2027-28-serie-c-", 0), 0u) << name << uid;
+           EXPECT_EQ(value(block, "SEQUENCE"), "0") << name << uid;
+         }
+       const std::string& record = now.at("sito/pubblicazione.txt");
+       EXPECT_TRUE(has(record, "\r\nstagione\t2027\t"));
+       EXPECT_TRUE(has(record, "\r\ncodici\tSerie C\r\n"));  // the UIDs league part kept
+       EXPECT_FALSE(has(record, "variazione\t") || has(record, "uscita\t") ||
+                    has(record, "segue\t"));
+       EXPECT_FALSE(has(now.at("sito/index.html"), "variazioni.html"));
+     }},
+};
+
+TEST(SiteSeason, EachPublicationTellsChangesAndKeepsWhatSubscribersFollow) {
+  size_t checked = 0;
+  Files earlier;
+  season::replay([&](const Step& step, const Files& before, const Outcome& r) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, step.err);
+    EXPECT_EQ(r.out, season::told(step.out));
+    // Only the stale files gone: every other file of the folder before is still there.
+    for (const auto& [name, bytes] : before) {
+      const bool removed =
+          std::any_of(step.out.removed.begin(), step.out.removed.end(),
+                      [&name](const char* r) { return name == "sito/" + std::string(r); });
+      EXPECT_EQ(r.files.count(name), removed ? 0u : 1u) << name;
+    }
+    const auto check = kChecks.find(step.name);
+    ASSERT_NE(check, kChecks.end());
+    check->second(before, r.files);
+    ++checked;
+  });
+  EXPECT_EQ(checked, kChecks.size());
+}
+
+}  // namespace
+
+namespace {
+
+// A file beside the site that is not the publication's, or no longer as it wrote it.
+struct Foreign {
+  const char* name;
+  const char* file;                  // its name in the folder
+  std::function<void(Files&)> make;  // put in the folder after the first publication
+  std::string next;                  // the list of the second publication
+  std::string note;                  // what stderr says of it, "" for nothing
+};
+
+std::vector<Foreign> foreigns() {
+  const std::string next = season_list(season::kStaying, {2027, 9, 4});
+
+  return {
+      {"AnEditedCopyOfAPageWithTheMark", "sito/cantu-note-segreteria.html",
+       [](Files& f) {
+         f["sito/cantu-note-segreteria.html"] = f["sito/cantu.html"] + "<p>Note</p>";
+       },
+       next, ""},
+      {"ACalendarOfTheFormatI", "sito/calendario.ics",
+       [](Files& f) { f["sito/calendario.ics"] = f["sito/cantu.ics"]; }, next, ""},
+      {"APageNamingTheMarkInAComment", "sito/vecchia.html",
+       [](Files& f) {
+         f["sito/vecchia.html"] =
+             "<!DOCTYPE html>\n<!-- <meta name=\"generator\" content=\"calendario 1.0\"> -->\n";
+       },
+       next, ""},
+      {"AListedFileEditedSince", "sito/lecco.html",
+       [](Files& f) { f["sito/lecco.html"] += "<p>Aggiornato dalla segreteria</p>"; }, next,
+       "sito/lecco.html"},
+      {"AFolderWithNoRecord", "sito/lecco.ics", [](Files& f) { f.erase("sito/pubblicazione.txt"); },
+       season_list(season::kStaying), ""},
+  };
+}
+
+class SiteForeign : public testing::TestWithParam<Foreign> {};
+
+INSTANTIATE_TEST_SUITE_P(Kept, SiteForeign, testing::ValuesIn(foreigns()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The second publication leaves the file as it was, whatever it holds.
+TEST_P(SiteForeign, KeepsIt) {
+  const Foreign& c = GetParam();
+  Files folder = {{"originale.txt", season_list(season::kTeams)}};
+  folder = season::publish_at("1785744000", folder, season::kSite).files;
+  c.make(folder);
+  const std::string kept = folder.at(c.file);
+  folder["originale.txt"] = c.next;
+  folder.erase("sito");
+  const Outcome r = season::publish_at("1817193600", folder, season::kSite);
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.files.count(c.file), 1u) << r.out;
+  EXPECT_EQ(r.files.at(c.file), kept);
+  EXPECT_FALSE(has(r.out, std::string(c.file) + ": tolto")) << r.out;
+  if (c.note.empty()) {
+    EXPECT_FALSE(has(r.err, c.file)) << r.err;
+  } else {
+    size_t lines = 0;
+    for (size_t at = r.err.find(c.note); at != std::string::npos; at = r.err.find(c.note, at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
+  }
+}
+
+}  // namespace
