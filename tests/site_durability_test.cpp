@@ -324,7 +324,8 @@ namespace {
 TEST(SiteForeign, AFileThatCannotBeReadIsNotReplaced) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   const Republication& r = republication();
-  for (const std::string page : {"index.html", "giornate.html", "ancona.html"}) {
+  for (const std::string page :
+       {"index.html", "giornate.html", "ancona.html", "ancona.ics", "campionato.ics"}) {
     const Outcome refused = publish(r.before, kNewList, page + " open 13");
     EXPECT_EQ(refused.status, 1) << page;
     EXPECT_EQ(refused.out, "") << page;
