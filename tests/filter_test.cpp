@@ -1,8 +1,10 @@
 #include "league/filter.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -130,7 +132,9 @@ class EndlessList final : public Source {
 // calendar cut to the lines that fit would be written with status 0. In a child whose address
 // space ends 24 MiB on, the buffer's growth from 16 MiB to 32 MiB fails.
 TEST(ListBytes, AFailedGrowthIsNoEndOfTheList) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+  GTEST_SKIP() << "an address space bounded by setrlimit";
+#elif defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's shadow memory takes no limit on the address space";
 #else
   const auto read_within_limit = [] {
