@@ -37,7 +37,6 @@ const char* reason(int code) {
 #endif
       {ENAMETOOLONG, "nome troppo lungo"},
       {ENOTDIR, "non \xE8 una cartella"},
-      {ELOOP, "al suo posto c'\xE8 un collegamento"},
       {ENOMEM, "memoria insufficiente"},
       // A console closed before the run (<&-, >&-) or opened the wrong way round.
       {EBADF, "descrittore di file non valido"},
