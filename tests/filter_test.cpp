@@ -1,7 +1,13 @@
 #include "league/filter.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "memory.hpp"
@@ -106,6 +112,45 @@ TEST(ListBytes, KeepsAReadErrorAndRefusesAListOverItsMost) {
     EXPECT_EQ(bytes.read(big), 0) << size;
     EXPECT_EQ(bytes.too_large(), size > kMaxList) << size;
   }
+}
+
+// Lines without end, made as they are asked for: a list that costs no memory of its own.
+class EndlessList final : public Source {
+ public:
+  Result<long> fill(char* buf, long cap) override {
+    for (long i = 0; i < cap; ++i) buf[i] = kLine[(at_ + static_cast<size_t>(i)) % kLine.size()];
+    at_ += static_cast<size_t>(cap);
+    return {cap, 0};
+  }
+
+ private:
+  static constexpr std::string_view kLine = "1 Sab 05/09 15:00 Bari - Como\r\n";
+  size_t at_ = 0;
+};
+
+// Memory that runs out as the list's buffer grows is a failed read, never the list's end: a
+// calendar cut to the lines that fit would be written with status 0. In a child whose address
+// space ends 24 MiB on, the buffer's growth from 16 MiB to 32 MiB fails.
+TEST(ListBytes, AFailedGrowthIsNoEndOfTheList) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "an address space bounded by setrlimit";
+#elif defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes no limit on the address space";
+#else
+  const auto read_within_limit = [] {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) std::_Exit(2);
+    std::fclose(statm);
+    const rlim_t in_use = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit limit{in_use + (rlim_t{24} << 20), in_use + (rlim_t{24} << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+    EndlessList list;
+    ListBytes bytes;
+    std::_Exit(bytes.read(list) == ENOMEM ? 0 : 1);
+  };
+  EXPECT_EXIT(read_within_limit(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(HoldsName, MatchesBytesExactlyAnywhereBeforeTheLineEnd) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "e2e.hpp"
+#include "io/hash.hpp"
 #include "site_support.hpp"
 
 namespace {
@@ -29,10 +31,13 @@ const std::string kJournal = "sito/.calendario.journal";
 const std::string kOldList = season_list({"Ancona", "Bari", "Como", "Lecce"});
 const std::string kNewList = season_list({"Ancona", "Bari", "Como", "Modena"});
 
-// The site of the list in originale.txt published into sito/ over before, under wrapper.
-Outcome publish(Files before, const std::string& list, const std::string& wrapper = "") {
+// The site of the list in originale.txt published into sito/ over before, under wrapper, after
+// setup.
+Outcome publish(Files before, const std::string& list, const std::string& wrapper = "",
+                const std::string& setup = "") {
   before["originale.txt"] = list;
   Wiring wiring;
+  wiring.setup = setup;
   wiring.wrapper = wrapper.empty() ? "" : std::string(FAULTEXEC) + " " + wrapper;
   wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
   wiring.args = {"--sito", "sito"};
@@ -324,7 +329,8 @@ namespace {
 TEST(SiteForeign, AFileThatCannotBeReadIsNotReplaced) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
   const Republication& r = republication();
-  for (const std::string page : {"index.html", "giornate.html", "ancona.html"}) {
+  for (const std::string page :
+       {"index.html", "giornate.html", "ancona.html", "ancona.ics", "campionato.ics"}) {
     const Outcome refused = publish(r.before, kNewList, page + " open 13");
     EXPECT_EQ(refused.status, 1) << page;
     EXPECT_EQ(refused.out, "") << page;
@@ -356,6 +362,61 @@ TEST(SiteNames, APageRenamedInCaseIsNeverTheNewPagesLoss) {
   }
   EXPECT_EQ(again.out, r.whole.out);
   EXPECT_EQ(again.files, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The earlier record with one more file of its publication: name, its bytes those given.
+std::string recorded_too(std::string record, const std::string& name, const std::string& bytes) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a64(bytes)));
+  record.insert(record.rfind("fine\r\n"), "file\t" + std::string(hash) + "\t" + name + "\r\n");
+  return record;
+}
+
+std::string bytes_of(const Files& files, const std::string& name) {
+  const auto it = files.find(name);
+  return it == files.end() ? "<none>" : it->second;
+}
+
+// Links in the folder to files outside it (under wine a Unix link looks like a plain file): at a
+// stale page's name, at names of pages and calendars it writes, at the record's, the journal's
+// and the lock's. The files outside keep their bytes, on every platform; a link at the lock's
+// name, which the program cannot hold, stops the run before it writes.
+TEST(SiteLinks, AFileOutsideTheFolderIsNeverRemovedNorWritten) {
+  const Republication& r = republication();
+  const std::string outside = "di un altro\n";
+  const struct {
+    std::vector<std::string> names;
+    int status;
+  } cases[] = {
+      {{"vecchia.html"}, 0},      {{"ancona.html", "campionato.ics", "lecce.ics"}, 0},
+      {{"pubblicazione.txt"}, 0}, {{".calendario.journal"}, 0},
+      {{".calendario.lock"}, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string at = c.names.front();
+    Files before = r.before;
+    before["sito/pubblicazione.txt"] =
+        recorded_too(before.at("sito/pubblicazione.txt"), "vecchia.html", outside);
+    std::string setup;
+    for (const std::string& name : c.names) {
+      const auto page = before.find("sito/" + name);
+      before["fuori/" + name] = page != before.end() ? page->second : outside;
+      if (page != before.end()) before.erase(page);
+      setup += "ln -s ../fuori/" + name + " sito/" + name + "; ";
+    }
+    const Outcome again = publish(before, kNewList, "", setup);
+    for (const std::string& name : c.names)
+      EXPECT_EQ(bytes_of(again.files, "fuori/" + name), before.at("fuori/" + name)) << at;
+    EXPECT_EQ(again.status, c.status) << at << ": " << again.err;
+    EXPECT_EQ(leftovers_of(again.files), Files{}) << at;
+    if (c.status != 0) continue;
+    for (const auto& [name, bytes] : site_of(r.whole.files))
+      EXPECT_EQ(bytes_of(again.files, name), bytes) << at << ": " << name;
+  }
 }
 
 }  // namespace

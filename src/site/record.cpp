@@ -136,9 +136,10 @@ bool plain_name(std::string_view name) {
          });
 }
 
+// A year as the program writes one: four digits, the first not 0.
 bool season_of(std::string_view value, Record& r) {
   const std::vector<std::string_view> f = fields_of(value);
-  if (f.size() != 2 || !number(f[0], 4, r.first_year) || r.first_year == 0) return false;
+  if (f.size() != 2 || !number(f[0], 4, r.first_year) || r.first_year < 1000) return false;
   r.season_given = f[1] == kGiven;
   return f[1] == kGiven || f[1] == kFound;
 }

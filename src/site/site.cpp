@@ -31,6 +31,7 @@ struct SiteFile {
   std::string bytes;
   std::string told;
   std::string note;  // why the file it replaces was not taken into account; empty when it was
+  bool unreadable = false;  // the file it replaces could not be read: not the program's
 };
 
 std::string counted(size_t n, std::string_view one, std::string_view many) {
@@ -231,6 +232,7 @@ SiteFile calendar_file(Site& site, const std::string& path, std::string_view nam
                 ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
                 written_text(lines.size(), report.changed),
                 earlier_ics_note(shown_typed(path, site.utf8), earlier)};
+  file.unreadable = earlier.state == EarlierIcs::unreadable;
   return file;
 }
 
@@ -414,10 +416,10 @@ SiteFile record_file(const Site& site, const Options& options, const IcalRun& ru
 }
 
 // The first file of the site whose name a file of someone else's holds: a club's own
-// index.html is never replaced.
+// index.html is never replaced, nor a file this user may not read.
 const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
   const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
-    return present(f.path) && !marked_ours(f.path);
+    return f.unreadable || (present(f.path) && !marked_ours(f.path));
   });
   return found != files.end() ? &*found : nullptr;
 }

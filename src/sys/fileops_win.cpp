@@ -133,10 +133,45 @@ namespace {
 
 constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
 
-// A link (a reparse point) is never copied through nor removed: its target is no file of ours.
+// The full path the file system gives the file or folder at name once its links are followed;
+// empty when it cannot be opened.
+std::wstring final_path(const wchar_t* name) {
+  HANDLE h = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, &path[0], static_cast<DWORD>(path.size()), 0);
+  if (n >= path.size()) {
+    path.resize(n);
+    n = GetFinalPathNameByHandleW(h, &path[0], static_cast<DWORD>(path.size()), 0);
+  }
+  CloseHandle(h);
+  path.resize(n < path.size() ? n : 0);
+  return path;
+}
+
+// Whether the file at name is another one once its links are followed: wine shows a Unix link
+// as a plain file, and removes the file it points to.
+bool resolves_elsewhere(const char* name) {
+  const WidePath wide(name);
+  const std::wstring file = final_path(wide.c_str());
+  const std::wstring typed(wide.c_str());
+  const size_t cut = typed.find_last_of(L"\\/");
+  const std::wstring folder =
+      final_path(cut == std::wstring::npos ? L"." : typed.substr(0, cut).c_str());
+  const std::wstring leaf = cut == std::wstring::npos ? typed : typed.substr(cut + 1);
+  if (file.empty() || folder.empty()) return false;  // nothing there to follow
+  const std::wstring expected = folder + (folder.back() == L'\\' ? L"" : L"\\") + leaf;
+  return CompareStringOrdinal(file.c_str(), static_cast<int>(file.size()), expected.c_str(),
+                              static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
+// A link (a reparse point, or what leads elsewhere) is never copied through nor removed: its
+// target is no file of ours.
 bool is_link(const char* name) {
   const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || resolves_elsewhere(name);
 }
 
 }  // namespace
@@ -176,7 +211,7 @@ bool name_taken(const char* name) {
 
 bool plain_file(const char* name) {
   const DWORD attributes = GetFileAttributesW(WidePath(name).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlain) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotPlain) == 0 && !is_link(name);
 }
 
 namespace {
@@ -202,11 +237,22 @@ bool same_file(const char* a, const char* b) {
 }
 
 // A hidden file: it is the publication's own, not one of its pages.
+// A link at its name is refused, as O_NOFOLLOW does: made only where nothing is, never through
+// a link to a file outside the folder.
 Result<int> lock_file(const char* name) {
-  HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  const WidePath wide(name);
+  const auto open = [&wide](DWORD how) {
+    return CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, how,
+                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+  };
+  HANDLE h = open(OPEN_EXISTING);
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) h = open(CREATE_NEW);
   if (h == INVALID_HANDLE_VALUE) return failure<int>(last_error_code());
+  if (is_link(name)) {
+    CloseHandle(h);
+    return failure<int>(ELOOP);
+  }
   OVERLAPPED at{};
   if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const int err = GetLastError() == ERROR_LOCK_VIOLATION ? EAGAIN : last_error_code();
