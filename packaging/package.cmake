@@ -67,7 +67,7 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "calendario")
 set(CPACK_PACKAGE_CONTACT ${CALENDARIO_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "team calendar from a league's fixture list")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "team calendars and a league website from a fixture list")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -86,6 +86,12 @@ page with a table, or as an iCalendar file for a phone's calendar.
 Run with no arguments, it asks for a format and a team name, as it always
 has. Its command line does the same without a question, for one team, for
 several or for every team of the league at once, and writes UTF-8 on request.
+.
+With --sito it writes the league's website into a folder, ready to upload:
+every team's page and calendar to subscribe to, the rounds, and every game
+moved or changed, marked until it is played. Published again into the same
+folder week by week, it remembers its settings, keeps subscribed phones in
+step and removes only its own files.
 .
 The guide, in Italian, is /usr/share/doc/calendario/LEGGIMI.txt and the
 manual is calendario(1); a sample league is in

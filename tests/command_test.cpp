@@ -745,7 +745,7 @@ const std::vector<std::string> HELP_LINES = {
     "  -d, --cartella CARTELLA  dove scrivere i calendari (predefinita: quella",
     "  -c, --codifica CODIFICA  windows-1252 (predefinita) o utf-8, per i file",
     "      --stagione AAAA      l'anno in cui comincia la stagione, per il formato i",
-    "      --campionato NOME    il campionato, per il formato i: nel nome del",
+    "      --campionato NOME    il campionato, per il formato i e il sito: nel nome",
     "      --campi FILE         i campi delle squadre, per il formato i e il sito:",
     "  -h, --help               mostra questo aiuto ed esce",
     "  -V, --version            mostra la versione ed esce",
@@ -759,6 +759,7 @@ const std::vector<std::string> HELP_LINES = {
     "  calendario -f i -s Genova --stagione 2026",
     "  calendario -f i -t -d calendari --campionato \"Serie C Girone A\"",
     "  calendario --sito sito --campionato \"Serie C\" --campi campi.txt",
+    "  calendario --sito sito",
 };
 
 // Each of the help's lines within the 80 columns of a terminal, and HELP_LINES among them.

@@ -360,6 +360,9 @@ TEST(Deb, DeclaresWhatDpkgNeedsAndDependsOnTheCLibraryAlone) {
   std::string description = field("Description");
   EXPECT_GT(description.find('\n'), 10u);
   EXPECT_NE(description.find("\n "), std::string::npos) << description;
+  // Both what it makes, the calendars and the league's website, so a search finds either.
+  EXPECT_NE(description.find("website"), std::string::npos) << description;
+  EXPECT_NE(description.find("\n With --sito"), std::string::npos) << description;
   // The C library at the version the program was linked against, found by dpkg-shlibdeps.
   EXPECT_EQ(field("Depends").rfind("libc6 (>= ", 0), 0u) << field("Depends");
   EXPECT_EQ(field("Depends").find(','), std::string::npos) << field("Depends");
