@@ -340,3 +340,29 @@ TEST_P(SiteForeign, KeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A team renamed in one season and listed again by its old name in the next: at the new season
+// the old name's slug, which followed the renamed team, is free again and the team takes it back,
+// so a phone subscribed to forli.ics follows Forlì again rather than losing its feed.
+TEST(SiteSeason, ANewSeasonGivesAnOldNameItsSlugBack) {
+  std::vector<std::string> renamed = season::kTeams;
+  std::replace(renamed.begin(), renamed.end(), std::string("Forl\xEC"), std::string("Forl\xEC FC"));
+  Files folder = {{"originale.txt", season_list(season::kTeams)}};
+  folder = season::publish_at("1785744000", folder, season::kSite).files;
+  folder["originale.txt"] = season_list(renamed);
+  folder = season::publish_at("1785830400", folder, season::kSite).files;
+  ASSERT_EQ(folder.count("sito/forli-fc.ics"), 1u);
+  folder["originale.txt"] = season_list(season::kTeams, {2027, 9, 4});
+  const Outcome r = season::publish_at("1817193600", folder, season::kSite);  // 2027-08-03
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.err, "nuova stagione 2027/28")) << r.err;
+  EXPECT_TRUE(has(r.out, "sito/forli.ics: ")) << r.out;
+  EXPECT_FALSE(has(r.out, "forli-2")) << r.out;
+  EXPECT_TRUE(has(r.out, "sito/forli-fc.ics: tolto")) << r.out;
+  EXPECT_TRUE(has(r.files.at("sito/forli.html"), "<h1>Forl\xC3\xAC \xC2\xB7 "))
+      << "Forl\xEC's page";
+}
+
+}  // namespace

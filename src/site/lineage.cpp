@@ -69,9 +69,10 @@ void follower(const RecordTeam& before, const Names& names,
 
 }  // namespace
 
-std::string recorded_slug(const Record* earlier, std::string_view name) {
+std::string recorded_slug(const Record* earlier, std::string_view name, bool new_season) {
   const RecordTeam* t = earlier != nullptr ? named(*earlier, name) : nullptr;
-  return t != nullptr ? t->slug : std::string();
+  if (t == nullptr || (new_season && t->state != RecordTeam::present)) return {};
+  return t->slug;
 }
 
 std::vector<RecordTeam> lineage(const std::vector<SiteTeam>& teams,

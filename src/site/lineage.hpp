@@ -13,9 +13,9 @@
 /// team renamed keeps it.
 std::vector<uint64_t> team_games(const Site& site);
 
-/// The slug the earlier record gives the team of this name, in the list then or gone from it;
-/// empty for none.
-std::string recorded_slug(const Record* earlier, std::string_view name);
+/// The slug the earlier record gives the team of this name, in the list then or gone from it
+/// (at a new season, only in the list then); empty for none.
+std::string recorded_slug(const Record* earlier, std::string_view name, bool new_season);
 
 /// The record's teams of this publication: each team of the site (in its order) with the name
 /// its UIDs are made from, then the slugs that follow a renamed team and those of the teams gone

@@ -58,27 +58,38 @@ std::vector<SiteTeam> sorted_teams(std::vector<SiteTeam> teams, std::vector<uint
   return sorted;
 }
 
-// A team the earlier record knows keeps its slug; the others get slugs no slug of the record's
-// takes.
+// The teams as -t finds them, in alphabetical order; named gets the places of each line's two
+// teams among them.
 std::vector<SiteTeam> site_teams(const std::vector<std::string_view>& lines,
                                  const std::vector<PackedFixture>& parsed,
-                                 std::vector<uint32_t>& named, const Record* earlier) {
+                                 std::vector<uint32_t>& named) {
   std::vector<Team> found = find_teams(lines, nullptr, &parsed, &named);
-  std::vector<std::string> taken(std::begin(kSiteNames), std::end(kSiteNames));
-  if (earlier != nullptr)
-    for (const RecordTeam& t : earlier->teams) taken.push_back(t.slug);
   std::vector<SiteTeam> teams(found.size());
-  std::vector<std::string_view> fresh;
   for (size_t i = 0; i < found.size(); ++i) {
     teams[i].name = found[i].name;
     teams[i].lines = std::move(found[i].lines);
-    teams[i].slug = recorded_slug(earlier, teams[i].name);
-    if (teams[i].slug.empty()) fresh.push_back(teams[i].name);
+  }
+  return sorted_teams(std::move(teams), named);
+}
+
+// A team the earlier record knows keeps its slug; the others get slugs none of the record's
+// takes, nor a name of the site's own. At a new season only the teams the record had in its list
+// keep theirs: the slugs of departed and renamed teams go with their season.
+void give_slugs(std::vector<SiteTeam>& teams, const Record* earlier, bool new_season) {
+  std::vector<std::string> taken(std::begin(kSiteNames), std::end(kSiteNames));
+  if (earlier != nullptr) {
+    for (const RecordTeam& t : earlier->teams)
+      if (!new_season || t.state == RecordTeam::present) taken.push_back(t.slug);
+  }
+  std::vector<std::string_view> fresh;
+  for (SiteTeam& t : teams) {
+    t.slug = recorded_slug(earlier, t.name, new_season);
+    if (t.slug.empty()) fresh.push_back(t.name);
   }
   std::vector<std::string> slugs = unique_slugs(fresh, taken);
-  for (size_t i = 0, next = 0; i < teams.size(); ++i)
-    if (teams[i].slug.empty()) teams[i].slug = std::move(slugs[next++]);
-  return sorted_teams(std::move(teams), named);
+  size_t next = 0;
+  for (SiteTeam& t : teams)
+    if (t.slug.empty()) t.slug = std::move(slugs[next++]);
 }
 
 // The end of a team page's row of a game at t's, after the names: whether at home, and where.
@@ -629,7 +640,7 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
   }
   std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
   std::vector<uint32_t> named;
-  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named, c.earlier);
+  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return 1;
@@ -642,6 +653,7 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
   }
   c.new_season = c.earlier != nullptr && c.earlier->first_year != run.first_year;
   if (c.new_season) tell(err, Voice::command, new_season_text(run.first_year));
+  give_slugs(teams, c.earlier, c.new_season);
   const Season season(list.lines, std::move(fixtures), run.first_year);
   if (season.others().count > 0) {  // one line for the run, before its files
     tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
