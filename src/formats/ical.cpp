@@ -685,9 +685,9 @@ std::string_view bare(std::string_view name) {
 
 // The event's one property of that name (without parameters), or none.
 const IcalProperty* property_of(const IcalEvent& e, std::string_view name) {
-  for (const IcalProperty& p : e.properties)
-    if (bare(p.first) == name) return &p;
-  return nullptr;
+  const auto found = std::find_if(e.properties.begin(), e.properties.end(),
+                                  [name](const IcalProperty& p) { return bare(p.first) == name; });
+  return found != e.properties.end() ? &*found : nullptr;
 }
 
 // Each property one the program writes, each as often as it does, none with parameters but the
@@ -948,7 +948,7 @@ void Writer::carry(const IcalFile& earlier) {
     if (!carried_form(*e, stem_)) continue;
     carried_.push_back(e);
     by_uid_.emplace(e->uid, e);
-    for (std::string_view place : uid_places(e->uid)) by_place_.emplace(place, e);
+    for (std::string_view spot : uid_places(e->uid)) by_place_.emplace(spot, e);
   }
 }
 
@@ -957,10 +957,10 @@ void Writer::carry(const IcalFile& earlier) {
 const IcalEvent* Writer::earlier_of(const Event& e) const {
   if (const auto found = by_uid_.find(e.uid); found != by_uid_.end()) return found->second;
   const size_t from = stem_.size() - 1;  // the stem ends with the round's "g"
-  const std::string_view place =
+  const std::string_view spot =
       e.uid.substr(from, e.uid.size() - from - kHashDigits - 1 - kUidEnd.size());
   const IcalEvent* chosen = nullptr;
-  const auto [first, last] = by_place_.equal_range(place);
+  const auto [first, last] = by_place_.equal_range(spot);
   for (auto it = first; it != last; ++it) {
     const IcalEvent* old = it->second;
     if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;

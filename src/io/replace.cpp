@@ -218,7 +218,8 @@ Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files
 }
 
 void remove_unfinished() {
-  for (Unfinished* block = &unfinished; block != nullptr; block = block->next.load())
+  for (Unfinished* block = &unfinished; block != nullptr; block = block->next.load()) {
     for (auto& slot : block->names)
       if (const char* name = slot.load()) remove_file(name);
+  }
 }

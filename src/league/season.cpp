@@ -91,9 +91,10 @@ std::vector<PackedFixture> parsed(const std::vector<std::string_view>& lines) {
   std::transform(lines.begin(), lines.end(), fixtures.begin(), packed);
   const bool spring = spring_phase(fixtures);
   const int start = in_calendar_year(season_start(fixtures));
-  for (PackedFixture& f : fixtures)
+  for (PackedFixture& f : fixtures) {
     f.next_year =
         f.kind == Fixture::match && (spring || in_calendar_year(place(f.month, f.day)) < start);
+  }
   return fixtures;
 }
 

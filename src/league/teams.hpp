@@ -43,8 +43,8 @@ constexpr uint32_t kNoLineTeam = UINT32_MAX;
 std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
                                                const std::vector<std::string>& names);
 
-/// Each team's slug, unique among them and none of `taken`: taken ones get -2, -3, ..., the first
+/// Each team's slug, unique among them and none of `before`: taken ones get -2, -3, ..., the first
 /// that is free, names that share a slug numbered in the order of their bytes, whatever the
 /// order they come in.
 std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams,
-                                      const std::vector<std::string>& taken = {});
+                                      const std::vector<std::string>& before = {});

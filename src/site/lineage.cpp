@@ -90,9 +90,10 @@ std::vector<RecordTeam> lineage(const std::vector<SiteTeam>& teams,
   if (earlier == nullptr) return now;
   std::vector<RecordTeam> extra;
   std::map<std::string, std::string> renamed;
-  for (const RecordTeam& t : earlier->teams)
+  for (const RecordTeam& t : earlier->teams) {
     if (t.state != RecordTeam::follows && names.count(t.name) == 0)
       gone(t, now, *earlier, extra, renamed);
+  }
   for (const RecordTeam& t : earlier->teams)
     if (t.state == RecordTeam::follows) follower(t, names, renamed, extra);
   for (const auto& [before, after] : renamed)

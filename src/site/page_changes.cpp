@@ -124,7 +124,9 @@ std::string changes_page(const Site& site) {
       "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
   for (const auto& [before, now] : site.renames) {
     out += "<p class=\"nota\">";
-    append_escaped(out, before + " si chiama ora " + now);
+    append_escaped(out, before);
+    out += " si chiama ora ";
+    append_escaped(out, now);
     out += "</p>\r\n";
   }
   out +=

@@ -335,17 +335,18 @@ void kept_slug(Site& site, const std::string& folder, const IcalRun& run, const 
                const RecordTeam& kept, std::vector<SiteFile>& files) {
   const std::string html = path_in(folder, kept.slug + ".html"),
                     ics = path_in(folder, kept.slug + ".ics");
-  CalendarReport report;  // its events are those of the league's calendar, or none
+  CalendarReport kept_report;  // its events are those of the league's calendar, or none
   const auto team = std::find_if(site.teams.begin(), site.teams.end(),
                                  [&kept](const SiteTeam& t) { return t.name == kept.name; });
   if (kept.state == RecordTeam::follows && team != site.teams.end()) {
     files.push_back({html, team_page(site, *team), written_text(team->lines.size(), 0), {}});
-    files.push_back(
-        calendar_file(site, ics, team->name, team->lines, run, earlier_ics(site, c, ics), report));
+    files.push_back(calendar_file(site, ics, team->name, team->lines, run,
+                                  earlier_ics(site, c, ics), kept_report));
     return;
   }
   files.push_back({html, departed_page(site, kept.name), written_text(0, 0), {}});
-  files.push_back(calendar_file(site, ics, kept.name, {}, run, earlier_ics(site, c, ics), report));
+  files.push_back(
+      calendar_file(site, ics, kept.name, {}, run, earlier_ics(site, c, ics), kept_report));
 }
 
 // Every file of the site, made in memory: each team's page and calendar and those of the slugs
@@ -464,8 +465,9 @@ void tell_all(TextWriter& out, TextWriter& err, const std::vector<SiteFile>& fil
   for (const SiteFile& file : files) {
     if (!file.note.empty()) earlier.push_back(file.note);
   }
-  for (const std::string& path : stale.edited)
-    earlier.push_back(edited_kept_note(shown_typed(path, utf8)));
+  std::transform(
+      stale.edited.begin(), stale.edited.end(), std::back_inserter(earlier),
+      [utf8](const std::string& path) { return edited_kept_note(shown_typed(path, utf8)); });
   notes.insert(notes.begin(), earlier.begin(), earlier.end());
   tell_notes(out, err, notes);
 }
@@ -517,9 +519,9 @@ bool take_new_folder(const Options& options, FolderLock& lock, TextWriter& err) 
 std::vector<std::string> names_in_folder(const std::string& folder,
                                          const std::vector<SiteFile>& files) {
   const size_t prefix = path_in(folder, "").size();
-  std::vector<std::string> names;
-  names.reserve(files.size());
-  for (const SiteFile& file : files) names.push_back(file.path.substr(prefix));
+  std::vector<std::string> names(files.size());
+  std::transform(files.begin(), files.end(), names.begin(),
+                 [prefix](const SiteFile& file) { return file.path.substr(prefix); });
   return names;
 }
 
@@ -567,9 +569,10 @@ int publish(Site& site, const Options& options, const IcalRun& run, const Contin
 const Record* earlier_record(const Options& given, Record& record, Settled& settled,
                              TextWriter& err) {
   const RecordState state = load_record(given.site, record);
-  if (state == RecordState::damaged)
+  if (state == RecordState::damaged) {
     tell(err, Voice::command,
          damaged_record_note(shown_typed(path_in(given.site, kRecordName), given.utf8)));
+  }
   const Record* earlier = state == RecordState::read ? &record : nullptr;
   settled = settle_settings(given, earlier);
   if (!settled.taken.empty()) tell(err, Voice::command, remembered_text(settled.taken));
@@ -582,9 +585,10 @@ const Record* earlier_record(const Options& given, Record& record, Settled& sett
 void carry_on(Site& site, Continuity& c) {
   const Record* same_season = c.new_season ? nullptr : c.earlier;
   c.teams = lineage(site.teams, team_games(site), same_season, site.renames);
-  for (const RecordTeam& t : c.teams)
+  for (const RecordTeam& t : c.teams) {
     if (t.state == RecordTeam::present && t.uid_name != t.name)
       site.events.uid_names.emplace(t.name, t.uid_name);
+  }
   if (c.earlier != nullptr) site.events.uid_league = c.earlier->uid_league;
   if (same_season != nullptr) site.earlier_notices = same_season->notices;
 }

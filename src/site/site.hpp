@@ -89,7 +89,7 @@ struct Site {
 constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato"};
 
 /// The front end: the site of the options' list written into options.site; the exit status.
-int run_site(const Options& options, Source& in, TextWriter& out, TextWriter& err);
+int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err);
 
 /// A line's lead, and the rounds' row's part of it.
 std::string_view lead(const Site& site, const LineText& text);

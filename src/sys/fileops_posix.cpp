@@ -8,9 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 
 #include "sys/fileops.hpp"
 
@@ -98,8 +100,10 @@ int copy_file(const char* from, const char* keep) {
 int keep_as(const char* target, const char* keep) {
   if (::link(target, keep) == 0) return 0;
   const int err = errno;
-  if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK &&
-      err != ENOSYS)
+  // ENOTSUP and EOPNOTSUPP are one number on Linux, two elsewhere.
+  constexpr int kNoSecondNames[] = {EPERM, EXDEV, ENOTSUP, EOPNOTSUPP, EMLINK, ENOSYS};
+  if (std::find(std::begin(kNoSecondNames), std::end(kNoSecondNames), err) ==
+      std::end(kNoSecondNames))
     return err;
   return copy_file(target, keep);
 }
