@@ -32,6 +32,19 @@ constexpr uint64_t fnv1a64(std::string_view bytes) {
   return h;
 }
 
+/// The 64-bit FNV-1a hash fed a run of bytes at a time, as a file is written.
+class Fnv1a64 {
+ public:
+  void add(std::string_view bytes) {
+    for (char c : bytes) h_ = (h_ ^ static_cast<unsigned char>(c)) * kPrime;
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  static constexpr uint64_t kPrime = 1099511628211ull;
+  uint64_t h_ = 14695981039346656037ull;
+};
+
 /// A hash table's hash of names: cheap on a short one, and one the table trusts at any size
 /// (the standard library's for strings makes a small table compare every key instead).
 struct NameHash {
