@@ -289,9 +289,12 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
   const auto add = [&](std::string_view slug, std::string_view extension) {
     files.push_back({path_in(folder, std::string(slug).append(extension)), {}, {}, 0});
   };
-  for (const SiteTeam& t : site.teams) add(t.slug, ".html"), add(t.slug, ".ics");
-  for (size_t i = site.teams.size(); i < c.teams.size(); ++i)
-    add(c.teams[i].slug, ".html"), add(c.teams[i].slug, ".ics");
+  const auto both = [&add](std::string_view slug) {
+    add(slug, ".html");
+    add(slug, ".ics");
+  };
+  for (const SiteTeam& t : site.teams) both(t.slug);
+  for (size_t i = site.teams.size(); i < c.teams.size(); ++i) both(c.teams[i].slug);
   for (std::string_view name : {"giornate.html", "campionato.ics", "variazioni.html", "index.html"})
     add(name, "");
   add(kRecordName, "");
@@ -582,10 +585,13 @@ std::vector<std::string> names_in_folder(const std::string& folder,
 WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
                             const std::vector<SiteFile>& files, const Replacements& written,
                             Stale& stale) {
+  // Made before the moves: what memory they take cannot run out once the new site is in place.
+  const std::vector<std::string> names =
+      earlier != nullptr ? names_in_folder(folder, files) : std::vector<std::string>{};
   const EndingsHeld held;
   WholeMove moved = move_all(folder, written);
   if (!moved.in_place) return moved;
-  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names_in_folder(folder, files));
+  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names);
   if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
   return moved;
 }
