@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -422,6 +423,95 @@ TEST(Recovery, MemoryThatRunsOutIsReported) {
   EXPECT_EQ(r.out, "calendario.html: 120 righe\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.files == whole.files);
+}
+
+// A league of `teams` teams (Squadra 00001 on) by the circle method, `lines` games in rounds of
+// teams / 2, each round on one day: a list of any size for the site's memory.
+std::string circle_league(int teams, int lines) {
+  std::string list;
+  char line[96];
+  for (int r = 0, n = 0; n < lines; ++r) {
+    for (int g = 0; g < teams / 2 && n < lines; ++g, ++n) {
+      const int a = (r + g) % (teams - 1);
+      const int b = g == 0 ? teams - 1 : (r + teams - 1 - g) % (teams - 1);
+      std::snprintf(line, sizeof line, "%d Sab %02d/%02d 15:00 Squadra %05d - Squadra %05d\r\n",
+                    r + 1, r % 28 + 1, r / 28 % 12 + 1, a + 1, b + 1);
+      list += line;
+    }
+  }
+  return list;
+}
+
+// The site is written a file at a time, each let go once in its temporary: the run's peak
+// (resident, as GNU time tells it) stays within three lists and the largest file, with room
+// for the program itself, where holding the site took 45 lists. Measured, it writes the same.
+TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
+  if (emulated() || access("/usr/bin/time", X_OK) != 0)
+    GTEST_SKIP() << "needs GNU time, on the native program";
+  const std::string list = circle_league(500, 80000);  // 4 MB, its campionato.ics 26 MB
+  Wiring plain;
+  plain.args = {"--sito", "sito", "--stagione", "2026"};
+  plain.limits = "export SOURCE_DATE_EPOCH=1797552000;";
+  plain.into_folders = true;
+  const Outcome whole = run_wired({{"originale.txt", list}}, "", plain);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  Wiring measured = plain;
+  measured.wrapper = "/usr/bin/time -f %M -o peak";
+  Outcome r = run_wired({{"originale.txt", list}}, "", measured);
+  const long peak_kib = std::atol(r.files["peak"].c_str());
+  r.files.erase("peak");
+  EXPECT_EQ(r.out, whole.out);
+  EXPECT_EQ(r.err, whole.err);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.files == whole.files);
+  size_t largest = 0;
+  for (const auto& [name, bytes] : whole.files)
+    if (name.rfind("sito/", 0) == 0) largest = std::max(largest, bytes.size());
+  constexpr size_t kProgramRoom = 16u << 20;  // the program, its buffers, a file's writing
+  EXPECT_GT(peak_kib, 0) << r.files.count("peak");
+  EXPECT_LE(static_cast<size_t>(peak_kib) * 1024, 3 * list.size() + largest + kProgramRoom)
+      << "list " << list.size() << ", largest file " << largest;
+}
+
+// Memory that runs out at any step of a site's run, from reading the list to writing the
+// record: under every limit the run either publishes the whole new site or says "memoria
+// insufficiente", status 1, with the earlier site whole and no temporary left.
+TEST(SiteMemory, RunningOutAtAnyStepLeavesTheEarlierSiteWhole) {
+  if (emulated()) GTEST_SKIP() << "needs a POSIX limit on the address space";
+  Wiring probe;
+  probe.limits = "ulimit -v 12288;";
+  probe.args = {"--version"};
+  if (run_wired({}, "", probe).status != 0)
+    GTEST_SKIP() << "this build cannot start in 12 MB (a sanitizer's shadow memory)";
+  Wiring first;
+  first.args = {"--sito", "sito", "--stagione", "2026"};
+  first.limits = "export SOURCE_DATE_EPOCH=1797552000;";
+  first.into_folders = true;
+  Files before = run_wired({{"originale.txt", circle_league(40, 200)}}, "", first).files;
+  ASSERT_EQ(before.count("sito/squadra-00001.html"), 1u);
+  before["originale.txt"] = circle_league(60, 30000);
+  const Outcome whole = run_wired(before, "", first);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  bool failed = false, published = false;
+  for (int kib = 12288; kib <= 61440; kib += 2048) {
+    Wiring limited = first;
+    limited.limits += "ulimit -v " + std::to_string(kib) + ";";
+    const Outcome r = run_wired(before, "", limited);
+    if (r.status == 0) {
+      published = true;
+      EXPECT_EQ(r.out, whole.out) << kib;
+      EXPECT_TRUE(r.files == whole.files) << kib << ": the new site whole";
+      continue;
+    }
+    failed = true;
+    EXPECT_EQ(r.err,
+              "calendario: Impossibile leggere il file originale.txt: memoria insufficiente\n")
+        << kib;
+    EXPECT_EQ(r.out, "") << kib;
+    EXPECT_EQ(r.status, 1) << kib;
+    EXPECT_TRUE(r.files == before) << kib << ": the earlier site whole, no temporary";
+  }
+  EXPECT_TRUE(failed && published) << "the limits span the run's steps";
 }
 
 // The site runs out of memory after the list is read, when it holds its pages: the run says so

@@ -238,7 +238,10 @@ class Writer {
   void find_repeats(const std::vector<size_t>& selected, std::vector<Place>& places) const;
   bool place(size_t at, const Place& p);
   void left_out(size_t at);
-  void put_events(const std::vector<Place>& places, size_t bytes);
+  void put_events(const std::vector<size_t>& selected, const std::vector<Place>& places,
+                  size_t bytes);
+  const char* text_of(size_t at, const Place& p);
+  void handed_on();
   void event(size_t at, const Place& p);
   void revised(const Event& e, const IcalEvent* old);
   Revision revision(const Event& e, const IcalEvent* old);
@@ -259,8 +262,8 @@ class Writer {
   const std::string& stem_;      // every UID's beginning
   const std::string_view team_;  // the calendar's own, in most of the events it makes
   mutable const IcalCache::Word* own_ = nullptr;  // its word, once looked up
-  std::vector<Entry> loose_;    // this calendar's events the cache had no room for
-  std::string loose_texts_;     // their bytes
+  std::vector<Entry> loose_;    // this calendar's events the cache had no room for, made again
+                                // when written: a calendar's bytes are never held whole
   std::set<std::string> uids_;  // the events written, when there is an earlier file
   // The earlier file's events in the program's own form, in its order, by UID, and by where they
   // stand in the season (round and pair, the league's part of the UID and its hash left out).
@@ -533,7 +536,6 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
   IcalCache& c = cache_;
   make_room(season_.packed().size());
   loose_.clear();
-  loose_texts_.clear();
   for (size_t at : selected) {
     if (at >= c.slots.size()) c.slots.resize(at + 1, 0);
     if (shared(at) && c.slots[at] != 0) continue;
@@ -544,14 +546,13 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     const size_t bytes = sizeof entry + entry.size;
     const bool keep = shared(at) && text == c.texts.get() + c.texts_size &&
                       c.kept + bytes <= c.budget && c.entries.size() < UINT32_MAX - 1;
-    entry.offset = keep ? c.texts_size : loose_texts_.size();
+    entry.offset = keep ? c.texts_size : 0;
     if (keep) {
       c.texts_size += entry.size;
       c.kept += bytes;
       c.entries.push_back(entry);
       c.slots[at] = static_cast<uint32_t>(c.entries.size());
     } else {
-      loose_texts_.append(text, entry.size);
       loose_.push_back(entry);
     }
   }
@@ -561,7 +562,7 @@ std::vector<Place> Writer::places(const std::vector<size_t>& selected) {
     const uint32_t slot = shared(selected[i]) ? c.slots[selected[i]] : 0;
     const bool kept = slot != 0;
     places[i].entry = kept ? &c.entries[slot - 1] : &loose_[next_loose++];
-    places[i].text = (kept ? c.texts.get() : loose_texts_.data()) + places[i].entry->offset;
+    places[i].text = kept ? c.texts.get() + places[i].entry->offset : nullptr;
   }
   return places;
 }
@@ -624,9 +625,29 @@ void Writer::lines(const std::vector<size_t>& selected) {
     all[i].written = place(selected[i], all[i]);
     if (all[i].written) bytes += all[i].entry->size;
   }
-  if (previous_ == nullptr) return put_events(all, bytes);
-  for (size_t i = 0; i < selected.size(); ++i)
-    if (all[i].written) event(selected[i], all[i]);
+  if (previous_ == nullptr) return put_events(selected, all, bytes);
+  for (size_t i = 0; i < selected.size(); ++i) {
+    if (!all[i].written) continue;
+    event(selected[i], all[i]);
+    handed_on();
+  }
+}
+
+// Bytes of a calendar put together before they are handed on to its file.
+constexpr size_t kHandedOn = size_t{1} << 16;
+
+// The calendar so far handed on to its file, when it is written to one, once it is long enough.
+void Writer::handed_on() {
+  if (to == nullptr || out.size() < kHandedOn) return;
+  to->raw(out);
+  out.clear();
+}
+
+// A written event's bytes: those kept, or the event made again where it is put together.
+const char* Writer::text_of(size_t at, const Place& p) {
+  if (p.text != nullptr) return p.text;
+  Entry again;
+  return composed(made(at, again), again);
 }
 
 // Counts what the line comes to; true when it writes its event.
@@ -657,17 +678,18 @@ void Writer::left_out(size_t at) {
 // Events new to a calendar with no earlier file: their bytes as they are kept, in room taken once
 // for them and the calendar's end; appended, as a string resized to take them would be filled
 // first.
-void Writer::put_events(const std::vector<Place>& places, size_t bytes) {
+void Writer::put_events(const std::vector<size_t>& selected, const std::vector<Place>& places,
+                        size_t bytes) {
   if (to != nullptr) {
     to->raw(out);
     out.clear();
-    for (const Place& p : places)
-      if (p.written) to->raw({p.text, p.entry->size});
+    for (size_t i = 0; i < places.size(); ++i)
+      if (places[i].written) to->raw({text_of(selected[i], places[i]), places[i].entry->size});
     return;
   }
   out.reserve(out.size() + bytes + kTail.size());
-  for (const Place& p : places)
-    if (p.written) out.append(p.text, p.entry->size);
+  for (size_t i = 0; i < places.size(); ++i)
+    if (places[i].written) out.append(text_of(selected[i], places[i]), places[i].entry->size);
 }
 
 // What an earlier file may carry into the new one: only values in the form the program itself
@@ -851,7 +873,7 @@ bool carried_form(const IcalEvent& e, std::string_view season) {
 // earlier one's when that named it otherwise (a league renamed, or named where it was not).
 void Writer::event(size_t at, const Place& p) {
   const Entry& entry = *p.entry;
-  const char* const text = p.text;
+  const char* const text = text_of(at, p);
   const size_t after = entry.split + cache_.fresh.size();  // DTSTART on
   if (!by_place_.empty()) list_uids();  // made before the event, which it would overwrite
   Entry scratch;
@@ -992,6 +1014,7 @@ void Writer::cancelled() {
     if (left == 0) break;
     if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;
     cancel(*old);
+    handed_on();
     --left;
   }
 }

@@ -93,23 +93,33 @@ bool published_game(const IcalEvent& e, PublishedGame& g) {
   return true;
 }
 
-std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now) {
-  std::map<std::string_view, Game> earlier;
+PublicationComparison::PublicationComparison(const IcalFile& before) {
   for (const auto& [uid, event] : before.events)
-    if (Game g; published_game(event, g)) earlier.emplace(uid, std::move(g));
-  std::vector<GameChange> changes;
-  for (const IcalEvent* event : now.in_order()) {
-    Game g;
-    if (!published_game(*event, g)) continue;
-    const auto found = earlier.find(event->uid);
-    GameChange c = change_of(event->uid, g, found != earlier.end() ? &found->second : nullptr);
-    if (c.kind == GameChange::added || c.moved || c.swapped || c.relocated)
-      changes.push_back(std::move(c));
-    if (found != earlier.end()) earlier.erase(found);
-  }
-  std::vector<GameChange> removed = removed_games(earlier);
+    if (Game g; published_game(event, g)) earlier_.emplace(uid, std::move(g));
+}
+
+bool PublicationComparison::add(const IcalEvent& event) {
+  Game g;
+  if (!published_game(event, g)) return false;
+  const auto found = earlier_.find(event.uid);
+  GameChange c = change_of(event.uid, g, found != earlier_.end() ? &found->second : nullptr);
+  const bool differs = c.kind == GameChange::added || c.moved || c.swapped || c.relocated;
+  if (differs) changes_.push_back(std::move(c));
+  if (found != earlier_.end()) earlier_.erase(found);
+  return differs;
+}
+
+std::vector<GameChange> PublicationComparison::finish() {
+  std::vector<GameChange> removed = removed_games(earlier_);
+  std::vector<GameChange> changes = std::move(changes_);
   changes.insert(changes.end(), removed.begin(), removed.end());
   std::stable_sort(changes.begin(), changes.end(),
                    [](const GameChange& a, const GameChange& b) { return a.round < b.round; });
   return changes;
+}
+
+std::vector<GameChange> compare_publications(const IcalFile& before, const IcalFile& now) {
+  PublicationComparison comparison(before);
+  for (const IcalEvent* event : now.in_order()) comparison.add(*event);
+  return comparison.finish();
 }

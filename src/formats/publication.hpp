@@ -2,6 +2,7 @@
 // removed since the earlier one, found from the events of their campionato.ics by UID.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,21 @@ struct PublishedGame {
 
 /// The event as a game; false for a whole day, a cancelled event or a summary that names no pair.
 bool published_game(const IcalEvent& event, PublishedGame& game);
+
+/// The comparison of compare_publications made as now's events come, one at a time in its
+/// order, so that now need not be held whole.
+class PublicationComparison {
+ public:
+  explicit PublicationComparison(const IcalFile& before);
+  /// The next event of now; its game, when it is one and differs from before's, is kept: true.
+  bool add(const IcalEvent& event);
+  /// The changes, as compare_publications gives them; once, after the last event.
+  std::vector<GameChange> finish();
+
+ private:
+  std::map<std::string_view, PublishedGame> earlier_;  // before's games not met in now yet
+  std::vector<GameChange> changes_;
+};
 
 /// The games of now that differ from those of before, by round and then in now's order, removed
 /// games after the others of their round. A game is an event at a time of day; a cancelled event

@@ -25,12 +25,23 @@ class Fnv1a {
   uint32_t h_ = 2166136261u;
 };
 
-/// The 64-bit FNV-1a hash of a run of bytes: enough to tell a file edited since it was written.
-constexpr uint64_t fnv1a64(std::string_view bytes) {
-  uint64_t h = 14695981039346656037ull;
+/// The 64-bit FNV-1a hash of a run of bytes: enough to tell a file edited since it was written;
+/// from, the hash of the bytes before them.
+constexpr uint64_t fnv1a64(std::string_view bytes, uint64_t from = 14695981039346656037ull) {
+  uint64_t h = from;
   for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return h;
 }
+
+/// The 64-bit FNV-1a hash fed a run of bytes at a time, as a file is written.
+class Fnv1a64 {
+ public:
+  void add(std::string_view bytes) { h_ = fnv1a64(bytes, h_); }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = fnv1a64({});
+};
 
 /// A hash table's hash of names: cheap on a short one, and one the table trusts at any size
 /// (the standard library's for strings makes a small table compare every key instead).

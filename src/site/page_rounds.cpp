@@ -118,8 +118,9 @@ size_t removed_sections(std::string& out, const Site& site, size_t next, int rou
   return next;
 }
 
-// Every game and rest, round by round.
-void sections(std::string& out, const Site& site) {
+// Every game and rest, round by round, each round handed to `to` once made: the page is the
+// site's largest but the league's calendar, and is never held whole.
+void sections(std::string& out, const Site& site, TextWriter& to) {
   std::vector<size_t> lines;
   const std::vector<PackedFixture>& packed = site.season.packed();
   for (size_t i = 0; i < packed.size(); ++i)
@@ -132,17 +133,19 @@ void sections(std::string& out, const Site& site) {
     removed = removed_sections(out, site, removed, round);
     while (removed < site.removed.size() && site.removed[removed]->change.round == round) ++removed;
     round_section(out, site, round, lines.data() + b, lines.data() + e);
+    to.raw(out);
+    out.clear();
   }
   removed_sections(out, site, removed, INT_MAX);
 }
 
 }  // namespace
 
-std::string rounds_page(const Site& site) {
+void write_rounds_page(TextWriter& to, const Site& site) {
   const std::string title =
       site.league + ' ' + season_label(site.season.first_year()) + ": le giornate";
   std::string out;
-  out.reserve(8192 + 160 * site.lines.size());
+  out.reserve(8192);
   std::string styles = std::string(kTableStyles) + std::string(kRoundsStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
   open_page(out, {title, styles});
@@ -151,8 +154,8 @@ std::string rounds_page(const Site& site) {
   out +=
       "</h1>\r\n</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
       "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
-  sections(out, site);
+  sections(out, site, to);
   out += "</main>\r\n";
   close_page(out);
-  return out;
+  to.raw(out);
 }

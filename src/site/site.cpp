@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "formats/html.hpp"
@@ -17,6 +18,7 @@
 #include "run/messages.hpp"
 #include "site/lineage.hpp"
 #include "site/publish.hpp"
+#include "site/tap.hpp"
 #include "sys/fileops.hpp"
 
 namespace {
@@ -24,14 +26,13 @@ namespace {
 constexpr std::string_view kDefaultLeague = "Campionato";
 constexpr std::string_view kAllTeams = "Tutte le squadre";
 
-// A file of the site: its path as the user gave the folder, its bytes, and what standard
-// output says of it.
+// A file of the site once written, its bytes let go: its path as the user gave the folder, what
+// standard output says of it, and the hash of its bytes for the record.
 struct SiteFile {
   std::string path;
-  std::string bytes;
   std::string told;
   std::string note;  // why the file it replaces was not taken into account; empty when it was
-  bool unreadable = false;  // the file it replaces could not be read: not the program's
+  uint64_t hash = 0;
 };
 
 std::string counted(size_t n, std::string_view one, std::string_view many) {
@@ -231,22 +232,6 @@ size_t most_ical_bytes(const Site& site) {
   return most_ical_bytes(site.season.packed().size(), site.grounds);
 }
 
-// A calendar of the site, revised against the one it replaces: the calendar file and, when
-// that earlier file could not be taken into account, why.
-SiteFile calendar_file(Site& site, const std::string& path, std::string_view name,
-                       const std::vector<size_t>& lines, const IcalRun& run,
-                       const EarlierIcs& earlier, CalendarReport& report, bool every_team = false) {
-  Publication publication{
-      site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
-  publication.every_team = every_team;
-  SiteFile file{path,
-                ical_calendar(name, site.season, lines, run.now, report, publication, &site.events),
-                written_text(lines.size(), report.changed),
-                earlier_ics_note(shown_typed(path, site.utf8), earlier)};
-  file.unreadable = earlier.state == EarlierIcs::unreadable;
-  return file;
-}
-
 // What the publication carries on from the one it replaces.
 struct Continuity {
   const Record* earlier = nullptr;  // the earlier record, of another season too
@@ -260,17 +245,19 @@ EarlierIcs earlier_ics(const Site& site, const Continuity& c, const std::string&
   return c.new_season ? EarlierIcs{} : read_earlier_ics(path, most_ical_bytes(site));
 }
 
-// A team's earlier calendar: its own, or for a team just renamed, whose slug is new, the one of
-// the slug that follows it now, so that both calendars give its events the same revisions.
-EarlierIcs earlier_team_ics(const Site& site, const Continuity& c, const std::string& folder,
+// A team's earlier calendar at path: its own, or for a team just renamed, whose slug is new,
+// the one of the slug that follows it now, so that both calendars give its events the same
+// revisions.
+EarlierIcs earlier_team_ics(const Site& site, const Continuity& c, const std::string& path,
                             const SiteTeam& team) {
-  EarlierIcs own = earlier_ics(site, c, path_in(folder, team.slug + ".ics"));
+  EarlierIcs own = earlier_ics(site, c, path);
   if (own.state != EarlierIcs::absent) return own;
   const auto follower = std::find_if(c.teams.begin(), c.teams.end(), [&team](const RecordTeam& t) {
     return t.state == RecordTeam::follows && t.name == team.name;
   });
   if (follower == c.teams.end()) return own;
-  EarlierIcs followed = earlier_ics(site, c, path_in(folder, follower->slug + ".ics"));
+  const std::string folder = path.substr(0, path.find_last_of("/\\") + 1);
+  EarlierIcs followed = earlier_ics(site, c, folder + follower->slug + ".ics");
   return followed.state == EarlierIcs::ours ? followed : own;
 }
 
@@ -292,13 +279,11 @@ std::vector<Notice> earlier_notices(const Site& site) {
 
 // The notices' games marked for their rows, found by UID among the games of the league's
 // calendar now; a removed game the list does not hold again gets a row of its own.
-void mark_notices(Site& site, const IcalFile& now) {
+void mark_notices(Site& site, const std::map<std::string, ChangeKey, std::less<>>& now) {
   for (const Notice& n : site.notices) {
-    const auto found = now.events.find(n.change.uid);
-    PublishedGame g;
-    if (found != now.events.end() && published_game(found->second, g)) {
-      if (n.change.kind != GameChange::removed)
-        site.marks[ChangeKey{g.round, g.home, g.away}].push_back(&n);
+    const auto found = now.find(n.change.uid);
+    if (found != now.end()) {
+      if (n.change.kind != GameChange::removed) site.marks[found->second].push_back(&n);
     } else if (n.change.kind == GameChange::removed) {
       site.removed.push_back(&n);
     }
@@ -308,95 +293,181 @@ void mark_notices(Site& site, const IcalFile& now) {
   });
 }
 
+using Replacements = std::vector<std::unique_ptr<Replacement>>;
+
+// The site's files being written, each into its temporary as it is made, its bytes let go:
+// their paths planned first, in the order they are told, moved and recorded.
+struct SiteWriting {
+  std::vector<SiteFile> files;
+  Replacements written;  // by place in files
+  Fault fault;           // the first that failed; no file is written after it
+};
+
+// The places of the files after the teams', counted from the first of them.
+enum AfterTeams : size_t { kRoundsAt, kLeagueAt, kChangesAt, kIndexAt, kRecordAt, kAfterTeams };
+
+// The files of the site in the order they are told: each team's page and calendar and those of
+// the slugs kept, then the rounds, the league's calendar, the changes, the index and the record.
+// Their names are known before any of their bytes.
+std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
+                                    const Continuity& c) {
+  std::vector<SiteFile> files;
+  files.reserve(2 * std::max(site.teams.size(), c.teams.size()) + kAfterTeams);
+  const auto add = [&](std::string_view slug, std::string_view extension) {
+    files.push_back({path_in(folder, std::string(slug).append(extension)), {}, {}, 0});
+  };
+  const auto both = [&add](std::string_view slug) {
+    add(slug, ".html");
+    add(slug, ".ics");
+  };
+  for (const SiteTeam& t : site.teams) both(t.slug);
+  for (size_t i = site.teams.size(); i < c.teams.size(); ++i) both(c.teams[i].slug);
+  for (std::string_view name : {"giornate.html", "campionato.ics", "variazioni.html", "index.html"})
+    add(name, "");
+  add(kRecordName, "");
+  return files;
+}
+
+// One file of the site made into its temporary and flushed, hashed as its bytes go by: make
+// writes them; take, when given, reads the calendar's events on their way. False once a file
+// failed.
+template <typename Make>
+bool write_file(SiteWriting& w, size_t at, Make make, const EventTap::Take* take = nullptr) {
+  if (w.fault) return false;
+  // Default-initialised: make_unique would first clear its buffers, kilobytes a file.
+  std::unique_ptr<Replacement> r(new Replacement);
+  if ((w.fault = r->open(".", w.files[at].path.c_str()))) return false;
+  HashSink hash(r->descriptor());
+  std::optional<EventTap> tap;
+  if (take != nullptr) tap.emplace(hash, *take);
+  r->route(tap ? static_cast<Sink&>(*tap) : hash);
+  make(r->out());
+  w.fault = r->finish();
+  r->route(r->descriptor());  // hash and tap end here
+  if (w.fault) return false;
+  w.files[at].hash = hash.value();
+  w.written[at] = std::move(r);
+  return true;
+}
+
+// A page of the site, its bytes made whole and written.
+template <typename Make>
+bool page_file(SiteWriting& w, size_t at, std::string told, Make make) {
+  w.files[at].told = std::move(told);
+  return write_file(w, at, [&make](TextWriter& out) { out.raw(make()); });
+}
+
+// Which calendar a file of the site is: its name, its lines, and whether it is the league's.
+struct CalendarOf {
+  std::string_view name;
+  const std::vector<size_t>& lines;
+  bool every_team = false;
+};
+
+// A calendar of the site written, revised against the one it replaces; its line on standard
+// output and, when that earlier file could not be taken into account, why.
+bool calendar_file(Site& site, SiteWriting& w, size_t at, const CalendarOf& of, const IcalRun& run,
+                   const EarlierIcs& earlier, CalendarReport& report,
+                   const EventTap::Take* take = nullptr) {
+  Publication publication{
+      site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
+  publication.every_team = of.every_team;
+  const bool written = write_file(
+      w, at,
+      [&](TextWriter& out) {
+        write_ical(out, of.name, site.season, of.lines, run.now, report, publication, site.events);
+      },
+      take);
+  w.files[at].told = written_text(of.lines.size(), report.changed);
+  w.files[at].note = earlier_ics_note(shown_typed(w.files[at].path, site.utf8), earlier);
+  return written;
+}
+
+// What the league's calendar tells as it is read back event by event: its games compared with
+// the earlier publication's, and by UID those of the notices, the kept ones and the new.
+struct LeagueGames {
+  std::optional<PublicationComparison> comparison;
+  std::set<std::string, std::less<>> wanted;  // the kept notices' UIDs
+  std::map<std::string, ChangeKey, std::less<>> games;
+  void take(const IcalEvent& e) {
+    const bool changed = comparison && comparison->add(e);
+    PublishedGame g;
+    if ((changed || wanted.count(e.uid) != 0) && published_game(e, g))
+      games.emplace(e.uid, ChangeKey{g.round, std::move(g.home), std::move(g.away)});
+  }
+};
+
 // The league's calendar, and the notices in force with this publication's changes, marked for
-// the pages.
-SiteFile league_file(Site& site, const std::string& folder, const IcalRun& run, const Continuity& c,
-                     CalendarReport& report) {
-  const std::string path = path_in(folder, "campionato.ics");
-  const EarlierIcs earlier = earlier_ics(site, c, path);
-  const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
-  SiteFile file =
-      calendar_file(site, path, name, league_lines(site.season), run, earlier, report, true);
+// the pages; the calendar is read back as it is written only when there is something to compare.
+bool league_file(Site& site, SiteWriting& w, size_t at, const IcalRun& run, const Continuity& c,
+                 CalendarReport& report) {
+  const EarlierIcs earlier = earlier_ics(site, c, w.files[at].path);
   const std::vector<Notice> kept = earlier_notices(site);
-  IcalFile now;
-  std::vector<GameChange> changes;
-  const bool earlier_ours = earlier.state == EarlierIcs::ours;
-  if ((earlier_ours || !kept.empty()) && read_ical(file.bytes, now) && earlier_ours)
-    changes = compare_publications(earlier.file, now);
+  LeagueGames now;
+  if (earlier.state == EarlierIcs::ours) now.comparison.emplace(earlier.file);
+  for (const Notice& n : kept) now.wanted.insert(n.change.uid);
+  const EventTap::Take take = [&now](const IcalEvent& e) { now.take(e); };
+  const bool read_back = now.comparison || !kept.empty();
+  const std::vector<size_t> lines = league_lines(site.season);
+  const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
+  if (!calendar_file(site, w, at, {name, lines, true}, run, earlier, report,
+                     read_back ? &take : nullptr))
+    return false;
+  const std::vector<GameChange> changes =
+      now.comparison ? now.comparison->finish() : std::vector<GameChange>{};
   site.notices = notices_in_force(kept, changes, site.published);
   site.notice_lines = notice_lines(site.notices);
-  mark_notices(site, now);
-  return file;
+  mark_notices(site, now.games);
+  return true;
+}
+
+// A team's page at `at` and its calendar after it.
+bool team_files(Site& site, SiteWriting& w, size_t at, const SiteTeam& t, const IcalRun& run,
+                const Continuity& c, CalendarReport& report) {
+  if (!page_file(w, at, written_text(t.lines.size(), 0), [&] { return team_page(site, t); }))
+    return false;
+  const EarlierIcs earlier = earlier_team_ics(site, c, w.files[at + 1].path, t);
+  return calendar_file(site, w, at + 1, {t.name, t.lines}, run, earlier, report);
 }
 
 // A slug of the record's that is no team's of the list: one that follows a renamed team, with
 // its page and events, or a team's gone from the list, its events cancelled.
-void kept_slug(Site& site, const std::string& folder, const IcalRun& run, const Continuity& c,
-               const RecordTeam& kept, std::vector<SiteFile>& files) {
-  const std::string html = path_in(folder, kept.slug + ".html"),
-                    ics = path_in(folder, kept.slug + ".ics");
+bool kept_slug(Site& site, SiteWriting& w, size_t at, const IcalRun& run, const Continuity& c,
+               const RecordTeam& kept) {
   CalendarReport kept_report;  // its events are those of the league's calendar, or none
   const auto team = std::find_if(site.teams.begin(), site.teams.end(),
                                  [&kept](const SiteTeam& t) { return t.name == kept.name; });
-  if (kept.state == RecordTeam::follows && team != site.teams.end()) {
-    files.push_back({html, team_page(site, *team), written_text(team->lines.size(), 0), {}});
-    files.push_back(calendar_file(site, ics, team->name, team->lines, run,
-                                  earlier_ics(site, c, ics), kept_report));
-    return;
-  }
-  files.push_back({html, departed_page(site, kept.name), written_text(0, 0), {}});
-  files.push_back(
-      calendar_file(site, ics, kept.name, {}, run, earlier_ics(site, c, ics), kept_report));
+  if (kept.state == RecordTeam::follows && team != site.teams.end())
+    return team_files(site, w, at, *team, run, c, kept_report);
+  if (!page_file(w, at, written_text(0, 0), [&] { return departed_page(site, kept.name); }))
+    return false;
+  const EarlierIcs earlier = earlier_ics(site, c, w.files[at + 1].path);
+  return calendar_file(site, w, at + 1, {kept.name, {}}, run, earlier, kept_report);
 }
 
-// Every file of the site, made in memory: each team's page and calendar and those of the slugs
-// kept, then the rounds, the league's calendar, the changes when there are any, and the index.
-std::vector<SiteFile> site_files(Site& site, const std::string& folder, const IcalRun& run,
-                                 const Continuity& c, CalendarReport& league_report) {
-  SiteFile league = league_file(site, folder, run, c, league_report);
-  std::vector<SiteFile> files;
-  files.reserve(2 * c.teams.size() + 5);
+// Every page and calendar of the site after the league's calendar, each written as it is made:
+// each team's page and calendar and those of the slugs kept, then the rounds, the changes when
+// there are any, and the index.
+bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity& c) {
   CalendarReport team_report;  // what the league's calendar tells covers the teams' too
+  size_t at = 0;
   for (const SiteTeam& t : site.teams) {
-    const std::string html = path_in(folder, t.slug + ".html"),
-                      ics = path_in(folder, t.slug + ".ics");
-    files.push_back({html, team_page(site, t), written_text(t.lines.size(), 0), {}});
-    files.push_back(calendar_file(site, ics, t.name, t.lines, run,
-                                  earlier_team_ics(site, c, folder, t), team_report));
+    if (!team_files(site, w, at, t, run, c, team_report)) return false;
+    at += 2;
   }
-  for (size_t i = site.teams.size(); i < c.teams.size(); ++i)
-    kept_slug(site, folder, run, c, c.teams[i], files);
-  files.push_back({path_in(folder, "giornate.html"),
-                   rounds_page(site),
-                   counted(shown_rounds(site.season), "giornata", "giornate"),
-                   {}});
-  files.push_back(std::move(league));
-  if (!site.notices.empty() || !site.renames.empty()) {
-    files.push_back({path_in(folder, "variazioni.html"),
-                     changes_page(site),
-                     counted(site.notices.size() + site.renames.size(), "variazione", "variazioni"),
-                     {}});
-  }
-  files.push_back({path_in(folder, "index.html"),
-                   index_page(site),
-                   counted(site.teams.size(), "squadra", "squadre"),
-                   {}});
-  return files;
-}
-
-using Replacements = std::vector<std::unique_ptr<Replacement>>;
-
-// Each file under its temporary name, flushed to the disk.
-Fault write_temporaries(const std::vector<SiteFile>& files, Replacements& written) {
-  for (const SiteFile& file : files) {
-    // Default-initialised: make_unique would first clear its buffers, kilobytes a file.
-    std::unique_ptr<Replacement> r(new Replacement);
-    if (Fault f = r->open(".", file.path.c_str())) return f;
-    r->out().raw(file.bytes);
-    if (Fault f = r->finish()) return f;
-    written.push_back(std::move(r));
-  }
-  return {};
+  for (size_t i = site.teams.size(); i < c.teams.size(); ++i, at += 2)
+    if (!kept_slug(site, w, at, run, c, c.teams[i])) return false;
+  w.files[at + kRoundsAt].told = counted(shown_rounds(site.season), "giornata", "giornate");
+  if (!write_file(w, at + kRoundsAt, [&site](TextWriter& out) { write_rounds_page(out, site); }))
+    return false;
+  const size_t end = w.files.size();
+  if (end - at == kAfterTeams &&
+      !page_file(w, at + kChangesAt,
+                 counted(site.notices.size() + site.renames.size(), "variazione", "variazioni"),
+                 [&] { return changes_page(site); }))
+    return false;
+  return page_file(w, end - 2, counted(site.teams.size(), "squadra", "squadre"),
+                   [&] { return index_page(site); });
 }
 
 // Every file moved only once all are whole and every target takes its file, as a whole: when a
@@ -409,9 +480,9 @@ WholeMove move_all(const std::string& folder, const Replacements& files) {
 }
 
 // The record of this publication, with the settings it was made with and the hash of each of
-// its files: one more file of the site.
-SiteFile record_file(const Site& site, const Options& options, const IcalRun& run,
-                     const Continuity& c, const std::vector<SiteFile>& files) {
+// its files: the last file of the site.
+bool record_file(const Site& site, const Options& options, const IcalRun& run, const Continuity& c,
+                 SiteWriting& w) {
   Record r;
   r.league = options.league;
   r.uid_league = c.earlier != nullptr ? c.earlier->uid_league : options.league;
@@ -422,18 +493,30 @@ SiteFile record_file(const Site& site, const Options& options, const IcalRun& ru
   r.published = site.published;
   r.teams = c.teams;
   const size_t prefix = path_in(options.site, "").size();
-  for (const SiteFile& f : files) r.files.push_back({f.path.substr(prefix), fnv1a64(f.bytes)});
+  for (size_t i = 0; i + 1 < w.files.size(); ++i)
+    r.files.push_back({w.files[i].path.substr(prefix), w.files[i].hash});
   r.notices = site.notice_lines;
-  return {path_in(options.site, kRecordName), record_text(r), record_told(r.files.size()), {}};
+  return page_file(w, w.files.size() - 1, record_told(r.files.size()),
+                   [&r] { return record_text(r); });
 }
 
-// The first file of the site whose name a file of someone else's holds: a club's own
-// index.html is never replaced, nor a file this user may not read.
-const SiteFile* foreign_in_place(const std::vector<SiteFile>& files) {
-  const auto found = std::find_if(files.begin(), files.end(), [](const SiteFile& f) {
-    return f.unreadable || (present(f.path) && !marked_ours(f.path));
-  });
-  return found != files.end() ? &*found : nullptr;
+// The first file of the site whose name a file of someone else's holds, with the changes page
+// and without it: a club's own index.html is never replaced. It needs only the names, so it is
+// known before any file is written; whether the changes page is one of them is known once the
+// league's calendar is.
+struct Foreign {
+  const SiteFile* with = nullptr;
+  const SiteFile* without = nullptr;
+};
+
+Foreign foreign_in_place(const std::vector<SiteFile>& files, size_t changes) {
+  Foreign found;
+  for (size_t i = 0; i < files.size() && found.without == nullptr; ++i) {
+    if (!present(files[i].path) || marked_ours(files[i].path)) continue;
+    if (found.with == nullptr) found.with = &files[i];
+    if (i != changes) found.without = &files[i];
+  }
+  return found;
 }
 
 }  // namespace
@@ -530,12 +613,38 @@ std::vector<std::string> names_in_folder(const std::string& folder,
 WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
                             const std::vector<SiteFile>& files, const Replacements& written,
                             Stale& stale) {
+  // Made before the moves: what memory they take cannot run out once the new site is in place.
+  const std::vector<std::string> names =
+      earlier != nullptr ? names_in_folder(folder, files) : std::vector<std::string>{};
   const EndingsHeld held;
   WholeMove moved = move_all(folder, written);
   if (!moved.in_place) return moved;
-  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names_in_folder(folder, files));
+  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names);
   if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
   return moved;
+}
+
+// The site's files written, the league's calendar first: the notices it tells are on the pages.
+// A file of someone else's at a name of the site stops the run before any file is written; one
+// at the changes page's, once the league's calendar says that page is written.
+bool write_site(Site& site, const Options& options, const IcalRun& run, const Continuity& c,
+                SiteWriting& w, CalendarReport& league_report, TextWriter& err) {
+  const size_t after = w.files.size() - kAfterTeams;
+  const Foreign foreign = foreign_in_place(w.files, after + kChangesAt);
+  const SiteFile* stop = foreign.with == foreign.without ? foreign.with : nullptr;
+  if (stop == nullptr && league_file(site, w, after + kLeagueAt, run, c, league_report)) {
+    const bool changes = !site.notices.empty() || !site.renames.empty();
+    stop = changes ? foreign.with : foreign.without;
+    if (!changes) {
+      w.files.erase(w.files.begin() + static_cast<std::ptrdiff_t>(after + kChangesAt));
+      w.written.erase(w.written.begin() + static_cast<std::ptrdiff_t>(after + kChangesAt));
+    }
+  }
+  if (stop != nullptr) {
+    tell(err, Voice::command, foreign_site_text(shown_typed(stop->path, site.utf8)));
+    return false;
+  }
+  return site_pages(site, w, run, c) && record_file(site, options, run, c, w);
 }
 
 // The site written, put in place as a whole and the folder flushed; the exit status. Once the
@@ -543,19 +652,15 @@ WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
 int publish(Site& site, const Options& options, const IcalRun& run, const Continuity& c,
             FolderLock& lock, TextWriter& out, TextWriter& err) {
   if (!c.held && !take_new_folder(options, lock, err)) return 1;
+  SiteWriting w{planned_files(site, options.site, c), {}, {}};
+  w.written.resize(w.files.size());
   CalendarReport league_report;
-  std::vector<SiteFile> files = site_files(site, options.site, run, c, league_report);
-  files.push_back(record_file(site, options, run, c, files));
-  if (const SiteFile* foreign = foreign_in_place(files)) {
-    tell(err, Voice::command, foreign_site_text(shown_typed(foreign->path, site.utf8)));
-    return 1;
-  }
-  Replacements written;
+  if (!write_site(site, options, run, c, w, league_report, err) && !w.fault) return 1;
   Stale stale;
-  WholeMove moved{write_temporaries(files, written)};
-  if (!moved.fault) moved = put_site_in_place(options.site, c.earlier, files, written, stale);
+  WholeMove moved{w.fault};
+  if (!moved.fault) moved = put_site_in_place(options.site, c.earlier, w.files, w.written, stale);
   if (moved.in_place) {
-    tell_all(out, err, files, stale,
+    tell_all(out, err, w.files, stale,
              ical_notes(shown_typed(path_in(options.site, "campionato.ics"), options.utf8),
                         league_report, site.lines, site.season.first_year()),
              options.utf8);

@@ -100,8 +100,9 @@ std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
 
 /// The pages, as the bytes of their files (UTF-8, CR LF); team is one of site.teams.
 std::string index_page(const Site& site);
-std::string rounds_page(const Site& site);
 std::string team_page(const Site& site, const SiteTeam& team);
+/// The rounds' page written to `to` a round at a time.
+void write_rounds_page(TextWriter& to, const Site& site);
 
 /// Whose view a game's marks take: its home team's, its away team's or the rounds' page's.
 enum class MarkSide : char { home, away, league };
