@@ -17,19 +17,11 @@
 
 #include "consumers.hpp"
 #include "e2e.hpp"
+#include "readers.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A reader that is not installed skips its test and names its package; where every reader must be
-// there (CI sets CALENDARIO_REQUIRE_CONSUMERS) it fails instead.
-#define USE_READER(package, present)                              \
-  if (!(present)) {                                               \
-    if (std::getenv("CALENDARIO_REQUIRE_CONSUMERS") != nullptr)   \
-      FAIL() << "not installed: " << package;                     \
-    GTEST_SKIP() << "not installed; apt-get install " << package; \
-  }
 
 // A 2026/27 league in Windows-1252: games in summer and winter time, one that ends past
 // midnight, one on the day summer time begins, a name long enough to be folded, text to escape;
@@ -99,29 +91,6 @@ std::string without(std::string text, std::initializer_list<std::string_view> na
       text.erase(at + 2, text.find("\r\n", at + 2) - at);
   }
   return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
-// Runs argv in an environment of HOME=home and TZ=UTC and PATH alone; returns its standard
-// output, throwing when it fails.
-std::string run(const std::vector<std::string>& argv, const fs::path& home) {
-  const std::vector<std::string> env = {"HOME=" + home.string(),
-                                        "TZ=UTC",
-                                        "LANG=C.UTF-8",
-                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                        "XDG_DATA_HOME=" + (home / "data").string(),
-                                        "ASAN_OPTIONS=detect_leaks=0",
-                                        std::string("PATH=") + std::getenv("PATH")};
-  const fs::path out = home / "out", err = home / "err";
-  if (run_tool(argv, out, err, &env) != 0)
-    throw std::runtime_error(argv[0] + " failed:\n" + slurp(err) + slurp(out));
-  return slurp(out);
 }
 
 bool python_has_icalendar() {
@@ -338,11 +307,6 @@ TEST(IcalClients, KCalendarCoreShowsTheMovedGameAtItsNewTime) {
       " @ ");
   ground_expected[3].replace(ground_expected[3].find("PalaFlorio"), 10, "Stadio della Vittoria");
   EXPECT_EQ(load(placed.at("calendario.ics"), moved.at("calendario.ics")), ground_expected);
-}
-
-bool icaljs_installed() {
-  const fs::path modules = fs::path(CALENDARIO_ICALJS_READER).parent_path() / "js" / "node_modules";
-  return !on_path({"node"}).empty() && fs::exists(modules / "ical.js" / "package.json");
 }
 
 // Mozilla's parser reads every file of a league published with its name, and of its

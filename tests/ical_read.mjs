@@ -1,8 +1,14 @@
 // Reads iCalendar files with ical.js, Mozilla's parser (the one Thunderbird's calendar uses), and
 // prints what it finds, one line a fact, for the clients test to compare: each file's name, and
-// each event expanded in Europe/Rome by the file's own time zone, with its location if any. Any parse error, a missing or
-// doubled property, a zone the file does not define or an event that does not expand to exactly
-// one occurrence fails the run.
+// each event expanded in Europe/Rome by the file's own time zone, with its location if any. Any
+// parse error, a missing or doubled property, a zone the file does not define or an event that
+// does not expand to exactly one occurrence fails the run.
+//
+// With --subscribed, each group of files (groups parted by "--") is taken in as a subscribed
+// phone takes a calendar fetched again: events by UID, one of a later file replacing the held one
+// only when its SEQUENCE is higher. Each group prints "view", then every event held, as the KDE
+// loader (kcal_load) prints them: start and end on Italy's clock (an all-day event's last day),
+// summary, description, status, revision and location.
 import ICAL from "./js/node_modules/ical.js/dist/ical.js";
 import { readFileSync } from "node:fs";
 
@@ -74,4 +80,44 @@ function readFile(file) {
   return lines;
 }
 
-for (const file of process.argv.slice(2)) console.log(readFile(file).join("\n"));
+function wallClock(time, rome) {
+  const t = time.isDate ? time : time.convertToZone(rome);
+  const date = `${t.year}-${pad(t.month)}-${pad(t.day)}`;
+  return time.isDate ? date : `${date} ${pad(t.hour)}:${pad(t.minute)}`;
+}
+
+// An event as the phone lists it; an all-day event ends on its last day, not the day after.
+function phoneLine(vevent, rome) {
+  const event = new ICAL.Event(vevent);
+  const end = event.endDate.clone();
+  if (end.isDate) end.adjust(-1, 0, 0, 0);
+  const at = event.location ? ` @ ${event.location}` : "";
+  return `${wallClock(event.startDate, rome)} ${wallClock(end, rome)} ${event.summary} | ` +
+         `${event.description} | ${vevent.getFirstPropertyValue("status")} ` +
+         `${vevent.getFirstPropertyValue("sequence")}${at}`;
+}
+
+// The files one after the other into one phone's calendar: what it then holds.
+function subscribed(files) {
+  const held = new Map();
+  for (const file of files) {
+    readFile(file);  // every strict check first
+    const calendar = new ICAL.Component(ICAL.parse(readFileSync(file, "utf8")));
+    const rome = ICAL.TimezoneService.get("Europe/Rome");
+    for (const vevent of calendar.getAllSubcomponents("vevent")) {
+      const uid = vevent.getFirstPropertyValue("uid");
+      const sequence = vevent.getFirstPropertyValue("sequence");
+      const old = held.get(uid);
+      if (!old || sequence > old.sequence) held.set(uid, { sequence, line: phoneLine(vevent, rome) });
+    }
+  }
+  return ["view", ...[...held.values()].map((e) => e.line)];
+}
+
+const args = process.argv.slice(2);
+if (args[0] === "--subscribed") {
+  const groups = args.slice(1).join("\n").split(/\n?--\n?/).filter((g) => g !== "");
+  for (const group of groups) console.log(subscribed(group.split("\n")).join("\n"));
+} else {
+  for (const file of args) console.log(readFile(file).join("\n"));
+}
