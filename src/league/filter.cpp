@@ -41,6 +41,22 @@ size_t fold_blanks(char* p, size_t at, size_t stop) {
   return w;
 }
 
+// fold_blanks for a line that holds the '?'s of lacking from first to last: as the folding only
+// drops blanks, each such '?' is still the same '?' of its line, counted from the line's start.
+size_t fold_lacking(char* p, size_t at, size_t stop, Lacking* first, Lacking* last) {
+  std::vector<size_t> rank;
+  for (Lacking* l = first; l != last; ++l)
+    rank.push_back(static_cast<size_t>(std::count(p + at, p + l->at, '?')));
+  const size_t end = fold_blanks(p, at, stop);
+  size_t seen = 0;
+  Lacking* l = first;
+  for (size_t i = at; i < end && l != last; ++i) {
+    if (p[i] != '?') continue;
+    if (seen++ == rank[static_cast<size_t>(l - first)]) (l++)->at = i;
+  }
+  return end;
+}
+
 // Keeps a line, the size bytes at text, in pieces of at most kLineBuffer bytes.
 void add_pieces(const char* text, size_t size, std::vector<std::string_view>& lines) {
   for (; size > kLineBuffer; text += kLineBuffer, size -= kLineBuffer)
@@ -71,9 +87,12 @@ int ListBytes::read(Source& raw) {
 
 // Each line stays where it is, its text cut short in place: CR LF's CR becomes the line end and
 // its LF is left out, so that no line is moved.
-void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
+                std::vector<Lacking>* lacking) {
   char* p = bytes.data();
-  const size_t n = bytes.size() == 0 ? 0 : decode_list(p, bytes.size());
+  const size_t n = bytes.size() == 0 ? 0 : decode_list(p, bytes.size(), lacking);
+  Lacking* next_lacking = lacking != nullptr ? lacking->data() : nullptr;
+  Lacking* const no_more = lacking != nullptr ? lacking->data() + lacking->size() : nullptr;
   const bool tabs = n > 0 && std::memchr(p, '\t', n) != nullptr;
   lines.clear();
   lines.reserve(bytes.size() / 32 + 1);
@@ -82,7 +101,13 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
     size_t stop = lf != nullptr ? static_cast<size_t>(lf - p) : n;
     const size_t next = lf != nullptr ? stop + 1 : n;
     if (lf != nullptr && stop > at && p[stop - 1] == '\r') --stop;
-    size_t size = (tabs ? fold_blanks(p, at, stop) : stop) - at;
+    Lacking* held = next_lacking;
+    while (held != no_more && held->at < next) ++held;
+    size_t end = stop;
+    if (tabs && held == next_lacking) end = fold_blanks(p, at, stop);
+    if (tabs && held != next_lacking) end = fold_lacking(p, at, stop, next_lacking, held);
+    next_lacking = held;
+    size_t size = end - at;
     // The last line, cut short by the end of the list, gets a line end: in the byte of room.
     if (lf != nullptr || size == 0 || size % kLineBuffer != 0) p[at + size++] = '\n';
     add_pieces(p + at, size, lines);
