@@ -103,6 +103,51 @@ TEST(DecodeList, TurnsEachEncodingIntoWindows1252) {
     }
 }
 
+struct LackingCase {
+  const char* what;
+  std::string in;
+  std::vector<std::pair<size_t, char32_t>> lacking;  // each '?' made: its place, its character
+};
+
+const LackingCase kLackingCases[] = {
+    {"Windows-1252: none", "Team ? - Cant\xF9", {}},
+    {"UTF-8 that Windows-1252 holds: none", "Cant\xC3\xB9 ? \xE2\x82\xAC", {}},
+    {"UTF-8, after accents and a literal '?'",
+     "\xC3\xA0? \xC5\x81\xC3\xB3"
+     "d\xC5\xBA \xF0\x9F\x98\x80",
+     {{3, 0x141}, {6, 0x17A}, {8, 0x1F600}}},
+    {"UTF-8 after a BOM, C1 controls",
+     "\xEF\xBB\xBF"
+     "a\xC2\x80",
+     {{1, 0x80}}},
+    {"UTF-16 LE, a pair and a literal '?'",
+     "\xFF\xFE" + utf16(u"?\u0150\U0001F600\u00E0", true),
+     {{1, 0x150}, {2, 0x1F600}}},
+    {"UTF-16 BE lone surrogates, as themselves",
+     "\xFE\xFF" + utf16({0xD83D, 'a', 0xDE00}, false),
+     {{0, 0xD83D}, {2, 0xDE00}}},
+    {"UTF-16 odd last byte: not a character",
+     std::string("\xFF\xFE"
+                 "a\0b",
+                 5),
+     {}},
+};
+
+// Where the decoder made '?' of a character Windows-1252 lacks, never of a '?' of the list's own.
+TEST(DecodeList, TellsEachCharacterWindows1252Lacks) {
+  for (const LackingCase& c : kLackingCases) {
+    std::string bytes = c.in;
+    std::vector<Lacking> lacking;
+    const size_t n = decode_list(bytes.data(), bytes.size(), &lacking);
+    std::vector<std::pair<size_t, char32_t>> got;
+    for (const Lacking& l : lacking) {
+      got.emplace_back(l.at, l.code);
+      EXPECT_TRUE(l.at < n && bytes[l.at] == '?') << c.what << ", at " << l.at;
+    }
+    EXPECT_EQ(got, c.lacking) << c.what;
+  }
+}
+
 TEST(DecodeList, EveryByteComesBackFromUtf8AndUtf16) {
   std::string all;
   std::u16string units;

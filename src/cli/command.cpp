@@ -210,8 +210,12 @@ int write_calendars(const Command& c, const FixtureList& list, IcalContext* ical
   OtherLines others;
   std::vector<Planned> teams = plan(c.options, list, ical, others);
   if (ical != nullptr) others = ical->season.others();
-  if (c.options.all_teams || ical != nullptr)
+  if (c.options.all_teams || ical != nullptr) {
     tell_other_lines(c.err, others, list, c.options.all_teams, ical != nullptr);
+    // The teams as an .ics tells them apart, by their lines, under -s too.
+    tell_folded_names(c.err,
+                      folded_team_names(list, ical != nullptr ? &ical->season.packed() : nullptr));
+  }
   if (ical != nullptr && ical->grounds != nullptr)
     tell_grounds(c.err, c.options, list, *ical, teams);
   if (teams.empty()) {

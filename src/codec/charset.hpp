@@ -32,6 +32,10 @@ constexpr char to_cp1252(char32_t c) {
 /// Stores the UTF-8 form of a Windows-1252 byte in out (room for 3); returns its length.
 int utf8_of_cp1252(unsigned char b, char* out);
 
+/// Stores the UTF-8 form of a character (up to U+10FFFF) in out (room for 4); returns its length.
+/// A surrogate, which has none, is stored as U+FFFD.
+int utf8_of(char32_t c, char* out);
+
 /// The UTF-8 sequence at p, of which n bytes (at least 1) are at hand: its length, with the
 /// character in c; 0 when the n bytes begin a well-formed sequence that needs more of them; -1
 /// when p[0] starts no well-formed sequence.

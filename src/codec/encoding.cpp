@@ -52,8 +52,9 @@ bool is_utf8(const unsigned char* p, size_t n) {
 
 // One byte out per character, written over the bytes already read; a byte that starts no
 // well-formed sequence, one cut by the end of the list included, is kept as it is. Without a
-// byte-order mark, the ASCII before the first sequence stays where it is.
-size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
+// byte-order mark, the ASCII before the first sequence stays where it is. A '?' made here is
+// never ASCII's own, which the runs copy.
+size_t decode_utf8(unsigned char* p, size_t from, size_t n, std::vector<Lacking>* lacking) {
   size_t at = from == 0 ? ascii_run(p, n) : from;
   size_t out = at - from;
   while (at < n) {
@@ -64,7 +65,9 @@ size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
     if (at == n) break;
     char32_t c = 0;
     int len = sequence(p + at, n - at, c);
-    p[out++] = static_cast<unsigned char>(len > 0 ? to_cp1252(c) : static_cast<char>(p[at]));
+    const char b = len > 0 ? to_cp1252(c) : static_cast<char>(p[at]);
+    if (b == '?' && lacking != nullptr) lacking->push_back({out, c});
+    p[out++] = static_cast<unsigned char>(b);
     at += len > 0 ? static_cast<size_t>(len) : 1;
   }
   return out;
@@ -72,7 +75,8 @@ size_t decode_utf8(unsigned char* p, size_t from, size_t n) {
 
 // Every unit, or pair of surrogates, is one byte out; an unpaired surrogate and an odd last byte
 // are '?'.
-size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le) {
+size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le,
+                    std::vector<Lacking>* lacking) {
   auto unit = [&](size_t at) -> char32_t {
     return le ? p[at] | (p[at + 1] << 8) : (p[at] << 8) | p[at + 1];
   };
@@ -80,9 +84,17 @@ size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le) {
   size_t at = from;
   for (; n - at >= 2; at += 2) {
     char32_t u = unit(at);
-    if (u >= 0xD800 && u < 0xDC00 && n - at >= 4 && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000)
+    if (u >= 0xD800 && u < 0xDC00 && n - at >= 4 && unit(at + 2) >= 0xDC00 &&
+        unit(at + 2) < 0xE000) {
+      if (lacking != nullptr)
+        lacking->push_back({out, 0x10000 + ((u - 0xD800) << 10) + unit(at + 2) - 0xDC00});
       at += 2;
-    p[out++] = static_cast<unsigned char>(u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u));
+      p[out++] = '?';
+      continue;
+    }
+    const char b = u >= 0xD800 && u < 0xE000 ? '?' : to_cp1252(u);
+    if (b == '?' && u != '?' && lacking != nullptr) lacking->push_back({out, u});
+    p[out++] = static_cast<unsigned char>(b);
   }
   if (at < n) p[out++] = '?';
   return out;
@@ -107,16 +119,16 @@ Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom) {
   return is_utf8(p, n) ? Encoding::utf8 : Encoding::cp1252;
 }
 
-size_t decode_list(char* p, size_t n) {
+size_t decode_list(char* p, size_t n, std::vector<Lacking>* lacking) {
   auto* bytes = reinterpret_cast<unsigned char*>(p);
   size_t bom = 0;
   switch (detect_encoding(bytes, n, bom)) {
     case Encoding::utf8:
-      return decode_utf8(bytes, bom, n);
+      return decode_utf8(bytes, bom, n, lacking);
     case Encoding::utf16le:
-      return decode_utf16(bytes, bom, n, true);
+      return decode_utf16(bytes, bom, n, true, lacking);
     case Encoding::utf16be:
-      return decode_utf16(bytes, bom, n, false);
+      return decode_utf16(bytes, bom, n, false, lacking);
     case Encoding::cp1252:
       break;
   }

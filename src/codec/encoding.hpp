@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "codec/charset.hpp"
 #include "io/streams.hpp"
@@ -14,9 +15,17 @@ enum class Encoding : char { cp1252, utf8, utf16le, utf16be };
 /// mark, not text.
 Encoding detect_encoding(const unsigned char* p, size_t n, size_t& bom);
 
+/// A character Windows-1252 lacks, made '?' by decode_list: where that '?' is in the decoded
+/// list, and the character it stands for (an unpaired surrogate for itself).
+struct Lacking {
+  size_t at;
+  char32_t code;
+};
+
 /// Turns the n bytes of a whole list at p, in whatever encoding it was saved, into Windows-1252 in
-/// place; returns how many bytes the list now holds (never more than n).
-size_t decode_list(char* p, size_t n);
+/// place; returns how many bytes the list now holds (never more than n). lacking, when given,
+/// gets each character made '?', in the list's order; an odd last byte of UTF-16 is not one.
+size_t decode_list(char* p, size_t n, std::vector<Lacking>* lacking = nullptr);
 
 /// What is typed on a UTF-8 terminal, read as Windows-1252 one character at a time, never
 /// waiting for more bytes than the character needs; a byte that starts no well-formed sequence
@@ -40,6 +49,7 @@ class Utf8Sink final : public Sink {
  public:
   explicit Utf8Sink(Sink& raw) noexcept : raw_(raw) {}
   int write(const char* p, long n) override;
+  Sink* utf8_beneath() override { return &raw_; }
 
  private:
   Sink& raw_;

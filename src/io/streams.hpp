@@ -22,6 +22,9 @@ class Sink {
  public:
   /// Takes all n bytes: 0, or the errno of the failure.
   virtual int write(const char* p, long n) = 0;
+  /// The sink beneath one that writes Windows-1252 as UTF-8, which takes UTF-8 as it is: for
+  /// text that Windows-1252 cannot hold; nullptr for any other sink.
+  virtual Sink* utf8_beneath() { return nullptr; }
 
  protected:
   ~Sink() = default;

@@ -90,6 +90,8 @@ class TextWriter {
   /// Takes the bytes written into room up to end.
   void taken(const char* end) { len_ = end - buf_; }
   static constexpr size_t kBuffer = 4096;
+  /// The sink it writes to.
+  Sink& sink() { return sink_; }
   /// Hands the buffered bytes to the sink; false once any write has failed.
   bool flush();
   bool failed() const { return err_ != 0; }

@@ -41,6 +41,41 @@ size_t fold_blanks(char* p, size_t at, size_t stop) {
   return w;
 }
 
+// fold_blanks for a line that holds the '?'s of lacking from first to last: as the folding only
+// drops blanks, each such '?' is still the same '?' of its line, counted from the line's start.
+size_t fold_lacking(char* p, size_t at, size_t stop, Lacking* first, Lacking* last) {
+  std::vector<size_t> rank;
+  for (Lacking* l = first; l != last; ++l)
+    rank.push_back(static_cast<size_t>(std::count(p + at, p + l->at, '?')));
+  const size_t end = fold_blanks(p, at, stop);
+  size_t seen = 0;
+  Lacking* l = first;
+  for (size_t i = at; i < end && l != last; ++i) {
+    if (p[i] != '?') continue;
+    if (seen++ == rank[static_cast<size_t>(l - first)]) (l++)->at = i;
+  }
+  return end;
+}
+
+// The '?'s made of characters Windows-1252 lacks that the lines ahead hold.
+struct Lacked {
+  Lacking* next;
+  Lacking* end;
+  explicit Lacked(std::vector<Lacking>* all)
+      : next(all != nullptr ? all->data() : nullptr),
+        end(all != nullptr ? all->data() + all->size() : nullptr) {}
+};
+
+// fold_blanks for the line from at to stop, its line end before next, keeping the places of the
+// lacked characters it holds.
+size_t fold_line(char* p, size_t at, size_t stop, size_t next, Lacked& lacked) {
+  if (lacked.next == lacked.end) return fold_blanks(p, at, stop);  // as a rule
+  Lacking* first = lacked.next;
+  while (lacked.next != lacked.end && lacked.next->at < next) ++lacked.next;
+  if (first == lacked.next) return fold_blanks(p, at, stop);
+  return fold_lacking(p, at, stop, first, lacked.next);
+}
+
 // Keeps a line, the size bytes at text, in pieces of at most kLineBuffer bytes.
 void add_pieces(const char* text, size_t size, std::vector<std::string_view>& lines) {
   for (; size > kLineBuffer; text += kLineBuffer, size -= kLineBuffer)
@@ -71,9 +106,11 @@ int ListBytes::read(Source& raw) {
 
 // Each line stays where it is, its text cut short in place: CR LF's CR becomes the line end and
 // its LF is left out, so that no line is moved.
-void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
+                std::vector<Lacking>* lacking) {
   char* p = bytes.data();
-  const size_t n = bytes.size() == 0 ? 0 : decode_list(p, bytes.size());
+  const size_t n = bytes.size() == 0 ? 0 : decode_list(p, bytes.size(), lacking);
+  Lacked lacked{lacking};
   const bool tabs = n > 0 && std::memchr(p, '\t', n) != nullptr;
   lines.clear();
   lines.reserve(bytes.size() / 32 + 1);
@@ -82,7 +119,7 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines) {
     size_t stop = lf != nullptr ? static_cast<size_t>(lf - p) : n;
     const size_t next = lf != nullptr ? stop + 1 : n;
     if (lf != nullptr && stop > at && p[stop - 1] == '\r') --stop;
-    size_t size = (tabs ? fold_blanks(p, at, stop) : stop) - at;
+    size_t size = (tabs ? fold_line(p, at, stop, next, lacked) : stop) - at;
     // The last line, cut short by the end of the list, gets a line end: in the byte of room.
     if (lf != nullptr || size == 0 || size % kLineBuffer != 0) p[at + size++] = '\n';
     add_pieces(p + at, size, lines);

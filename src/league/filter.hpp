@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/encoding.hpp"
 #include "io/fault.hpp"
 #include "io/streams.hpp"
 #include "league/limits.hpp"
@@ -26,6 +27,7 @@ class ListBytes {
   /// Whether what was read holds more than kMaxList bytes: then it is no list.
   bool too_large() const { return size_ > kMaxList; }
   char* data() { return p_; }
+  const char* data() const { return p_; }
   size_t size() const { return size_; }
 
  private:
@@ -43,8 +45,11 @@ Fault read_list_bytes(const char* name, ListBytes& bytes);
 /// Every line of a whole list, its bytes as it was saved, in Windows-1252, cut in place: CR LF is
 /// one line end; in a line, a run of blanks that holds a tab (a sheet's cells) is one space, and
 /// none at the line's start or end; then a line of kLineBuffer bytes or more is cut in pieces of
-/// kLineBuffer, and a last line without a line end gets one. The lines view the bytes.
-void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines);
+/// kLineBuffer, and a last line without a line end gets one. The lines view the bytes. lacking,
+/// when given, gets where the decoding made a '?' of a character Windows-1252 lacks, each place
+/// a byte of the lines as they are cut.
+void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
+                std::vector<Lacking>* lacking = nullptr);
 
 /// Whether the line announces a rest: it begins with "Gio".
 inline bool is_rest_line(std::string_view line) {

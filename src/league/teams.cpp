@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "codec/charset.hpp"
 #include "io/hash.hpp"
 #include "league/filter.hpp"
 #include "league/fixture.hpp"
@@ -104,6 +106,60 @@ std::vector<Team> find_teams(const std::vector<std::string_view>& lines, OtherLi
     if (named[i] != kNoLineTeam) teams[named[i]].lines.push_back(i / 2);
   if (numbers != nullptr) *numbers = std::move(named);
   return teams;
+}
+
+namespace {
+
+// The form the list wrote a name in, UTF-8: each '?' the decoding made as the character it
+// stands for, every other byte as Windows-1252's.
+std::string form_of(std::string_view name, const std::vector<Lacking>& lacking, const char* text) {
+  const auto place = [text, &name](size_t i) {
+    return static_cast<size_t>(name.data() + i - text);
+  };
+  auto l = std::lower_bound(lacking.begin(), lacking.end(), place(0),
+                            [](const Lacking& a, size_t at) { return a.at < at; });
+  std::string form;
+  for (size_t i = 0; i < name.size(); ++i) {
+    while (l != lacking.end() && l->at < place(i)) ++l;
+    const bool lacked = name[i] == '?' && l != lacking.end() && l->at == place(i);
+    char utf8[4];
+    const int len =
+        lacked ? utf8_of(l->code, utf8) : utf8_of_cp1252(static_cast<unsigned char>(name[i]), utf8);
+    form.append(utf8, static_cast<size_t>(len));
+  }
+  return form;
+}
+
+// Each form the team's lines write its name in, in their order.
+std::vector<std::string> forms_of(const Team& team, const std::vector<std::string_view>& lines,
+                                  const std::vector<Lacking>& lacking, const char* text) {
+  std::vector<std::string> forms;
+  std::unordered_set<std::string> met;
+  for (size_t i : team.lines) {
+    const LineTeams named = teams_of_line(lines[i]);
+    for (int k = 0; k < named.count; ++k) {
+      if (named.names[k] != team.name) continue;
+      std::string form = form_of(named.names[k], lacking, text);
+      if (met.insert(form).second) forms.push_back(std::move(form));
+    }
+  }
+  return forms;
+}
+
+}  // namespace
+
+// Only a name that holds a '?' can stand for more than one.
+std::vector<FoldedName> folded_names(const std::vector<Team>& teams,
+                                     const std::vector<std::string_view>& lines,
+                                     const std::vector<Lacking>& lacking, const char* text) {
+  std::vector<FoldedName> folded;
+  if (lacking.empty()) return folded;
+  for (const Team& team : teams) {
+    if (team.name.find('?') == std::string_view::npos) continue;
+    std::vector<std::string> forms = forms_of(team, lines, lacking, text);
+    if (forms.size() > 1) folded.push_back({team.name, std::move(forms)});
+  }
+  return folded;
 }
 
 std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,

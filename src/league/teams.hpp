@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codec/encoding.hpp"
 #include "league/fixture.hpp"
 #include "league/season.hpp"
 
@@ -34,6 +35,21 @@ std::vector<Team> find_teams(const std::vector<std::string_view>& lines,
                              OtherLines* others = nullptr,
                              const std::vector<PackedFixture>* parsed = nullptr,
                              std::vector<uint32_t>* numbers = nullptr);
+
+/// A name that teams of the list came to share as the decoding made '?' of characters
+/// Windows-1252 lacks: the name, and each form the list wrote it in, UTF-8, in the order they
+/// first appear.
+struct FoldedName {
+  std::string_view name;
+  std::vector<std::string> forms;
+};
+
+/// The names of teams whose lines write them in more than one form: their '?'s stand for
+/// different characters, or for one and for '?' itself. lacking: where the decoding made a '?',
+/// as places in text, the bytes the lines view.
+std::vector<FoldedName> folded_names(const std::vector<Team>& teams,
+                                     const std::vector<std::string_view>& lines,
+                                     const std::vector<Lacking>& lacking, const char* text);
 
 /// No team of a line, in find_teams's numbers.
 constexpr uint32_t kNoLineTeam = UINT32_MAX;

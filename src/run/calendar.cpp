@@ -16,14 +16,21 @@
 
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {
   if (Fault f = read_list_bytes(raw, shown, list.bytes)) return f;
-  list_lines(list.bytes, list.lines);
+  list_lines(list.bytes, list.lines, &list.lacking);
   return {};
 }
 
 Fault read_list_file(const char* name, FixtureList& list) {
   if (Fault f = read_list_bytes(name, list.bytes)) return f;
-  list_lines(list.bytes, list.lines);
+  list_lines(list.bytes, list.lines, &list.lacking);
   return {};
+}
+
+std::vector<FoldedName> folded_team_names(const FixtureList& list,
+                                          const std::vector<PackedFixture>* parsed) {
+  if (list.lacking.empty()) return {};
+  const std::vector<Team> teams = find_teams(list.lines, nullptr, parsed);
+  return folded_names(teams, list.lines, list.lacking, list.bytes.data());
 }
 
 Fault check_output_folder(const char* folder) {

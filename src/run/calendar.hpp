@@ -14,6 +14,7 @@
 #include "io/replace.hpp"
 #include "io/streams.hpp"
 #include "league/filter.hpp"
+#include "league/teams.hpp"
 
 /// Where the dialogue's passes read the fixture list.
 constexpr const char* kListFile = "originale.txt";
@@ -23,6 +24,7 @@ constexpr const char* kListFile = "originale.txt";
 struct FixtureList {
   ListBytes bytes;
   std::vector<std::string_view> lines;
+  std::vector<Lacking> lacking;  ///< the '?'s the decoding made of characters Windows-1252 lacks
 };
 
 /// Reads every line of raw, a list's bytes in any of its encodings, into list; a fault names the
@@ -31,6 +33,11 @@ Fault read_list(Source& raw, const char* shown, FixtureList& list);
 
 /// Reads every line of the file name into list.
 Fault read_list_file(const char* name, FixtureList& list);
+
+/// The teams' names that the decoding made one, the teams found by their lines as find_teams
+/// finds them (parsed as it takes them); at no cost when the list lacked no character.
+std::vector<FoldedName> folded_team_names(const FixtureList& list,
+                                          const std::vector<PackedFixture>* parsed);
 
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);

@@ -408,6 +408,61 @@ std::string other_lines_note(const OtherLines& others, const std::vector<std::st
   return note + std::to_string(others.first + 1) + ": " + shown(lines[others.first]);
 }
 
+namespace {
+
+// Windows-1252 text in UTF-8.
+std::string utf8_of_text(std::string_view cp1252) {
+  std::string out;
+  for (char b : cp1252) {
+    char utf8[3];
+    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(b), utf8)));
+  }
+  return out;
+}
+
+// UTF-8 text with each control character, C1's too, as '?', so that it stays on its line.
+std::string utf8_controls_shown(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const bool c1 = utf8[i] == '\xC2' && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    out += is_ascii_control(utf8[i]) || c1 ? '?' : utf8[i];
+    i += c1 ? 1 : 0;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string folded_name_note(const FoldedName& folded) {
+  const size_t count = folded.forms.size();
+  std::string forms = count > kShownNames ? "le prime: " : "";
+  for (size_t i = 0; i < count && i < kShownNames; ++i)
+    forms.append(i > 0 ? ", " : "").append(utf8_controls_shown(folded.forms[i]));
+  return std::to_string(count) +
+         " squadre diverse dell'elenco hanno lo stesso nome in Windows-1252, \"" +
+         utf8_of_text(shown_typed(folded.name, false)) + "\" (" + forms +
+         "): i caratteri che Windows-1252 non ha diventano ?; " +
+         (count == 2 ? "rinominane una." : "rinominale tutte tranne una.");
+}
+
+// A terminal or log in UTF-8 gets the forms as they are, past the sink that would take them
+// for Windows-1252.
+void tell_folded_names(TextWriter& err, const std::vector<FoldedName>& folded) {
+  for (const FoldedName& f : folded) {
+    const std::string note = folded_name_note(f);
+    Sink* beneath = err.sink().utf8_beneath();
+    if (beneath == nullptr) {
+      tell(err, Voice::command, cp1252_of_utf8(note));
+      continue;
+    }
+    err.flush();
+    TextWriter through(*beneath, LineEnds::lf);
+    tell(through, Voice::command, note);
+  }
+}
+
 std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
   const std::string head = std::string(path) + ": il file che c'era ";
   constexpr std::string_view kReplaced = "; sostituito senza tenerne conto.";

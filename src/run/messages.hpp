@@ -9,6 +9,7 @@
 #include "io/fault.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
+#include "league/teams.hpp"
 #include "run/icalrun.hpp"
 
 /// Why a file step or the console failed, in Italian; the C library's text for an error a user
@@ -111,6 +112,15 @@ std::vector<std::string> ical_notes(std::string_view path, const CalendarReport&
 /// event (events, with .ics files), how many and the first.
 std::string other_lines_note(const OtherLines& others, const std::vector<std::string_view>& lines,
                              bool teams, bool events);
+
+/// The line, UTF-8 and without its line end, that tells of teams that came to share a name as
+/// the decoding made '?' of the characters Windows-1252 lacks: how many, the name, and the
+/// forms the list wrote (the first kShownNames of them), each control character shown as '?'.
+std::string folded_name_note(const FoldedName& folded);
+
+/// Tells the note of each folded name on err, in the command line's voice and the locale's
+/// characters: the forms' own where err takes UTF-8, else '?' for what Windows-1252 lacks.
+void tell_folded_names(TextWriter& err, const std::vector<FoldedName>& folded);
 
 /// The line, Windows-1252 and without its line end, that says why the earlier file at path was
 /// not taken into account; empty when it was, or was not there.

@@ -767,6 +767,7 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
   if (season.others().count > 0) {  // one line for the run, before its files
     tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
   }
+  tell_folded_names(err, folded_team_names(list, &season.packed()));
   if (!options.grounds.empty()) tell_grounds(err, options, grounds, season, list.lines.size());
   team_texts(teams, options.grounds.empty() ? nullptr : &grounds);
   Site site{list.lines,
