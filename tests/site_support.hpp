@@ -8,8 +8,8 @@
 
 /// A season of the teams (Windows-1252 names), both legs by the circle method: with an odd
 /// count one team rests each round. Round r is played on the Saturday and Sunday r weeks after
-/// the Saturday `first_saturday` (5 September 2026 unless given), the first leg's home teams at home again
-/// in the second leg's away games; CR LF line ends.
+/// the Saturday `first_saturday` (5 September 2026 unless given), the first leg's home teams at
+/// home again in the second leg's away games; CR LF line ends.
 inline std::string season_list(const std::vector<std::string>& teams,
                                Date first_saturday = {2026, 9, 5}) {
   constexpr const char* kWeekdays[7] = {"Lun", "Mar", "Mer", "Gio", "Ven", "Sab", "Dom"};

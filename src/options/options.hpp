@@ -31,7 +31,7 @@ struct Options {
   std::string address;     // where the site will be served, ending in '/'; empty: none given
   std::string grounds;     // the grounds file; empty: none given
   std::string grounds_shown;
-  bool utf8 = false;  // the arguments are UTF-8, as names read from the disk then are
+  bool utf8 = false;        // the arguments are UTF-8, as names read from the disk then are
   bool no_address = false;  // --senza-indirizzo: the site's remembered address dropped
   bool no_grounds = false;  // --senza-campi: the site's remembered grounds file dropped
   bool help = false;
