@@ -34,3 +34,28 @@ TEST(NameSlots, FindsEachNameFilledAfterEveryGrowth) {
   EXPECT_EQ(slots.find("squadra 1"), 0) << "names differ by their bytes";
   EXPECT_EQ(slots.find(""), 0);
 }
+
+// A file's hash is the same however its bytes are fed, and tells every edit of one byte, a byte
+// more and a byte less, at every place around the eight-byte steps.
+TEST(FileHash, SameInAnyPiecesAndTellsEveryOneByteEdit) {
+  std::string bytes;
+  for (int i = 0; i < 37; ++i) bytes += static_cast<char>('a' + i % 26);
+  for (size_t size = 0; size <= bytes.size(); ++size) {
+    const std::string_view whole(bytes.data(), size);
+    const uint64_t hash = file_hash(whole);
+    for (size_t piece = 1; piece <= 9; ++piece) {
+      FileHash h;
+      for (size_t at = 0; at < size; at += piece) h.add(whole.substr(at, piece));
+      EXPECT_EQ(h.value(), hash) << size << " in pieces of " << piece;
+    }
+    for (size_t at = 0; at < size; ++at) {
+      std::string edited(whole);
+      edited[at] = '\0';
+      EXPECT_NE(file_hash(edited), hash) << size << " edited at " << at;
+    }
+    EXPECT_NE(file_hash(std::string(whole) + '\0'), hash) << size << " and a NUL more";
+    if (size > 0) {
+      EXPECT_NE(file_hash(whole.substr(0, size - 1)), hash) << size << " less one";
+    }
+  }
+}

@@ -371,7 +371,7 @@ namespace {
 // The earlier record with one more file of its publication: name, its bytes those given.
 std::string recorded_too(std::string record, const std::string& name, const std::string& bytes) {
   char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a64(bytes)));
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(file_hash(bytes)));
   record.insert(record.rfind("fine\r\n"), "file\t" + std::string(hash) + "\t" + name + "\r\n");
   return record;
 }

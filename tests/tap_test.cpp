@@ -54,7 +54,7 @@ TEST(EventTap, ReadsEveryEventAsTheWholeFileIsReadWhateverThePieces) {
     }
     EXPECT_EQ(events, expected) << piece;
     EXPECT_EQ(file.bytes, kCalendar) << piece;
-    EXPECT_EQ(hash.value(), fnv1a64(kCalendar)) << piece;
+    EXPECT_EQ(hash.value(), file_hash(kCalendar)) << piece;
   }
 }
 

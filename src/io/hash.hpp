@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,23 +26,67 @@ class Fnv1a {
   uint32_t h_ = 2166136261u;
 };
 
-/// The 64-bit FNV-1a hash of a run of bytes: enough to tell a file edited since it was written;
-/// from, the hash of the bytes before them.
+/// The 64-bit FNV-1a hash of a run of bytes; from, the hash of the bytes before them.
 constexpr uint64_t fnv1a64(std::string_view bytes, uint64_t from = 14695981039346656037ull) {
   uint64_t h = from;
   for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return h;
 }
 
-/// The 64-bit FNV-1a hash fed a run of bytes at a time, as a file is written.
-class Fnv1a64 {
+/// A 64-bit hash of a file's bytes, fed a run at a time as the file is written, eight bytes a
+/// step: a file edited since it was written tells itself, and the hash costs little beside the
+/// writing. Each step is one-to-one in the hash so far, so two runs of the same length that
+/// differ in one place never meet; bytes are read as little-endian words, alike everywhere.
+class FileHash {
  public:
-  void add(std::string_view bytes) { h_ = fnv1a64(bytes, h_); }
-  uint64_t value() const { return h_; }
+  void add(std::string_view bytes) {
+    size_ += bytes.size();
+    size_t at = 0;
+    while (tail_size_ != 0 && tail_size_ < 8 && at < bytes.size())
+      tail_[tail_size_++] = bytes[at++];
+    if (tail_size_ == 8) {
+      h_ = step(h_, word(tail_));
+      tail_size_ = 0;
+    }
+    for (; at + 32 <= bytes.size(); at += 32) {
+      const char* p = bytes.data() + at;
+      h_ = step(step(step(step(h_, word(p)), word(p + 8)), word(p + 16)), word(p + 24));
+    }
+    for (; at + 8 <= bytes.size(); at += 8) h_ = step(h_, word(bytes.data() + at));
+    while (at < bytes.size()) tail_[tail_size_++] = bytes[at++];
+  }
+  uint64_t value() const {
+    char last[8] = {};
+    for (size_t i = 0; i < tail_size_; ++i) last[i] = tail_[i];
+    uint64_t h = step(step(h_, word(last)), size_);
+    h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+  }
 
  private:
-  uint64_t h_ = fnv1a64({});
+  static uint64_t word(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+  }
+  static uint64_t step(uint64_t h, uint64_t w) {
+    return (h ^ w) * 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t h_ = 0x243F6A8885A308D3ull;
+  uint64_t size_ = 0;
+  char tail_[8] = {};
+  size_t tail_size_ = 0;
 };
+
+/// The FileHash of a file's bytes.
+inline uint64_t file_hash(std::string_view bytes) {
+  FileHash h;
+  h.add(bytes);
+  return h.value();
+}
 
 /// A hash table's hash of names: cheap on a short one, and one the table trusts at any size
 /// (the standard library's for strings makes a small table compare every key instead).

@@ -68,6 +68,9 @@ const char* verb(Fault::Step step) {
 }  // namespace
 
 std::string shown_typed(std::string_view typed, bool utf8) {
+  // A path of printable ASCII, the usual one, is shown as it is in every character set.
+  if (std::all_of(typed.begin(), typed.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+    return std::string(typed);
   std::string shown = utf8 ? cp1252_of_utf8(typed) : std::string(typed);
   for (char& c : shown) {
     const char32_t ch = from_cp1252(static_cast<unsigned char>(c));

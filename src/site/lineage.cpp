@@ -6,22 +6,29 @@
 #include "io/hash.hpp"
 
 std::vector<uint64_t> team_games(const Site& site) {
-  std::vector<uint64_t> games;
+  // Each opponent by its name's hash, so that neither the teams' order nor their places count.
+  std::vector<uint64_t> names(site.teams.size());
+  std::transform(site.teams.begin(), site.teams.end(), names.begin(),
+                 [](const SiteTeam& t) { return fnv1a64(t.name); });
+  constexpr uint64_t kPrime = 1099511628211ull;
   const std::vector<PackedFixture>& packed = site.season.packed();
+  std::vector<uint64_t> games;
+  games.reserve(site.teams.size());
+  std::vector<std::pair<int, uint64_t>> rounds;
   for (size_t place = 0; place < site.teams.size(); ++place) {
-    std::vector<std::pair<int, std::string_view>> rounds;
+    rounds.clear();
     for (size_t line : site.teams[place].lines) {
       const LineText& t = site.texts[line];
       if (packed[line].kind == Fixture::other) continue;
       const uint32_t other = t.home == place ? t.away : t.home;
       const bool rest = packed[line].kind == Fixture::rest || other == kNoTeam;
-      rounds.emplace_back(packed[line].round, rest ? "" : site.teams[other].name);
+      rounds.emplace_back(packed[line].round, rest ? 0 : names[other]);
     }
     std::sort(rounds.begin(), rounds.end());
-    std::string text;
+    uint64_t h = fnv1a64({});
     for (const auto& [round, opponent] : rounds)
-      text += std::to_string(round) + '\t' + std::string(opponent) + '\n';
-    games.push_back(fnv1a64(text));
+      h = ((h ^ static_cast<uint64_t>(round)) * kPrime ^ opponent) * kPrime;
+    games.push_back(h);
   }
   return games;
 }

@@ -98,7 +98,7 @@ Stale remove_stale(const std::string& folder, const Record& earlier,
     if (one_of_now(folder, file.name, now)) continue;
     std::string path = path_in(folder, file.name), bytes;
     if (read_file_bytes(path, bytes, LONG_MAX) != 0) continue;  // gone already, or unreadable
-    if (fnv1a64(bytes) != file.hash) {
+    if (file_hash(bytes) != file.hash) {
       stale.edited.push_back(std::move(path));
       continue;
     }

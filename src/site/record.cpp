@@ -24,10 +24,12 @@ std::string utf8_of(std::string_view cp1252) {
   return out;
 }
 
+// Sixteen lower-case hex digits: a record lists a hash for every file, too many for snprintf.
 std::string hex64(uint64_t v) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-  return std::string(text, 16);
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (size_t i = 16; i-- > 0; v >>= 4) text[i] = kDigits[v & 0xF];
+  return text;
 }
 
 void line(std::string& out, std::initializer_list<std::string_view> fields) {

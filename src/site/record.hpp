@@ -28,7 +28,7 @@ struct RecordTeam {
   std::string uid_name;  ///< the name its events' UIDs are made from: the first one published
 };
 
-/// A file the publication wrote, by its name in the folder, with the FNV-1a 64 of its bytes.
+/// A file the publication wrote, by its name in the folder, with the FileHash of its bytes.
 struct RecordFile {
   std::string name;
   uint64_t hash = 0;

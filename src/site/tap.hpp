@@ -10,7 +10,7 @@
 #include "io/hash.hpp"
 #include "io/streams.hpp"
 
-/// Passes bytes on to `to`, hashing them (FNV-1a 64) on the way.
+/// Passes bytes on to `to`, hashing them (FileHash) on the way.
 class HashSink final : public Sink {
  public:
   explicit HashSink(Sink& to) noexcept : to_(to) {}
@@ -19,7 +19,7 @@ class HashSink final : public Sink {
 
  private:
   Sink& to_;
-  Fnv1a64 hash_;
+  FileHash hash_;
 };
 
 /// Passes a calendar's bytes on to `to` and reads each of its events back once it ends, as the
