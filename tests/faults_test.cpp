@@ -446,6 +446,9 @@ std::string circle_league(int teams, int lines) {
 // (resident, as GNU time tells it) stays within three lists and the largest file, with room
 // for the program itself, where holding the site took 45 lists. Measured, it writes the same.
 TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer's shadow memory and quarantine are no measure of the program's";
+#endif
   if (emulated() || access("/usr/bin/time", X_OK) != 0)
     GTEST_SKIP() << "needs GNU time, on the native program";
   const std::string list = circle_league(500, 80000);  // 4 MB, its campionato.ics 26 MB
