@@ -43,7 +43,7 @@ size_t fold_blanks(char* p, size_t at, size_t stop) {
 
 // fold_blanks for a line that holds the '?'s of lacking from first to last: as the folding only
 // drops blanks, each such '?' is still the same '?' of its line, counted from the line's start.
-size_t fold_lacking(char* p, size_t at, size_t stop, Lacking* first, Lacking* last) {
+size_t fold_lacking(char* p, size_t at, size_t stop, Lacking* first, const Lacking* last) {
   std::vector<size_t> rank;
   for (Lacking* l = first; l != last; ++l)
     rank.push_back(static_cast<size_t>(std::count(p + at, p + l->at, '?')));
