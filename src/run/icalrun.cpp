@@ -67,7 +67,7 @@ EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
     return earlier;
   }
   const IcalReadResult read = bytes.size() > most ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                                  : read_ical(bytes, earlier.file);
+                                                  : read_ical(std::move(bytes), earlier.file);
   if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;
