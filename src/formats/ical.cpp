@@ -269,8 +269,15 @@ class Writer {
   // form; these in its order, and by where they stand in the season (round and pair, the
   // league's part of the UID and its hash left out), each made from the file only when needed.
   std::vector<bool> used_, is_carried_;
-  std::vector<size_t> carried_;
-  std::vector<std::pair<std::string_view, size_t>> by_place_;
+  // Each carried event's places: its position, and where in its UID the place lies.
+  struct Spot {
+    uint32_t position;
+    uint16_t at, size;  // a carried UID is of kMostUid bytes at most
+  };
+  std::string_view spot(const Spot& s) const {
+    return previous_->events.uid(s.position).substr(s.at, s.size);
+  }
+  std::vector<Spot> by_place_;
   mutable std::string scratch_;  // the texts of the event being made
 };
 
@@ -973,13 +980,20 @@ void Writer::carry(const IcalFile& earlier) {
   const IcalEvents& events = earlier.events;
   used_.assign(events.size(), false);
   is_carried_.assign(events.size(), false);
-  for (size_t at = 0; at < events.size() && carried_.size() < most; ++at) {
+  for (size_t at = 0, carried = 0; at < events.size() && carried < most; ++at) {
     if (!carried_form(events.event(at), stem_)) continue;
-    carried_.push_back(at);
     is_carried_[at] = true;
-    for (std::string_view spot : uid_places(events.uid(at))) by_place_.emplace_back(spot, at);
+    ++carried;
+    const std::string_view uid = events.uid(at);
+    for (std::string_view place : uid_places(uid))
+      by_place_.push_back({static_cast<uint32_t>(at),
+                           static_cast<uint16_t>(place.data() - uid.data()),
+                           static_cast<uint16_t>(place.size())});
   }
-  std::sort(by_place_.begin(), by_place_.end());
+  // By place, and in the file's order within one.
+  std::sort(by_place_.begin(), by_place_.end(), [this](const Spot& a, const Spot& b) {
+    return spot(a) != spot(b) ? spot(a) < spot(b) : a.position < b.position;
+  });
 }
 
 // The earlier file's version of an event: by its UID, or else by its round and pair, an earlier
@@ -990,13 +1004,14 @@ size_t Writer::earlier_of(const Event& e) const {
   const size_t same = events.find(e.uid);
   if (same != IcalEvents::npos && is_carried_[same]) return same;
   const size_t from = stem_.size() - 1;  // the stem ends with the round's "g"
-  const std::string_view spot =
+  const std::string_view place =
       e.uid.substr(from, e.uid.size() - from - kHashDigits - 1 - kUidEnd.size());
   size_t chosen = IcalEvents::npos;
   const auto first =
-      std::lower_bound(by_place_.begin(), by_place_.end(), std::make_pair(spot, size_t{0}));
-  for (auto it = first; it != by_place_.end() && it->first == spot; ++it) {
-    const size_t old = it->second;
+      std::lower_bound(by_place_.begin(), by_place_.end(), place,
+                       [this](const Spot& s, std::string_view p) { return spot(s) < p; });
+  for (auto it = first; it != by_place_.end() && spot(*it) == place; ++it) {
+    const size_t old = it->position;
     if (used_[old] || listed(events.uid(old))) continue;
     if (chosen == IcalEvents::npos || cp1252_of_utf8(events.event(old).summary) == e.summary)
       chosen = old;
@@ -1005,30 +1020,25 @@ size_t Writer::earlier_of(const Event& e) const {
 }
 
 // Every event's UID the whole list gives, made once a run, the first time an earlier file holds
-// an event its calendar no longer has: kept in one buffer, sorted views into it.
+// an event its calendar no longer has: kept as their hashes, sorted, eight bytes a line.
 void Writer::list_uids() const {
   if (cache_.list_uids_made) return;
   Entry scratch;
-  std::vector<std::pair<size_t, size_t>> spans;
-  std::string& bytes = cache_.list_uid_bytes;
+  std::vector<uint64_t>& uids = cache_.list_uids;
+  uids.reserve(season_.packed().size());
   for (size_t at = 0; at < season_.packed().size(); ++at) {
     const Event e = made(at, scratch);
-    if (e.uid.empty()) continue;
-    spans.emplace_back(bytes.size(), e.uid.size());
-    bytes.append(e.uid);
+    if (!e.uid.empty()) uids.push_back(fnv1a64(e.uid));
   }
-  std::vector<std::string_view>& uids = cache_.list_uids;
-  uids.reserve(spans.size());
-  for (const auto& [offset, size] : spans) uids.emplace_back(bytes.data() + offset, size);
   std::sort(uids.begin(), uids.end());
   uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
   cache_.list_uids_made = true;
 }
 
-// Whether an event of the list has that UID.
+// Whether an event of the list has that UID (or one of the same 64-bit hash).
 bool Writer::listed(std::string_view uid) const {
   list_uids();
-  return std::binary_search(cache_.list_uids.begin(), cache_.list_uids.end(), uid);
+  return std::binary_search(cache_.list_uids.begin(), cache_.list_uids.end(), fnv1a64(uid));
 }
 
 // An earlier event the list still holds is another team's game, as in a file written for another
@@ -1036,9 +1046,8 @@ bool Writer::listed(std::string_view uid) const {
 void Writer::cancelled() {
   if (previous_ == nullptr) return;
   size_t left = season_.packed().size();  // cancelled ones at most: see most_events
-  for (size_t old : carried_) {
-    if (left == 0) break;
-    if (used_[old] || listed(previous_->events.uid(old))) continue;
+  for (size_t old = 0; old < is_carried_.size() && left != 0; ++old) {
+    if (!is_carried_[old] || used_[old] || listed(previous_->events.uid(old))) continue;
     cancel(previous_->events.event(old));
     handed_on();
     --left;

@@ -144,6 +144,7 @@ struct IcalEventsBuilder {
   std::vector<std::string> open;
   IcalEvent event;  // the one being read, made again for each
   IcalEvents::Span span;
+  std::vector<size_t> end_lines;  // by position, the line of each event's END
   bool closed = false;
 
   IcalReadError line(const IcalProperty& p, size_t begin, size_t end, size_t number);
@@ -164,7 +165,14 @@ IcalReadError IcalEventsBuilder::line(const IcalProperty& p, size_t begin, size_
   if (open.size() == 1) take_calendar_property(p, file);
   if (open.size() == 2 && open[1] == "VEVENT") {
     if (!take_event_property(p, event)) return IcalReadError::bad_sequence;
-    if (name == "UID") span.uid = p.second;
+    // An event's UID lies within 4 GiB of its start: a larger one is no line of ours to keep.
+    const size_t uid_at = static_cast<size_t>(p.second.data() - file.events.bytes_->data());
+    if (name == "UID" && (uid_at - span.begin > UINT32_MAX || p.second.size() > UINT32_MAX))
+      return IcalReadError::bad_line;
+    if (name == "UID") {
+      span.uid_at = static_cast<uint32_t>(uid_at - span.begin);
+      span.uid_size = static_cast<uint32_t>(p.second.size());
+    }
   }
   return IcalReadError::none;
 }
@@ -189,7 +197,7 @@ IcalReadError IcalEventsBuilder::end_component(const std::string& component, siz
   if (open.size() != 1 || component != "VEVENT") return IcalReadError::none;
   if (event.uid.empty()) return IcalReadError::no_uid;
   span.end = at;
-  span.end_line = number;
+  end_lines.push_back(number);
   file.events.spans_.push_back(span);
   return IcalReadError::none;
 }
@@ -214,17 +222,17 @@ IcalReadError IcalEventsBuilder::read(std::string& text, size_t& lines) {
 // The events sorted by UID; the line of the first event whose UID an earlier one has, or 0.
 size_t IcalEventsBuilder::same_uid() const {
   IcalEvents& events = file.events;
-  const std::vector<IcalEvents::Span>& spans = events.spans_;
-  events.by_uid_.resize(spans.size());
-  for (size_t i = 0; i < spans.size(); ++i) events.by_uid_[i] = i;
-  std::sort(events.by_uid_.begin(), events.by_uid_.end(), [&spans](size_t a, size_t b) {
-    return spans[a].uid != spans[b].uid ? spans[a].uid < spans[b].uid : a < b;
+  std::vector<uint32_t>& order = events.by_uid_;
+  order.resize(events.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&events](uint32_t a, uint32_t b) {
+    return events.uid(a) != events.uid(b) ? events.uid(a) < events.uid(b) : a < b;
   });
   size_t first = 0;
-  for (size_t i = 1; i < spans.size(); ++i) {
-    const IcalEvents::Span& later = spans[events.by_uid_[i]];
-    if (later.uid == spans[events.by_uid_[i - 1]].uid && (first == 0 || later.end_line < first))
-      first = later.end_line;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const size_t later = end_lines[order[i]];
+    if (events.uid(order[i]) == events.uid(order[i - 1]) && (first == 0 || later < first))
+      first = later;
   }
   return first;
 }
@@ -249,8 +257,8 @@ IcalEvent IcalEvents::event(size_t position) const {
 size_t IcalEvents::find(std::string_view uid) const {
   const auto found =
       std::lower_bound(by_uid_.begin(), by_uid_.end(), uid,
-                       [this](size_t at, std::string_view u) { return spans_[at].uid < u; });
-  return found != by_uid_.end() && spans_[*found].uid == uid ? *found : npos;
+                       [this](uint32_t at, std::string_view u) { return this->uid(at) < u; });
+  return found != by_uid_.end() && this->uid(*found) == uid ? *found : npos;
 }
 
 const IcalEvent& IcalEvents::kept(size_t position) const {
@@ -282,7 +290,7 @@ IcalReadResult read_ical(std::string&& bytes, IcalFile& file) {
   if (std::string_view(*text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
     text->erase(0, kByteOrderMark.size());
   unfold_in_place(*text);
-  IcalEventsBuilder builder{file, {}, {}, {}, false};
+  IcalEventsBuilder builder{file, {}, {}, {}, {}, false};
   builder.keep(text);
   size_t lines = 0;
   const IcalReadError e = builder.read(*text, lines);

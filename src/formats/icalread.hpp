@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,10 @@ class IcalEvents {
   size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
   /// The UID of the event at a position (0 for the file's first event).
-  std::string_view uid(size_t position) const { return spans_[position].uid; }
+  std::string_view uid(size_t position) const {
+    const Span& s = spans_[position];
+    return std::string_view(*bytes_).substr(s.begin + s.uid_at, s.uid_size);
+  }
   /// The event at a position, made from its lines.
   IcalEvent event(size_t position) const;
   /// The position of the event of that UID, or npos.
@@ -54,20 +58,19 @@ class IcalEvents {
   /// The event of that UID, kept made until the file goes; throws std::out_of_range when none.
   const IcalEvent& at(std::string_view uid) const;
   /// The positions in the order of their UIDs.
-  const std::vector<size_t>& by_uid() const { return by_uid_; }
+  const std::vector<uint32_t>& by_uid() const { return by_uid_; }
   static constexpr size_t npos = static_cast<size_t>(-1);
 
  private:
   friend struct IcalEventsBuilder;
   friend struct IcalFile;
   struct Span {
-    std::string_view uid;
-    size_t begin = 0, end = 0;  ///< its lines in the bytes, BEGIN:VEVENT to END:VEVENT
-    size_t end_line = 0;        ///< the line of its END
+    size_t begin = 0, end = 0;          ///< its lines in the bytes, BEGIN:VEVENT to END:VEVENT
+    uint32_t uid_at = 0, uid_size = 0;  ///< its UID's value, from begin
   };
   std::shared_ptr<std::string> bytes_;  // unfolded, each line ended by LF
   std::vector<Span> spans_;
-  std::vector<size_t> by_uid_;
+  std::vector<uint32_t> by_uid_;
   const IcalEvent& kept(size_t position) const;
   mutable std::map<size_t, IcalEvent> made_;  // those asked for by at() and in_order()
 };
