@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -985,10 +987,12 @@ void Writer::carry(const IcalFile& earlier) {
     is_carried_[at] = true;
     ++carried;
     const std::string_view uid = events.uid(at);
-    for (std::string_view place : uid_places(uid))
-      by_place_.push_back({static_cast<uint32_t>(at),
-                           static_cast<uint16_t>(place.data() - uid.data()),
-                           static_cast<uint16_t>(place.size())});
+    const std::vector<std::string_view> spots = uid_places(uid);
+    std::transform(
+        spots.begin(), spots.end(), std::back_inserter(by_place_), [at, uid](std::string_view s) {
+          return Spot{static_cast<uint32_t>(at), static_cast<uint16_t>(s.data() - uid.data()),
+                      static_cast<uint16_t>(s.size())};
+        });
   }
   // By place, and in the file's order within one.
   std::sort(by_place_.begin(), by_place_.end(), [this](const Spot& a, const Spot& b) {
@@ -1004,13 +1008,13 @@ size_t Writer::earlier_of(const Event& e) const {
   const size_t same = events.find(e.uid);
   if (same != IcalEvents::npos && is_carried_[same]) return same;
   const size_t from = stem_.size() - 1;  // the stem ends with the round's "g"
-  const std::string_view place =
+  const std::string_view wanted =
       e.uid.substr(from, e.uid.size() - from - kHashDigits - 1 - kUidEnd.size());
   size_t chosen = IcalEvents::npos;
   const auto first =
-      std::lower_bound(by_place_.begin(), by_place_.end(), place,
+      std::lower_bound(by_place_.begin(), by_place_.end(), wanted,
                        [this](const Spot& s, std::string_view p) { return spot(s) < p; });
-  for (auto it = first; it != by_place_.end() && spot(*it) == place; ++it) {
+  for (auto it = first; it != by_place_.end() && spot(*it) == wanted; ++it) {
     const size_t old = it->position;
     if (used_[old] || listed(events.uid(old))) continue;
     if (chosen == IcalEvents::npos || cp1252_of_utf8(events.event(old).summary) == e.summary)

@@ -76,7 +76,7 @@ std::string_view bare_name(std::string_view name) {
 // they are.
 void upper_name(std::string& text, const IcalProperty& p) {
   char* at = &text[static_cast<size_t>(p.first.data() - text.data())];
-  for (char* end = at + bare_name(p.first).size(); at != end; ++at)
+  for (const char* end = at + bare_name(p.first).size(); at != end; ++at)
     if (*at >= 'a' && *at <= 'z') *at = static_cast<char>(*at - 32);
 }
 
@@ -244,8 +244,8 @@ IcalEvent IcalEvents::event(size_t position) const {
   const std::string_view text(*bytes_);
   int depth = 0;
   IcalProperty p;
-  for (size_t at = span.begin; at < span.end; at = text.find('\n', at) + 1) {
-    split_line(text.substr(at, text.find('\n', at) - at), p);
+  for (size_t line = span.begin; line < span.end; line = text.find('\n', line) + 1) {
+    split_line(text.substr(line, text.find('\n', line) - line), p);
     const std::string_view name = bare_name(p.first);
     if (name == "BEGIN") ++depth;
     if (name == "END") --depth;
