@@ -445,6 +445,9 @@ std::string circle_league(int teams, int lines) {
 // The site is written a file at a time, each let go once in its temporary: the run's peak
 // (resident, as GNU time tells it) stays within three lists and the largest file, with room
 // for the program itself, where holding the site took 45 lists. Measured, it writes the same.
+// Published again over that site, the last rounds gone, every earlier calendar is read back,
+// its games compared and the missing ones cancelled: the earlier campionato.ics is held once
+// beside all that, within the same bound and that file, where holding it read took 60 lists.
 TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitizer's shadow memory and quarantine are no measure of the program's";
@@ -456,24 +459,37 @@ TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
   plain.args = {"--sito", "sito", "--stagione", "2026"};
   plain.limits = "export SOURCE_DATE_EPOCH=1797552000;";
   plain.into_folders = true;
-  const Outcome whole = run_wired({{"originale.txt", list}}, "", plain);
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  Wiring measured = plain;
-  measured.wrapper = "/usr/bin/time -f %M -o peak";
-  Outcome r = run_wired({{"originale.txt", list}}, "", measured);
-  const long peak_kib = std::atol(r.files["peak"].c_str());
-  r.files.erase("peak");
-  EXPECT_EQ(r.out, whole.out);
-  EXPECT_EQ(r.err, whole.err);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.files == whole.files);
-  size_t largest = 0;
-  for (const auto& [name, bytes] : whole.files)
-    if (name.rfind("sito/", 0) == 0) largest = std::max(largest, bytes.size());
-  constexpr size_t kProgramRoom = 16u << 20;  // the program, its buffers, a file's writing
-  EXPECT_GT(peak_kib, 0) << r.files.count("peak");
-  EXPECT_LE(static_cast<size_t>(peak_kib) * 1024, 3 * list.size() + largest + kProgramRoom)
-      << "list " << list.size() << ", largest file " << largest;
+  const Outcome first = run_wired({{"originale.txt", list}}, "", plain);
+  ASSERT_EQ(first.status, 0) << first.err;
+  Files again = first.files;
+  again["originale.txt"] = circle_league(500, 78000);
+  const struct {
+    const char* what;
+    Files before;
+    bool held;  // the earlier league's calendar held as its own is written
+  } cases[] = {{"first", {{"originale.txt", list}}, false}, {"again", again, true}};
+  for (const auto& c : cases) {
+    const Outcome whole = run_wired(c.before, "", plain);
+    ASSERT_EQ(whole.status, 0) << c.what << ": " << whole.err;
+    Wiring measured = plain;
+    measured.wrapper = "/usr/bin/time -f %M -o peak";
+    Outcome r = run_wired(c.before, "", measured);
+    const long peak_kib = std::atol(r.files["peak"].c_str());
+    r.files.erase("peak");
+    EXPECT_EQ(r.out, whole.out) << c.what;
+    EXPECT_EQ(r.err, whole.err) << c.what;
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_TRUE(r.files == whole.files) << c.what;
+    size_t largest = 0;
+    for (const auto& [name, bytes] : whole.files)
+      if (name.rfind("sito/", 0) == 0) largest = std::max(largest, bytes.size());
+    const size_t held = c.held ? c.before.at("sito/campionato.ics").size() : 0;
+    const size_t list_size = c.before.at("originale.txt").size();
+    constexpr size_t kProgramRoom = 16u << 20;  // the program, its buffers, a file's writing
+    EXPECT_GT(peak_kib, 0) << c.what << ": " << r.files.count("peak");
+    EXPECT_LE(static_cast<size_t>(peak_kib) * 1024, 3 * list_size + largest + held + kProgramRoom)
+        << c.what << ": list " << list_size << ", largest file " << largest << ", held " << held;
+  }
 }
 
 // Memory that runs out at any step of a site's run, from reading the list to writing the

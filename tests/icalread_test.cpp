@@ -120,6 +120,42 @@ TEST(IcalRead, WhatIsNoCalendarSaysWhyAndWhere) {
   }
 }
 
+// Events are checked for a repeated UID once the file is read: still the fault told is the first
+// one in the file, counted in lines with the folds undone and the empty ones at the end dropped.
+TEST(IcalRead, TheFirstFaultOfTheFileIsTheOneTold) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    IcalReadError error;
+    size_t line;
+  };
+  const std::string head = "BEGIN:VCALENDAR\r\nPRODID:x\r\n", end = "END:VCALENDAR\r\n";
+  const auto event = [](const char* uid) {
+    return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nEND:VEVENT\r\n";
+  };
+  const Case cases[] = {
+      {"a UID twice, then a bad line", head + event("a") + event("b") + event("a") + "X\r\n" + end,
+       IcalReadError::same_uid, 11},
+      {"two UIDs twice, the later pair first",
+       head + event("a") + event("b") + event("b") + event("a") + end, IcalReadError::same_uid, 11},
+      {"a bad line, then a UID twice", head + "X\r\n" + event("a") + event("a") + end,
+       IcalReadError::bad_line, 3},
+      {"a UID folded, then a bad line", head + "BEGIN:VEVENT\r\nUID:a\r\n b\r\n\tc\r\nX\r\n",
+       IcalReadError::bad_line, 5},
+      {"an empty line within", head + "\r\n" + end, IcalReadError::bad_line, 3},
+      {"a fold onto an empty line", head + "\r\n X:y\r\n" + end, IcalReadError::none, 0},
+      {"empty lines at the end, no line end last", head + event("a") + end + "\r\n\n\r",
+       IcalReadError::none, 0},
+      {"the same UID in two cases", head + event("a") + event("A") + end, IcalReadError::none, 0},
+  };
+  for (const Case& c : cases) {
+    IcalFile file;
+    const IcalReadResult r = read_ical(c.bytes, file);
+    EXPECT_EQ(r.error, c.error) << c.what;
+    EXPECT_EQ(r.line, c.line) << c.what;
+  }
+}
+
 TEST(IcalRead, OnlyThisProgramsProductIdIsItsOwn) {
   const std::pair<const char*, bool> cases[] = {
       {"-//calendario//calendario 1.0.0//IT", true},

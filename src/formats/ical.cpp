@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -246,9 +248,10 @@ class Writer {
   void revised(const Event& e, const IcalEvent* old);
   Revision revision(const Event& e, const IcalEvent* old);
   void cancel(const IcalEvent& old);
-  const std::set<std::string>& list_uids() const;
+  void list_uids() const;
+  bool listed(std::string_view uid) const;
   void carry(const IcalFile& earlier);
-  const IcalEvent* earlier_of(const Event& e) const;
+  size_t earlier_of(const Event& e) const;
 
   const Season& season_;
   const Stamp stamp_;
@@ -262,14 +265,21 @@ class Writer {
   const std::string& stem_;      // every UID's beginning
   const std::string_view team_;  // the calendar's own, in most of the events it makes
   mutable const IcalCache::Word* own_ = nullptr;  // its word, once looked up
-  std::vector<Entry> loose_;    // this calendar's events the cache had no room for, made again
-                                // when written: a calendar's bytes are never held whole
-  std::set<std::string> uids_;  // the events written, when there is an earlier file
-  // The earlier file's events in the program's own form, in its order, by UID, and by where they
-  // stand in the season (round and pair, the league's part of the UID and its hash left out).
-  std::vector<const IcalEvent*> carried_;
-  std::map<std::string_view, const IcalEvent*> by_uid_;
-  std::multimap<std::string_view, const IcalEvent*> by_place_;
+  std::vector<Entry> loose_;  // this calendar's events the cache had no room for, made again
+                              // when written: a calendar's bytes are never held whole
+  // By the earlier file's positions: the events written over, and those in the program's own
+  // form; these in its order, and by where they stand in the season (round and pair, the
+  // league's part of the UID and its hash left out), each made from the file only when needed.
+  std::vector<bool> used_, is_carried_;
+  // Each carried event's places: its position, and where in its UID the place lies.
+  struct Spot {
+    uint32_t position;
+    uint16_t at, size;  // a carried UID is of kMostUid bytes at most
+  };
+  std::string_view spot(const Spot& s) const {
+    return previous_->events.uid(s.position).substr(s.at, s.size);
+  }
+  std::vector<Spot> by_place_;
   mutable std::string scratch_;  // the texts of the event being made
 };
 
@@ -832,7 +842,7 @@ bool our_moment(const IcalProperty& p, std::string_view name, bool& day, int64_t
 // escapes them, within what a list's line and a league's name make.
 bool our_text(const IcalProperty* p) {
   if (p == nullptr) return true;
-  const std::string& v = p->second;
+  const std::string_view v = p->second;
   return v.size() <= kMostCarriedText && written_text(cp1252_of_utf8(unescaped_text(v))) == v;
 }
 
@@ -878,15 +888,19 @@ void Writer::event(size_t at, const Place& p) {
   if (!by_place_.empty()) list_uids();  // made before the event, which it would overwrite
   Entry scratch;
   const Event e = made(at, scratch);
-  const IcalEvent* const old = earlier_of(e);
-  if (old != nullptr && old->uid != e.uid) {
+  const size_t found = earlier_of(e);
+  std::optional<IcalEvent> old;
+  if (found != IcalEvents::npos) {
+    old = previous_->events.event(found);
+    used_[found] = true;
+  }
+  if (old && old->uid != e.uid) {
     append_line(out, "BEGIN", "VEVENT");
     append_line(out, "UID", old->uid);
   } else {
     out.append(text, entry.split);
   }
-  uids_.insert(old != nullptr ? old->uid : std::string(e.uid));
-  revised(e, old);
+  revised(e, old ? &*old : nullptr);
   out.append(text + after, entry.size - after);
 }
 
@@ -965,44 +979,70 @@ void Writer::cancel(const IcalEvent& old) {
 // of the list holds at most, so that a forged file cannot grow the calendar.
 void Writer::carry(const IcalFile& earlier) {
   const size_t most = most_events(season_.packed().size());
-  for (const IcalEvent* e : earlier.in_order()) {
-    if (carried_.size() == most) break;
-    if (!carried_form(*e, stem_)) continue;
-    carried_.push_back(e);
-    by_uid_.emplace(e->uid, e);
-    for (std::string_view spot : uid_places(e->uid)) by_place_.emplace(spot, e);
+  const IcalEvents& events = earlier.events;
+  used_.assign(events.size(), false);
+  is_carried_.assign(events.size(), false);
+  for (size_t at = 0, carried = 0; at < events.size() && carried < most; ++at) {
+    if (!carried_form(events.event(at), stem_)) continue;
+    is_carried_[at] = true;
+    ++carried;
+    const std::string_view uid = events.uid(at);
+    const std::vector<std::string_view> spots = uid_places(uid);
+    std::transform(
+        spots.begin(), spots.end(), std::back_inserter(by_place_), [at, uid](std::string_view s) {
+          return Spot{static_cast<uint32_t>(at), static_cast<uint16_t>(s.data() - uid.data()),
+                      static_cast<uint16_t>(s.size())};
+        });
   }
+  // By place, and in the file's order within one.
+  std::sort(by_place_.begin(), by_place_.end(), [this](const Spot& a, const Spot& b) {
+    return spot(a) != spot(b) ? spot(a) < spot(b) : a.position < b.position;
+  });
 }
 
 // The earlier file's version of an event: by its UID, or else by its round and pair, an earlier
-// event no other of the list's events names, the one of the same title first.
-const IcalEvent* Writer::earlier_of(const Event& e) const {
-  if (const auto found = by_uid_.find(e.uid); found != by_uid_.end()) return found->second;
+// event no other of the list's events names, the one of the same title first; npos for none.
+size_t Writer::earlier_of(const Event& e) const {
+  if (previous_ == nullptr) return IcalEvents::npos;
+  const IcalEvents& events = previous_->events;
+  const size_t same = events.find(e.uid);
+  if (same != IcalEvents::npos && is_carried_[same]) return same;
   const size_t from = stem_.size() - 1;  // the stem ends with the round's "g"
-  const std::string_view spot =
+  const std::string_view wanted =
       e.uid.substr(from, e.uid.size() - from - kHashDigits - 1 - kUidEnd.size());
-  const IcalEvent* chosen = nullptr;
-  const auto [first, last] = by_place_.equal_range(spot);
-  for (auto it = first; it != last; ++it) {
-    const IcalEvent* old = it->second;
-    if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;
-    if (chosen == nullptr || cp1252_of_utf8(old->summary) == e.summary) chosen = old;
+  size_t chosen = IcalEvents::npos;
+  const auto first =
+      std::lower_bound(by_place_.begin(), by_place_.end(), wanted,
+                       [this](const Spot& s, std::string_view p) { return spot(s) < p; });
+  for (auto it = first; it != by_place_.end() && spot(*it) == wanted; ++it) {
+    const size_t old = it->position;
+    if (used_[old] || listed(events.uid(old))) continue;
+    if (chosen == IcalEvents::npos || cp1252_of_utf8(events.event(old).summary) == e.summary)
+      chosen = old;
   }
   return chosen;
 }
 
 // Every event's UID the whole list gives, made once a run, the first time an earlier file holds
-// an event its calendar no longer has.
-const std::set<std::string>& Writer::list_uids() const {
-  if (!cache_.list_uids_made) {
-    Entry scratch;
-    for (size_t at = 0; at < season_.packed().size(); ++at) {
-      const Event e = made(at, scratch);
-      if (!e.uid.empty()) cache_.list_uids.emplace(e.uid);
-    }
-    cache_.list_uids_made = true;
+// an event its calendar no longer has: kept as their hashes, sorted, eight bytes a line.
+void Writer::list_uids() const {
+  if (cache_.list_uids_made) return;
+  Entry scratch;
+  std::vector<uint64_t>& uids = cache_.list_uids;
+  uids.reserve(season_.packed().size());
+  for (size_t at = 0; at < season_.packed().size(); ++at) {
+    const Event e = made(at, scratch);
+    if (!e.uid.empty()) uids.push_back(fnv1a64(e.uid));
   }
-  return cache_.list_uids;
+  std::sort(uids.begin(), uids.end());
+  uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+  cache_.list_uids_made = true;
+}
+
+// Whether an event of the list has that UID (or one of the same 64-bit hash).
+bool Writer::listed(std::string_view uid) const {
+  list_uids();
+  return std::binary_search(cache_.list_uids.begin(), cache_.list_uids.end(), fnv1a64(uid));
 }
 
 // An earlier event the list still holds is another team's game, as in a file written for another
@@ -1010,10 +1050,9 @@ const std::set<std::string>& Writer::list_uids() const {
 void Writer::cancelled() {
   if (previous_ == nullptr) return;
   size_t left = season_.packed().size();  // cancelled ones at most: see most_events
-  for (const IcalEvent* old : carried_) {
-    if (left == 0) break;
-    if (uids_.count(old->uid) != 0 || list_uids().count(old->uid) != 0) continue;
-    cancel(*old);
+  for (size_t old = 0; old < is_carried_.size() && left != 0; ++old) {
+    if (!is_carried_[old] || used_[old] || listed(previous_->events.uid(old))) continue;
+    cancel(previous_->events.event(old));
     handed_on();
     --left;
   }

@@ -108,7 +108,8 @@ struct IcalCache {
   static constexpr size_t kWordSlots = 64;  ///< twice a league's teams, to begin with
   std::deque<Word> words;  ///< each team's, in the order met; they stay where they are
   NameSlots<const Word*, WordName> word_slots{WordName{}, kWordSlots};  ///< the words by name
-  std::set<std::string> list_uids;  ///< every event's UID the list gives, once needed
+  /// The hashes (fnv1a64) of every event's UID the list gives, sorted, once needed.
+  std::vector<uint64_t> list_uids;
   bool list_uids_made = false;
 };
 

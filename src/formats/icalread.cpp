@@ -1,6 +1,8 @@
 #include "formats/icalread.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 #include "codec/charset.hpp"
 
@@ -20,23 +22,28 @@ bool is_utf8(std::string_view bytes) {
   return true;
 }
 
-// The logical lines: a line that begins with a space or a tab goes on the one before.
-std::vector<std::string> unfolded(std::string_view text) {
-  std::vector<std::string> lines;
+// Undoes the folds in place, a line that begins with a space or a tab going on the one before:
+// each logical line written over the bytes it came from, ended by LF, the empty ones at the end
+// dropped. A logical line never holds a LF, and never grows past the bytes it was read from.
+void unfold_in_place(std::string& text) {
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  size_t to = 0;
   for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back().append(line.substr(1));
-    } else {
-      lines.emplace_back(line);
+    const size_t end = text.find('\n', at);
+    size_t size = end - at;
+    if (size != 0 && text[end - 1] == '\r') --size;
+    if (size != 0 && (text[at] == ' ' || text[at] == '\t') && to != 0) {
+      --to;  // the LF of the line before
+      ++at;
+      --size;
     }
+    if (to != at) std::memmove(&text[to], &text[at], size);
+    to += size;
+    text[to++] = '\n';
     at = end + 1;
   }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+  while (to != 0 && (to == 1 || text[to - 2] == '\n')) --to;
+  text.resize(to);
 }
 
 std::string upper(std::string_view s) {
@@ -53,38 +60,44 @@ bool split_line(std::string_view line, IcalProperty& property) {
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
     if (quoted || line[i] != ':') continue;
-    const size_t name_end = std::min(line.find(';'), i);
-    if (name_end == 0) return false;
-    property.first =
-        upper(line.substr(0, name_end)) + std::string(line.substr(name_end, i - name_end));
-    property.second = std::string(line.substr(i + 1));
+    if (std::min(line.find(';'), i) == 0) return false;
+    property = {line.substr(0, i), line.substr(i + 1)};
     return true;
   }
   return false;
 }
 
 // The property's name without its parameters.
-std::string_view bare_name(const std::string& name) {
-  return std::string_view(name).substr(0, name.find(';'));
+std::string_view bare_name(std::string_view name) {
+  return name.substr(0, name.find(';'));
+}
+
+// The name of a property read in the file's bytes put in upper case there, its parameters as
+// they are.
+void upper_name(std::string& text, const IcalProperty& p) {
+  char* at = &text[static_cast<size_t>(p.first.data() - text.data())];
+  for (const char* end = at + bare_name(p.first).size(); at != end; ++at)
+    if (*at >= 'a' && *at <= 'z') *at = static_cast<char>(*at - 32);
 }
 
 // The value of one parameter (TZID, VALUE), quotes taken off; empty when it is not there.
-std::string parameter(const std::string& name, std::string_view wanted) {
+std::string parameter(std::string_view name, std::string_view wanted) {
   for (size_t at = name.find(';'); at != std::string::npos; at = name.find(';', at + 1)) {
     const size_t eq = name.find('=', at);
     if (eq == std::string::npos) break;
-    if (upper(std::string_view(name).substr(at + 1, eq - at - 1)) != wanted) continue;
+    if (upper(name.substr(at + 1, eq - at - 1)) != wanted) continue;
     size_t end = name.find(';', eq);
-    std::string value = name.substr(eq + 1, end == std::string::npos ? end : end - eq - 1);
+    std::string_view value = name.substr(eq + 1, end == std::string::npos ? end : end - eq - 1);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
-    return value;
+    return std::string(value);
   }
   return {};
 }
 
 IcalMoment moment_of(const IcalProperty& p) {
-  return {p.second, parameter(p.first, "TZID"), upper(parameter(p.first, "VALUE")) == "DATE"};
+  return {std::string(p.second), parameter(p.first, "TZID"),
+          upper(parameter(p.first, "VALUE")) == "DATE"};
 }
 
 bool whole_number(std::string_view s, int& n) {
@@ -101,7 +114,7 @@ bool whole_number(std::string_view s, int& n) {
 bool take_event_property(const IcalProperty& p, IcalEvent& e) {
   const std::string_view name = bare_name(p.first);
   e.properties.push_back(p);
-  if (name == "UID") e.uid = p.second;
+  if (name == "UID") e.uid = p.second;  // the last one, as the span's
   if (name == "DTSTART") e.start = moment_of(p);
   if (name == "DTEND") e.end = moment_of(p);
   if (name == "SUMMARY") e.summary = unescaped_text(p.second);
@@ -121,84 +134,170 @@ void take_calendar_property(const IcalProperty& p, IcalFile& file) {
   if (name == "X-WR-CALNAME") file.name = unescaped_text(p.second);
 }
 
-// Reads the components' lines one at a time: the calendar's and its events' properties kept,
-// those of any other component (a time zone, an alarm) only checked for their BEGIN and END.
-class Reader {
- public:
-  explicit Reader(IcalFile& file) : file_(file) {}
-  IcalReadError line(const IcalProperty& p);
-  bool done() const { return closed_; }
-
- private:
-  IcalReadError begin(const std::string& component);
-  IcalReadError end(const std::string& component);
-
-  IcalFile& file_;
-  std::vector<std::string> open_;
-  IcalEvent event_;
-  bool closed_ = false;
-};
-
-IcalReadError Reader::line(const IcalProperty& p) {
-  if (closed_) return IcalReadError::no_calendar;
-  const std::string_view name = bare_name(p.first);
-  if (name == "BEGIN") return begin(upper(p.second));
-  if (open_.empty()) return IcalReadError::no_calendar;
-  if (name == "END") return end(upper(p.second));
-  if (open_.size() == 1) take_calendar_property(p, file_);
-  if (open_.size() == 2 && open_[1] == "VEVENT" && !take_event_property(p, event_))
-    return IcalReadError::bad_sequence;
-  return IcalReadError::none;
-}
-
-IcalReadError Reader::begin(const std::string& component) {
-  if (open_.empty() && component != "VCALENDAR") return IcalReadError::no_calendar;
-  if (!open_.empty() && component == "VCALENDAR") return IcalReadError::unbalanced;
-  if (open_.size() == 1 && component == "VEVENT") {
-    event_ = IcalEvent{};
-    event_.position = file_.events.size();
-  }
-  open_.push_back(component);
-  return IcalReadError::none;
-}
-
-IcalReadError Reader::end(const std::string& component) {
-  if (open_.back() != component) return IcalReadError::unbalanced;
-  open_.pop_back();
-  closed_ = open_.empty();
-  if (open_.size() != 1 || component != "VEVENT") return IcalReadError::none;
-  if (event_.uid.empty()) return IcalReadError::no_uid;
-  std::string uid = event_.uid;
-  if (!file_.events.emplace(std::move(uid), std::move(event_)).second)
-    return IcalReadError::same_uid;
-  return IcalReadError::none;
-}
-
 }  // namespace
 
+// Reads the components' lines one at a time: the calendar's properties kept, each event's checked
+// and its place in the bytes kept, those of any other component (a time zone, an alarm) only
+// checked for their BEGIN and END.
+struct IcalEventsBuilder {
+  IcalFile& file;
+  std::vector<std::string> open;
+  IcalEvent event;  // the one being read, made again for each
+  IcalEvents::Span span;
+  std::vector<size_t> end_lines;  // by position, the line of each event's END
+  bool closed = false;
+
+  IcalReadError line(const IcalProperty& p, size_t begin, size_t end, size_t number);
+  IcalReadError begin_component(const std::string& component, size_t at);
+  IcalReadError end_component(const std::string& component, size_t at, size_t number);
+  IcalReadError read(std::string& text, size_t& lines);
+  size_t same_uid() const;
+  void keep(std::shared_ptr<std::string> text) const { file.events.bytes_ = std::move(text); }
+};
+
+IcalReadError IcalEventsBuilder::line(const IcalProperty& p, size_t begin, size_t end,
+                                      size_t number) {
+  if (closed) return IcalReadError::no_calendar;
+  const std::string_view name = bare_name(p.first);
+  if (name == "BEGIN") return begin_component(upper(p.second), begin);
+  if (open.empty()) return IcalReadError::no_calendar;
+  if (name == "END") return end_component(upper(p.second), end, number);
+  if (open.size() == 1) take_calendar_property(p, file);
+  if (open.size() == 2 && open[1] == "VEVENT") {
+    if (!take_event_property(p, event)) return IcalReadError::bad_sequence;
+    // An event's UID lies within 4 GiB of its start: a larger one is no line of ours to keep.
+    const size_t uid_at = static_cast<size_t>(p.second.data() - file.events.bytes_->data());
+    if (name == "UID" && (uid_at - span.begin > UINT32_MAX || p.second.size() > UINT32_MAX))
+      return IcalReadError::bad_line;
+    if (name == "UID") {
+      span.uid_at = static_cast<uint32_t>(uid_at - span.begin);
+      span.uid_size = static_cast<uint32_t>(p.second.size());
+    }
+  }
+  return IcalReadError::none;
+}
+
+IcalReadError IcalEventsBuilder::begin_component(const std::string& component, size_t at) {
+  if (open.empty() && component != "VCALENDAR") return IcalReadError::no_calendar;
+  if (!open.empty() && component == "VCALENDAR") return IcalReadError::unbalanced;
+  if (open.size() == 1 && component == "VEVENT") {
+    event = IcalEvent{};
+    span = IcalEvents::Span{};
+    span.begin = at;
+  }
+  open.push_back(component);
+  return IcalReadError::none;
+}
+
+IcalReadError IcalEventsBuilder::end_component(const std::string& component, size_t at,
+                                               size_t number) {
+  if (open.back() != component) return IcalReadError::unbalanced;
+  open.pop_back();
+  closed = open.empty();
+  if (open.size() != 1 || component != "VEVENT") return IcalReadError::none;
+  if (event.uid.empty()) return IcalReadError::no_uid;
+  span.end = at;
+  end_lines.push_back(number);
+  file.events.spans_.push_back(span);
+  return IcalReadError::none;
+}
+
+// Every logical line of the unfolded bytes read, the names put in upper case; lines tells how
+// many were read.
+IcalReadError IcalEventsBuilder::read(std::string& text, size_t& lines) {
+  IcalProperty p;
+  for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    const size_t end = text.find('\n', at);
+    const std::string_view logical(text.data() + at, end - at);
+    ++lines;
+    // Checked once unfolded: a fold may fall inside a character.
+    if (!is_utf8(logical)) return IcalReadError::not_utf8;
+    if (!split_line(logical, p)) return IcalReadError::bad_line;
+    upper_name(text, p);
+    if (IcalReadError e = line(p, at, end + 1, lines); e != IcalReadError::none) return e;
+  }
+  return IcalReadError::none;
+}
+
+// The events sorted by UID; the line of the first event whose UID an earlier one has, or 0.
+size_t IcalEventsBuilder::same_uid() const {
+  IcalEvents& events = file.events;
+  std::vector<uint32_t>& order = events.by_uid_;
+  order.resize(events.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&events](uint32_t a, uint32_t b) {
+    return events.uid(a) != events.uid(b) ? events.uid(a) < events.uid(b) : a < b;
+  });
+  size_t first = 0;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const size_t later = end_lines[order[i]];
+    if (events.uid(order[i]) == events.uid(order[i - 1]) && (first == 0 || later < first))
+      first = later;
+  }
+  return first;
+}
+
+IcalEvent IcalEvents::event(size_t position) const {
+  IcalEvent e;
+  e.position = position;
+  const Span& span = spans_[position];
+  const std::string_view text(*bytes_);
+  int depth = 0;
+  IcalProperty p;
+  for (size_t line = span.begin; line < span.end; line = text.find('\n', line) + 1) {
+    split_line(text.substr(line, text.find('\n', line) - line), p);
+    const std::string_view name = bare_name(p.first);
+    if (name == "BEGIN") ++depth;
+    if (name == "END") --depth;
+    if (depth == 1 && name != "BEGIN" && name != "END") take_event_property(p, e);
+  }
+  return e;
+}
+
+size_t IcalEvents::find(std::string_view uid) const {
+  const auto found =
+      std::lower_bound(by_uid_.begin(), by_uid_.end(), uid,
+                       [this](uint32_t at, std::string_view u) { return this->uid(at) < u; });
+  return found != by_uid_.end() && this->uid(*found) == uid ? *found : npos;
+}
+
+const IcalEvent& IcalEvents::kept(size_t position) const {
+  auto found = made_.find(position);
+  if (found == made_.end()) found = made_.emplace(position, event(position)).first;
+  return found->second;
+}
+
+const IcalEvent& IcalEvents::at(std::string_view uid) const {
+  const size_t position = find(uid);
+  if (position == npos) throw std::out_of_range("no event of that UID");
+  return kept(position);
+}
+
 std::vector<const IcalEvent*> IcalFile::in_order() const {
-  std::vector<const IcalEvent*> order(events.size());
-  for (const auto& [uid, e] : events) order[e.position] = &e;
+  std::vector<const IcalEvent*> order;
+  order.reserve(events.size());
+  for (size_t at = 0; at < events.size(); ++at) order.push_back(&events.kept(at));
   return order;
 }
 
 IcalReadResult read_ical(std::string_view bytes, IcalFile& file) {
+  return read_ical(std::string(bytes), file);
+}
+
+IcalReadResult read_ical(std::string&& bytes, IcalFile& file) {
   file = IcalFile{};
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    bytes.remove_prefix(kByteOrderMark.size());
-  const std::vector<std::string> lines = unfolded(bytes);
-  Reader reader(file);
-  IcalProperty p;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    // Checked once unfolded: a fold may fall inside a character.
-    if (!is_utf8(lines[i])) return {IcalReadError::not_utf8, i + 1};
-    if (!split_line(lines[i], p)) return {IcalReadError::bad_line, i + 1};
-    if (IcalReadError e = reader.line(p); e != IcalReadError::none) return {e, i + 1};
-  }
-  if (!reader.done()) {
-    const IcalReadError e = lines.empty() ? IcalReadError::no_calendar : IcalReadError::unbalanced;
-    return {e, lines.size()};
-  }
+  auto text = std::make_shared<std::string>(std::move(bytes));
+  if (std::string_view(*text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text->erase(0, kByteOrderMark.size());
+  unfold_in_place(*text);
+  IcalEventsBuilder builder{file, {}, {}, {}, {}, false};
+  builder.keep(text);
+  size_t lines = 0;
+  const IcalReadError e = builder.read(*text, lines);
+  if (const size_t same = builder.same_uid(); same != 0) return {IcalReadError::same_uid, same};
+  if (e != IcalReadError::none) return {e, lines};
+  if (!builder.closed)
+    return {lines == 0 ? IcalReadError::no_calendar : IcalReadError::unbalanced, lines};
   return {};
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,8 +23,8 @@ struct IcalMoment {
 };
 
 /// One property of a component as written: its name in upper case with its parameters, and
-/// its value, unfolded and still escaped.
-using IcalProperty = std::pair<std::string, std::string>;
+/// its value, unfolded and still escaped; views into the bytes of the file read.
+using IcalProperty = std::pair<std::string_view, std::string_view>;
 
 /// One VEVENT of the file.
 struct IcalEvent {
@@ -38,13 +40,48 @@ struct IcalEvent {
   std::vector<IcalProperty> properties;  ///< every property of the event, in order
 };
 
+/// The events of a file read back, kept as the file's bytes once (unfolded in place) and where
+/// each event lies in them: an event is made whole only when it is asked for.
+class IcalEvents {
+ public:
+  size_t size() const { return spans_.size(); }
+  bool empty() const { return spans_.empty(); }
+  /// The UID of the event at a position (0 for the file's first event).
+  std::string_view uid(size_t position) const {
+    const Span& s = spans_[position];
+    return std::string_view(*bytes_).substr(s.begin + s.uid_at, s.uid_size);
+  }
+  /// The event at a position, made from its lines.
+  IcalEvent event(size_t position) const;
+  /// The position of the event of that UID, or npos.
+  size_t find(std::string_view uid) const;
+  /// The event of that UID, kept made until the file goes; throws std::out_of_range when none.
+  const IcalEvent& at(std::string_view uid) const;
+  /// The positions in the order of their UIDs.
+  const std::vector<uint32_t>& by_uid() const { return by_uid_; }
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+ private:
+  friend struct IcalEventsBuilder;
+  friend struct IcalFile;
+  struct Span {
+    size_t begin = 0, end = 0;          ///< its lines in the bytes, BEGIN:VEVENT to END:VEVENT
+    uint32_t uid_at = 0, uid_size = 0;  ///< its UID's value, from begin
+  };
+  std::shared_ptr<std::string> bytes_;  // unfolded, each line ended by LF
+  std::vector<Span> spans_;
+  std::vector<uint32_t> by_uid_;
+  const IcalEvent& kept(size_t position) const;
+  mutable std::map<size_t, IcalEvent> made_;  // those asked for by at() and in_order()
+};
+
 /// A calendar file read back.
 struct IcalFile {
   std::string product;                   ///< PRODID, as written
   std::string name;                      ///< X-WR-CALNAME, unescaped, UTF-8; empty when absent
   std::vector<IcalProperty> properties;  ///< the calendar's own properties, in order
-  std::map<std::string, IcalEvent, std::less<>> events;  ///< every VEVENT, by its UID
-  /// The events in the order the file holds them.
+  IcalEvents events;                     ///< every VEVENT, in order and by its UID
+  /// The events in the order the file holds them, each made and kept until the file goes.
   std::vector<const IcalEvent*> in_order() const;
 };
 
@@ -85,6 +122,8 @@ IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after);
 
 /// Reads bytes (CR LF or LF line ends, a byte-order mark allowed) into file.
 IcalReadResult read_ical(std::string_view bytes, IcalFile& file);
+/// The same, the file keeping the bytes given rather than a copy of them.
+IcalReadResult read_ical(std::string&& bytes, IcalFile& file);
 
 /// A TEXT value's characters: \\, \;, \, and \n (or \N) undone.
 std::string unescaped_text(std::string_view value);

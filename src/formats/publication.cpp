@@ -54,14 +54,17 @@ int64_t minutes(const DateTime& t) {
   return days_from_civil(t.date) * 1440 + int64_t{t.hour} * 60 + t.minute;
 }
 
-// What before held and now does not, in the order of their days and times.
-std::vector<GameChange> removed_games(std::map<std::string_view, Game>& left) {
+// What before held and now does not (those left, by position), in the order of their days and
+// times.
+std::vector<GameChange> removed_games(const IcalEvents& before, const std::vector<bool>& left) {
   std::vector<GameChange> removed;
-  for (auto& [uid, g] : left) {
+  for (size_t at : before.by_uid()) {
+    Game g;
+    if (!left[at] || !published_game(before.event(at), g)) continue;
     GameChange c;
     c.kind = GameChange::removed;
     c.round = g.round;
-    c.uid = uid;
+    c.uid = before.uid(at);
     c.home = std::move(g.home);
     c.away = std::move(g.away);
     c.before = g.start;
@@ -93,24 +96,27 @@ bool published_game(const IcalEvent& e, PublishedGame& g) {
   return true;
 }
 
-PublicationComparison::PublicationComparison(const IcalFile& before) {
-  for (const auto& [uid, event] : before.events)
-    if (Game g; published_game(event, g)) earlier_.emplace(uid, std::move(g));
+PublicationComparison::PublicationComparison(const IcalFile& before)
+    : before_(before.events), left_(before.events.size()) {
+  for (size_t at = 0; at < before_.size(); ++at)
+    if (Game g; published_game(before_.event(at), g)) left_[at] = true;
 }
 
 bool PublicationComparison::add(const IcalEvent& event) {
-  Game g;
+  Game g, earlier;
   if (!published_game(event, g)) return false;
-  const auto found = earlier_.find(event.uid);
-  GameChange c = change_of(event.uid, g, found != earlier_.end() ? &found->second : nullptr);
+  const size_t at = before_.find(event.uid);
+  const bool found = at != IcalEvents::npos && left_[at];
+  if (found) published_game(before_.event(at), earlier);
+  GameChange c = change_of(event.uid, g, found ? &earlier : nullptr);
   const bool differs = c.kind == GameChange::added || c.moved || c.swapped || c.relocated;
   if (differs) changes_.push_back(std::move(c));
-  if (found != earlier_.end()) earlier_.erase(found);
+  if (found) left_[at] = false;
   return differs;
 }
 
 std::vector<GameChange> PublicationComparison::finish() {
-  std::vector<GameChange> removed = removed_games(earlier_);
+  std::vector<GameChange> removed = removed_games(before_, left_);
   std::vector<GameChange> changes = std::move(changes_);
   changes.insert(changes.end(), removed.begin(), removed.end());
   std::stable_sort(changes.begin(), changes.end(),

@@ -41,6 +41,7 @@ bool published_game(const IcalEvent& event, PublishedGame& game);
 /// order, so that now need not be held whole.
 class PublicationComparison {
  public:
+  /// Compares with before, which stays until finish().
   explicit PublicationComparison(const IcalFile& before);
   /// The next event of now; its game, when it is one and differs from before's, is kept: true.
   bool add(const IcalEvent& event);
@@ -48,7 +49,8 @@ class PublicationComparison {
   std::vector<GameChange> finish();
 
  private:
-  std::map<std::string_view, PublishedGame> earlier_;  // before's games not met in now yet
+  const IcalEvents& before_;  // held by the caller while the comparison lasts
+  std::vector<bool> left_;    // by before's positions: its games not met in now yet
   std::vector<GameChange> changes_;
 };
 

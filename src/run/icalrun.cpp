@@ -22,6 +22,9 @@ Slurped slurp_file(const std::string& path, size_t most, std::string& bytes, int
   if (opened.not_a_file || err == ENOENT || err == EISDIR) return Slurped::nothing;
   if (err != 0) return Slurped::failed;
   const int fd = opened.fd.value;
+  // Read into room of the file's size at once: grown a block at a time, the bytes would be held
+  // twice as they move.
+  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(opened.size, most) + 1));
   char block[16384];
   Result<long> n;
   while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= most)
@@ -67,7 +70,7 @@ EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
     return earlier;
   }
   const IcalReadResult read = bytes.size() > most ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                                  : read_ical(bytes, earlier.file);
+                                                  : read_ical(std::move(bytes), earlier.file);
   if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;

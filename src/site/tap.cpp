@@ -37,7 +37,7 @@ void EventTap::cut() {
       one.reserve(kCalendarBegin.size() + event.size() + kCalendarEnd.size());
       one.append(kCalendarBegin).append(event).append(kCalendarEnd);
       IcalFile file;
-      if (read_ical(one, file) && file.events.size() == 1) take_(file.events.begin()->second);
+      if (read_ical(std::move(one), file) && file.events.size() == 1) take_(file.events.event(0));
     }
     done = scanned_ = end - 2;  // the next event's CR LF before its BEGIN stays
   }

@@ -23,6 +23,7 @@ constexpr std::string_view kFolderSeparator = "/";
 struct OpenedFile {
   Result<int> fd{-1, 0};
   bool not_a_file = false;
+  uint64_t size = 0;  ///< the file's bytes when opened: room to read it into at once
 };
 
 /// Opens name for reading as a plain descriptor (a C stream would only add its buffer), without

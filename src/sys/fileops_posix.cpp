@@ -27,7 +27,7 @@ OpenedFile open_to_read(const char* name) {
   if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
   if (err == 0 && !other && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     err = errno;
-  if (err == 0 && !other) return {{fd, 0}};
+  if (err == 0 && !other) return {{fd, 0}, false, static_cast<uint64_t>(st.st_size)};
   ::close(fd);
   return {{-1, err}, other};
 }

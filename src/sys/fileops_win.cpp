@@ -91,7 +91,10 @@ OpenedFile open_to_read(const char* name) {
     _close(fd.value);
     return {{-1, 0}, true};
   }
-  return {fd};
+  LARGE_INTEGER size{};
+  if (fd.ok() && GetFileSizeEx(reinterpret_cast<HANDLE>(_get_osfhandle(fd.value)), &size) == 0)
+    size.QuadPart = 0;
+  return {fd, false, static_cast<uint64_t>(size.QuadPart)};
 }
 
 // Console reads wait of themselves.
