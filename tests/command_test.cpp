@@ -507,12 +507,6 @@ std::vector<Outcome> run_in(const FolderRun& c, const std::string& folder) {
   return runs;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // Windows opens, reads, writes and moves in such a folder as in any other: the same files, byte
 // for byte, as in a plain one, the same lines told with '?' for the letters Windows-1252 lacks.
 TEST_P(CommandLineFolder, TakesAFolderOfAnyLetters) {

@@ -899,13 +899,6 @@ TEST(IcalCommand, RepublishingWithAnotherGroundRaisesThatGamesSequence) {
 
 namespace {
 
-// The text with every `from` replaced by `to`.
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // A league renamed on the command line (or named where it was not) republishes the same events:
 // every UID kept, the changed texts raising SEQUENCE once, nothing cancelled nor doubled; the
 // same run again changes nothing, whatever the clock.

@@ -137,7 +137,7 @@ void drop_rows(View& view, const std::string& holding) {
 }
 
 void rename_in_rows(View& view, const std::string& from, const std::string& to) {
-  for (std::string& row : view) row = season::replaced(row, from, to);
+  for (std::string& row : view) row = replaced(row, from, to);
 }
 
 // What a phone subscribed to campionato.ics shows after each step, from what it showed before.
@@ -213,7 +213,7 @@ View team_view(const View& league, const std::string& team) {
     if (has(row, " " + team + " - ") || has(row, " - " + team + " |"))
       rows.push_back(row);
     else if (has(row, " Riposo: " + team + " |"))
-      rows.push_back(season::replaced(row, " Riposo: " + team + " |", " Riposo |"));
+      rows.push_back(replaced(row, " Riposo: " + team + " |", " Riposo |"));
   }
   return rows;
 }

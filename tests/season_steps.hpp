@@ -33,12 +33,6 @@ inline const std::string kNoGround =
     "calendario: campi.txt: 3 squadre non hanno il campo nel file, cos\xEC le loro partite in "
     "casa restano senza luogo: Varese, Forl\xEC, Lecco\n";
 
-inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // The list without the lines that hold `what`.
 inline std::string without(const std::string& list, const std::string& what) {
   std::string kept;

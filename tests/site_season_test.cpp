@@ -130,8 +130,7 @@ const std::map<std::string, Check> kChecks = {
      [](const Files& before, const Files& now) {
        same_calendars(before, now);
        for (const char* page : {"sito/index.html", "sito/cantu.html"})
-         EXPECT_EQ(season::replaced(now.at(page), "ven 07/08/2026", "gio 06/08/2026"),
-                   before.at(page))
+         EXPECT_EQ(replaced(now.at(page), "ven 07/08/2026", "gio 06/08/2026"), before.at(page))
              << page;
      }},
     {"AddressReplaced",

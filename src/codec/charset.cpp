@@ -1,20 +1,7 @@
 #include "codec/charset.hpp"
 
 int utf8_of_cp1252(unsigned char b, char* out) {
-  char32_t c = from_cp1252(b);
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (c >> 12));
-  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (c & 0x3F));
-  return 3;
+  return utf8_of(from_cp1252(b), out);
 }
 
 int utf8_of(char32_t c, char* out) {
