@@ -726,51 +726,57 @@ std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines) {
   return lines;
 }
 
-int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err) {
+namespace {
+
+// What a site run reads before its league: the list, the folder held, the earlier record with
+// the settings it gives, and the grounds file.
+struct SiteInputs {
   FixtureList list;
-  if (Fault f = read_options_list(given, in, list)) {
-    report(err, Voice::command, f);
-    return 1;
-  }
   FolderLock lock;
-  const Held held = take_folder(given, lock, err, false);
-  if (held == Held::refused) return 1;
   Record record;
   Settled settled;
   Continuity c;
-  c.held = held == Held::held;
-  c.earlier = c.held ? earlier_record(given, record, settled, err) : nullptr;
-  if (!c.held) settled = settle_settings(given, nullptr);
-  const Options& options = settled.options;
   Grounds grounds;
-  if (Fault f = read_options_grounds(options, grounds)) {
+};
+
+// Whether the run may go on, its inputs read.
+bool read_site_inputs(const Options& given, Source& in, SiteInputs& s, TextWriter& err) {
+  if (Fault f = read_options_list(given, in, s.list)) {
     report(err, Voice::command, f);
-    return 1;
+    return false;
   }
-  std::vector<PackedFixture> fixtures = parse_fixtures(list.lines);  // read once for all
-  std::vector<uint32_t> named;
-  std::vector<SiteTeam> teams = site_teams(list.lines, fixtures, named);
-  if (teams.empty()) {
-    tell(err, Voice::command, no_teams_text(NoTeams::site));
-    return 1;
+  const Held held = take_folder(given, s.lock, err, false);
+  if (held == Held::refused) return false;
+  s.c.held = held == Held::held;
+  if (s.c.held) {
+    s.c.earlier = earlier_record(given, s.record, s.settled, err);
+  } else {
+    s.settled = settle_settings(given, nullptr);
   }
-  IcalRun run;
-  if (const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
-      doubt != SeasonDoubt::none) {
-    tell(err, Voice::command, ical_doubt_text(doubt, run, list.lines));
-    return 1;
+  if (Fault f = read_options_grounds(s.settled.options, s.grounds)) {
+    report(err, Voice::command, f);
+    return false;
   }
-  c.new_season = c.earlier != nullptr && c.earlier->first_year != run.first_year;
-  if (c.new_season) tell(err, Voice::command, new_season_text(run.first_year));
-  give_slugs(teams, c.earlier, c.new_season);
-  const Season season(list.lines, std::move(fixtures), run.first_year);
-  if (season.others().count > 0) {  // one line for the run, before its files
-    tell(err, Voice::command, other_lines_note(season.others(), list.lines, true, true));
-  }
-  tell_folded_names(err, folded_team_names(list, &season.packed()));
-  if (!options.grounds.empty()) tell_grounds(err, options, grounds, season, list.lines.size());
-  team_texts(teams, options.grounds.empty() ? nullptr : &grounds);
-  Site site{list.lines,
+  return true;
+}
+
+// The notes of the run, told once before its files: every game is in the site.
+void tell_site_notes(TextWriter& err, const SiteInputs& s, const Season& season) {
+  const std::vector<std::string_view>& lines = s.list.lines;
+  if (season.others().count > 0)
+    tell(err, Voice::command, other_lines_note(season.others(), lines, true, true));
+  tell_folded_names(err, folded_team_names(s.list, &season.packed()));
+  const Options& options = s.settled.options;
+  if (!options.grounds.empty()) tell_grounds(err, options, s.grounds, season, lines.size());
+}
+
+// The site of the season's league, with what its pages share made once.
+Site make_site(const SiteInputs& s, const Season& season, std::vector<SiteTeam> teams,
+               const IcalRun& run, const std::vector<uint32_t>& named) {
+  const Options& options = s.settled.options;
+  const Grounds* grounds = options.grounds.empty() ? nullptr : &s.grounds;
+  team_texts(teams, grounds);
+  Site site{s.list.lines,
             season,
             options.league,
             options.league.empty() ? std::string(kDefaultLeague) : options.league,
@@ -784,7 +790,7 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
             {},
             {},
             {},
-            options.grounds.empty() ? nullptr : &grounds,
+            grounds,
             {},
             {},
             {},
@@ -793,10 +799,38 @@ int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err)
   site.utf8 = options.utf8;
   // The events kept take at most a quarter of the list's text, as in the command line's runs.
   const size_t text =
-      std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
+      std::accumulate(s.list.lines.begin(), s.list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
   site.events.budget = std::max(site.events.budget, text / 4);
   line_texts(site, named);
-  carry_on(site, c);
-  return publish(site, options, run, c, lock, out, err);
+  return site;
+}
+
+}  // namespace
+
+int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err) {
+  SiteInputs s;
+  if (!read_site_inputs(given, in, s, err)) return 1;
+  const Options& options = s.settled.options;
+  std::vector<PackedFixture> fixtures = parse_fixtures(s.list.lines);  // read once for all
+  std::vector<uint32_t> named;
+  std::vector<SiteTeam> teams = site_teams(s.list.lines, fixtures, named);
+  if (teams.empty()) {
+    tell(err, Voice::command, no_teams_text(NoTeams::site));
+    return 1;
+  }
+  IcalRun run;
+  if (const SeasonDoubt doubt = settle_ical_run(fixtures, options.season, run);
+      doubt != SeasonDoubt::none) {
+    tell(err, Voice::command, ical_doubt_text(doubt, run, s.list.lines));
+    return 1;
+  }
+  s.c.new_season = s.c.earlier != nullptr && s.c.earlier->first_year != run.first_year;
+  if (s.c.new_season) tell(err, Voice::command, new_season_text(run.first_year));
+  give_slugs(teams, s.c.earlier, s.c.new_season);
+  const Season season(s.list.lines, std::move(fixtures), run.first_year);
+  tell_site_notes(err, s, season);
+  Site site = make_site(s, season, std::move(teams), run, named);
+  carry_on(site, s.c);
+  return publish(site, options, run, s.c, s.lock, out, err);
 }
