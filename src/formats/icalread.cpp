@@ -366,7 +366,7 @@ IcalReadResult read_ical(std::string&& bytes, IcalFile& file) {
   return read_ical(std::make_shared<const IcalBytes>(std::move(bytes)), file, unreadable);
 }
 
-IcalReadResult read_ical(std::shared_ptr<const IcalSource> source, IcalFile& file,
+IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
                          bool& unreadable) {
   file = IcalFile{};
   file.lines = std::make_shared<std::deque<std::string>>();

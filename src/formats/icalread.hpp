@@ -155,7 +155,7 @@ IcalReadResult read_ical(std::string_view bytes, IcalFile& file);
 IcalReadResult read_ical(std::string&& bytes, IcalFile& file);
 /// The same from a source, read a block at a time; the file keeps the source to read its
 /// events again. unreadable tells whether the source failed (the result is then no_calendar).
-IcalReadResult read_ical(std::shared_ptr<const IcalSource> source, IcalFile& file,
+IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
                          bool& unreadable);
 
 /// A TEXT value's characters: \\, \;, \, and \n (or \N) undone.
