@@ -446,8 +446,8 @@ std::string circle_league(int teams, int lines) {
 // (resident, as GNU time tells it) stays within three lists and the largest file, with room
 // for the program itself, where holding the site took 45 lists. Measured, it writes the same.
 // Published again over that site, the last rounds gone, every earlier calendar is read back,
-// its games compared and the missing ones cancelled: the earlier campionato.ics is held once
-// beside all that, within the same bound and that file, where holding it read took 60 lists.
+// its games compared and the missing ones cancelled: the earlier campionato.ics is read again an
+// event at a time, never held whole, so the run keeps the same bound.
 TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitizer's shadow memory and quarantine are no measure of the program's";
@@ -466,8 +466,7 @@ TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
   const struct {
     const char* what;
     Files before;
-    bool held;  // the earlier league's calendar held as its own is written
-  } cases[] = {{"first", {{"originale.txt", list}}, false}, {"again", again, true}};
+  } cases[] = {{"first", {{"originale.txt", list}}}, {"again", again}};
   for (const auto& c : cases) {
     const Outcome whole = run_wired(c.before, "", plain);
     ASSERT_EQ(whole.status, 0) << c.what << ": " << whole.err;
@@ -483,12 +482,11 @@ TEST(SiteMemory, PeakWithinThreeListsAndTheLargestFile) {
     size_t largest = 0;
     for (const auto& [name, bytes] : whole.files)
       if (name.rfind("sito/", 0) == 0) largest = std::max(largest, bytes.size());
-    const size_t held = c.held ? c.before.at("sito/campionato.ics").size() : 0;
     const size_t list_size = c.before.at("originale.txt").size();
     constexpr size_t kProgramRoom = 16u << 20;  // the program, its buffers, a file's writing
     EXPECT_GT(peak_kib, 0) << c.what << ": " << r.files.count("peak");
-    EXPECT_LE(static_cast<size_t>(peak_kib) * 1024, 3 * list_size + largest + held + kProgramRoom)
-        << c.what << ": list " << list_size << ", largest file " << largest << ", held " << held;
+    EXPECT_LE(static_cast<size_t>(peak_kib) * 1024, 3 * list_size + largest + kProgramRoom)
+        << c.what << ": list " << list_size << ", largest file " << largest;
   }
 }
 

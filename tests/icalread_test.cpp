@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "run/icalrun.hpp"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -197,6 +203,64 @@ TEST(IcalRead, ChangesBetweenTwoVersionsOfAnEvent) {
   IcalEvent day = before;
   day.start = {"20261220T230000", "", false};  // the same clock, no zone: another moment
   EXPECT_TRUE(changes_between(before, day).start);
+}
+
+// A file larger than the blocks it is read in: wherever a block ends, in a line end, just before
+// a fold's space or just after it, every event reads as written, and a fault past the block is
+// told on its own line.
+TEST(IcalRead, AFoldOrLineEndAcrossABlockReadsAsOne) {
+  constexpr size_t kBlock = 1 << 20;  // the reader's
+  const std::string head = "BEGIN:VCALENDAR\r\nPRODID:x\r\n";
+  const std::string text(200, 'n');
+  for (size_t back = 0; back < 6; ++back) {
+    // An event padded so that the next one's first fold, "\r\n ", lies across the block's end.
+    std::string bytes = head + "BEGIN:VEVENT\r\nUID:pad\r\nX-PAD:";
+    const std::string folded = "BEGIN:VEVENT\r\nUID:u\r\nDESCRIPTION:" + text.substr(0, 60);
+    const size_t rest = "\r\nEND:VEVENT\r\n"s.size() + folded.size();
+    bytes.append(kBlock - bytes.size() - rest - 4 + back, 'p');
+    bytes += "\r\nEND:VEVENT\r\n" + folded + "\r\n " + text.substr(60) + "\r\nEND:VEVENT\r\n";
+    const size_t lines = 10;
+    for (int i = 0; i < 3000; ++i)  // two blocks more
+      bytes += "BEGIN:VEVENT\r\nUID:e" + std::to_string(i) +
+               "\r\nSUMMARY:" + text.substr(0, 300 + i % 75) + "\r\n " + std::to_string(i) +
+               "\r\nEND:VEVENT\r\n";
+    IcalFile file;
+    ASSERT_TRUE(read_ical(bytes + "END:VCALENDAR\r\n", file)) << back;
+    ASSERT_EQ(file.events.size(), 3002u) << back;
+    EXPECT_EQ(file.events.at("u").description, text) << back;
+    EXPECT_EQ(file.events.at("pad").properties.size(), 2u) << back;
+    for (int i = 0; i < 3000; i += 7)
+      EXPECT_EQ(file.events.at("e" + std::to_string(i)).summary,
+                text.substr(0, 300 + i % 75) + std::to_string(i))
+          << back << " " << i;
+    const IcalReadResult bad = read_ical(bytes + "NO COLON\r\nEND:VCALENDAR\r\n", file);
+    EXPECT_EQ(bad.error, IcalReadError::bad_line) << back;
+    EXPECT_EQ(bad.line, lines + 3000 * 4 + 1) << back;
+  }
+}
+
+// An earlier calendar is read again from its file, an event at a time, while the run writes the
+// one that replaces it: moved over meanwhile, the file held still gives the earlier events.
+TEST(IcalRead, AnEarlierFileReplacedWhileHeldGivesItsOwnEvents) {
+  const std::string path = ::testing::TempDir() + "icalread-earlier.ics";
+  const std::string next = path + ".new";
+  const auto write = [](const std::string& name, std::string_view bytes) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(std::fclose(f), 0);
+  };
+  write(path, kFile);
+  const EarlierIcs earlier = read_earlier_ics(path, kFile.size());
+  ASSERT_EQ(earlier.state, EarlierIcs::ours);  // its PRODID is the program's
+  std::string replaced(kFile);
+  replaced.replace(replaced.find("SUMMARY:A -"), 11, "SUMMARY:C -");
+  write(next, replaced);
+  ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
+  EXPECT_EQ(earlier.file.events.at("a@x").summary, "A - B");
+  EXPECT_EQ(earlier.file.events.at("b@x").description, "Giornata 2, riposa\nCant\xC3\xB9; fine\\");
+  EXPECT_EQ(read_earlier_ics(path, kFile.size() - 1).state, EarlierIcs::unparsable);  // too big
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -134,10 +134,67 @@ void take_calendar_property(const IcalProperty& p, IcalFile& file) {
   if (name == "X-WR-CALNAME") file.name = unescaped_text(p.second);
 }
 
+// The logical lines of a source, read a block at a time: each with where its bytes lie in the
+// source, its folds undone and its line end taken off; a byte-order mark first is skipped.
+class IcalLines {
+ public:
+  explicit IcalLines(const IcalSource& source) : source_(source) {
+    if (have(kByteOrderMark.size() - 1) &&
+        std::string_view(buf_).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      at_ = kByteOrderMark.size();
+  }
+  bool failed() const { return failed_; }
+  bool next(std::string& logical, size_t& begin, size_t& end) {
+    size_t size = 0, whole = 0;
+    if (!physical(size, whole)) return false;
+    begin = base_ + at_;
+    logical.assign(buf_, at_, size);
+    at_ += whole;
+    while (physical(size, whole) && size != 0 && (buf_[at_] == ' ' || buf_[at_] == '\t')) {
+      logical.append(buf_, at_ + 1, size - 1);
+      at_ += whole;
+    }
+    end = base_ + at_;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kBlock = 1 << 20;
+  const IcalSource& source_;
+  std::string buf_;
+  size_t base_ = 0, at_ = 0;  // where buf_ begins in the source, and where the next line does
+  bool end_ = false, failed_ = false;
+
+  void more() {
+    buf_.erase(0, at_);
+    base_ += at_;
+    at_ = 0;
+    std::string block;
+    failed_ = !source_.read(base_ + buf_.size(), kBlock, block);
+    end_ = failed_ || block.size() < kBlock;
+    buf_ += block;
+  }
+  bool have(size_t i) {
+    while (at_ + i >= buf_.size() && !end_) more();
+    return at_ + i < buf_.size();
+  }
+  // The physical line at at_: its size without CR LF or LF, and with it.
+  bool physical(size_t& size, size_t& whole) {
+    size_t lf = 0;
+    while ((lf = buf_.find('\n', at_)) == std::string::npos && !end_) more();
+    if (at_ >= buf_.size()) return false;
+    const size_t stop = lf == std::string::npos ? buf_.size() : lf;
+    size = stop - at_;
+    whole = (lf == std::string::npos ? stop : stop + 1) - at_;
+    if (size != 0 && buf_[stop - 1] == '\r') --size;
+    return true;
+  }
+};
+
 }  // namespace
 
 // Reads the components' lines one at a time: the calendar's properties kept, each event's checked
-// and its place in the bytes kept, those of any other component (a time zone, an alarm) only
+// and its place in the file kept, those of any other component (a time zone, an alarm) only
 // checked for their BEGIN and END.
 struct IcalEventsBuilder {
   IcalFile& file;
@@ -147,31 +204,39 @@ struct IcalEventsBuilder {
   std::vector<size_t> end_lines;  // by position, the line of each event's END
   bool closed = false;
 
-  IcalReadError line(const IcalProperty& p, size_t begin, size_t end, size_t number);
+  IcalReadError line(std::string& logical, size_t begin, size_t end, size_t number);
   IcalReadError begin_component(const std::string& component, size_t at);
   IcalReadError end_component(const std::string& component, size_t at, size_t number);
-  IcalReadError read(std::string& text, size_t& lines);
+  IcalReadError read(IcalLines& lines, size_t& count);
   size_t same_uid() const;
-  void keep(std::shared_ptr<std::string> text) const { file.events.bytes_ = std::move(text); }
+  void keep(std::shared_ptr<const IcalSource> source) const {
+    file.events.source_ = std::move(source);
+  }
 };
 
-IcalReadError IcalEventsBuilder::line(const IcalProperty& p, size_t begin, size_t end,
+IcalReadError IcalEventsBuilder::line(std::string& logical, size_t begin, size_t end,
                                       size_t number) {
+  IcalProperty p;
+  // Checked once unfolded: a fold may fall inside a character.
+  if (!is_utf8(logical)) return IcalReadError::not_utf8;
+  if (!split_line(logical, p)) return IcalReadError::bad_line;
+  upper_name(logical, p);
   if (closed) return IcalReadError::no_calendar;
   const std::string_view name = bare_name(p.first);
   if (name == "BEGIN") return begin_component(upper(p.second), begin);
   if (open.empty()) return IcalReadError::no_calendar;
   if (name == "END") return end_component(upper(p.second), end, number);
-  if (open.size() == 1) take_calendar_property(p, file);
+  if (open.size() == 1) {
+    file.lines->push_back(std::move(logical));
+    split_line(file.lines->back(), p);
+    take_calendar_property(p, file);
+  }
   if (open.size() == 2 && open[1] == "VEVENT") {
     if (!take_event_property(p, event)) return IcalReadError::bad_sequence;
-    // An event's UID lies within 4 GiB of its start: a larger one is no line of ours to keep.
-    const size_t uid_at = static_cast<size_t>(p.second.data() - file.events.bytes_->data());
-    if (name == "UID" && (uid_at - span.begin > UINT32_MAX || p.second.size() > UINT32_MAX))
-      return IcalReadError::bad_line;
     if (name == "UID") {
-      span.uid_at = static_cast<uint32_t>(uid_at - span.begin);
-      span.uid_size = static_cast<uint32_t>(p.second.size());
+      span.uid_at = file.events.uids_->size();
+      span.uid_size = p.second.size();
+      file.events.uids_->append(p.second);
     }
   }
   return IcalReadError::none;
@@ -196,25 +261,29 @@ IcalReadError IcalEventsBuilder::end_component(const std::string& component, siz
   closed = open.empty();
   if (open.size() != 1 || component != "VEVENT") return IcalReadError::none;
   if (event.uid.empty()) return IcalReadError::no_uid;
+  event.properties.clear();  // they viewed lines gone
   span.end = at;
   end_lines.push_back(number);
   file.events.spans_.push_back(span);
   return IcalReadError::none;
 }
 
-// Every logical line of the unfolded bytes read, the names put in upper case; lines tells how
-// many were read.
-IcalReadError IcalEventsBuilder::read(std::string& text, size_t& lines) {
-  IcalProperty p;
-  for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
-    const size_t end = text.find('\n', at);
-    const std::string_view logical(text.data() + at, end - at);
-    ++lines;
-    // Checked once unfolded: a fold may fall inside a character.
-    if (!is_utf8(logical)) return IcalReadError::not_utf8;
-    if (!split_line(logical, p)) return IcalReadError::bad_line;
-    upper_name(text, p);
-    if (IcalReadError e = line(p, at, end + 1, lines); e != IcalReadError::none) return e;
+// Every logical line of the source read, an empty one only checked when a line follows it (the
+// empty ones at the end are dropped); count tells how many were read.
+IcalReadError IcalEventsBuilder::read(IcalLines& lines, size_t& count) {
+  std::string logical;
+  size_t begin = 0, end = 0, empty = 0;
+  while (lines.next(logical, begin, end)) {
+    if (logical.empty()) {
+      ++empty;
+      continue;
+    }
+    if (empty != 0) {
+      count += 1;
+      return IcalReadError::bad_line;
+    }
+    ++count;
+    if (IcalReadError e = line(logical, begin, end, count); e != IcalReadError::none) return e;
   }
   return IcalReadError::none;
 }
@@ -241,16 +310,24 @@ IcalEvent IcalEvents::event(size_t position) const {
   IcalEvent e;
   e.position = position;
   const Span& span = spans_[position];
-  const std::string_view text(*bytes_);
+  auto text = std::make_shared<std::string>();
+  if (!source_->read(span.begin, span.end - span.begin, *text) ||
+      text->size() != span.end - span.begin)
+    throw std::runtime_error("the calendar can no longer be read");
+  unfold_in_place(*text);
   int depth = 0;
   IcalProperty p;
-  for (size_t line = span.begin; line < span.end; line = text.find('\n', line) + 1) {
-    split_line(text.substr(line, text.find('\n', line) - line), p);
+  for (size_t line = 0; line < text->size(); line = text->find('\n', line) + 1) {
+    // Read again, the lines split as they did: a file changed since gives only what still does.
+    if (!split_line(std::string_view(*text).substr(line, text->find('\n', line) - line), p))
+      continue;
+    upper_name(*text, p);
     const std::string_view name = bare_name(p.first);
     if (name == "BEGIN") ++depth;
     if (name == "END") --depth;
     if (depth == 1 && name != "BEGIN" && name != "END") take_event_property(p, e);
   }
+  e.lines = std::move(text);
   return e;
 }
 
@@ -285,19 +362,25 @@ IcalReadResult read_ical(std::string_view bytes, IcalFile& file) {
 }
 
 IcalReadResult read_ical(std::string&& bytes, IcalFile& file) {
+  bool unreadable = false;
+  return read_ical(std::make_shared<const IcalBytes>(std::move(bytes)), file, unreadable);
+}
+
+IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
+                         bool& unreadable) {
   file = IcalFile{};
-  auto text = std::make_shared<std::string>(std::move(bytes));
-  if (std::string_view(*text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    text->erase(0, kByteOrderMark.size());
-  unfold_in_place(*text);
+  file.lines = std::make_shared<std::deque<std::string>>();
+  IcalLines lines(*source);
   IcalEventsBuilder builder{file, {}, {}, {}, {}, false};
-  builder.keep(text);
-  size_t lines = 0;
-  const IcalReadError e = builder.read(*text, lines);
+  builder.keep(source);
+  size_t count = 0;
+  const IcalReadError e = builder.read(lines, count);
+  unreadable = lines.failed();
+  if (unreadable) return {IcalReadError::no_calendar, 0};
   if (const size_t same = builder.same_uid(); same != 0) return {IcalReadError::same_uid, same};
-  if (e != IcalReadError::none) return {e, lines};
+  if (e != IcalReadError::none) return {e, count};
   if (!builder.closed)
-    return {lines == 0 ? IcalReadError::no_calendar : IcalReadError::unbalanced, lines};
+    return {count == 0 ? IcalReadError::no_calendar : IcalReadError::unbalanced, count};
   return {};
 }
 

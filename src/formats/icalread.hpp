@@ -2,8 +2,10 @@
 // a later publication needs them to tell what changed since this one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,10 +40,33 @@ struct IcalEvent {
   std::string stamp;                     ///< DTSTAMP as written (20261218T000000Z)
   std::string last_modified;             ///< LAST-MODIFIED as written, empty when absent
   std::vector<IcalProperty> properties;  ///< every property of the event, in order
+  std::shared_ptr<const std::string> lines;  ///< the event's lines, unfolded: what properties view
 };
 
-/// The events of a file read back, kept as the file's bytes once (unfolded in place) and where
-/// each event lies in them: an event is made whole only when it is asked for.
+/// Where a file's bytes are read, again and again: a calendar keeps only where each event lies
+/// and reads it back when it is asked for.
+class IcalSource {
+ public:
+  virtual ~IcalSource() = default;
+  /// Up to size bytes from at, fewer only at the end; false when they cannot be read.
+  virtual bool read(size_t at, size_t size, std::string& out) const = 0;
+};
+
+/// Bytes in memory as a source.
+class IcalBytes final : public IcalSource {
+ public:
+  explicit IcalBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  bool read(size_t at, size_t size, std::string& out) const override {
+    out.assign(std::string_view(bytes_).substr(std::min(at, bytes_.size()), size));
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+/// The events of a file read back, kept as their UIDs and where each event lies in the file: an
+/// event is read again and made whole only when it is asked for.
 class IcalEvents {
  public:
   size_t size() const { return spans_.size(); }
@@ -49,9 +74,10 @@ class IcalEvents {
   /// The UID of the event at a position (0 for the file's first event).
   std::string_view uid(size_t position) const {
     const Span& s = spans_[position];
-    return std::string_view(*bytes_).substr(s.begin + s.uid_at, s.uid_size);
+    return std::string_view(*uids_).substr(s.uid_at, s.uid_size);
   }
-  /// The event at a position, made from its lines.
+  /// The event at a position, made from its lines; throws std::runtime_error when the source
+  /// can no longer give them.
   IcalEvent event(size_t position) const;
   /// The position of the event of that UID, or npos.
   size_t find(std::string_view uid) const;
@@ -65,10 +91,12 @@ class IcalEvents {
   friend struct IcalEventsBuilder;
   friend struct IcalFile;
   struct Span {
-    size_t begin = 0, end = 0;          ///< its lines in the bytes, BEGIN:VEVENT to END:VEVENT
-    uint32_t uid_at = 0, uid_size = 0;  ///< its UID's value, from begin
+    size_t begin = 0, end = 0;  ///< its lines in the file, BEGIN:VEVENT to END:VEVENT
+    size_t uid_at = 0;          ///< its UID's value in uids_
+    size_t uid_size = 0;
   };
-  std::shared_ptr<std::string> bytes_;  // unfolded, each line ended by LF
+  std::shared_ptr<const IcalSource> source_;
+  std::shared_ptr<std::string> uids_ = std::make_shared<std::string>();  // one after another
   std::vector<Span> spans_;
   std::vector<uint32_t> by_uid_;
   const IcalEvent& kept(size_t position) const;
@@ -80,7 +108,8 @@ struct IcalFile {
   std::string product;                   ///< PRODID, as written
   std::string name;                      ///< X-WR-CALNAME, unescaped, UTF-8; empty when absent
   std::vector<IcalProperty> properties;  ///< the calendar's own properties, in order
-  IcalEvents events;                     ///< every VEVENT, in order and by its UID
+  std::shared_ptr<std::deque<std::string>> lines;  ///< what properties view
+  IcalEvents events;                               ///< every VEVENT, in order and by its UID
   /// The events in the order the file holds them, each made and kept until the file goes.
   std::vector<const IcalEvent*> in_order() const;
 };
@@ -124,6 +153,10 @@ IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after);
 IcalReadResult read_ical(std::string_view bytes, IcalFile& file);
 /// The same, the file keeping the bytes given rather than a copy of them.
 IcalReadResult read_ical(std::string&& bytes, IcalFile& file);
+/// The same from a source, read a block at a time; the file keeps the source to read its
+/// events again. unreadable tells whether the source failed (the result is then no_calendar).
+IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
+                         bool& unreadable);
 
 /// A TEXT value's characters: \\, \;, \, and \n (or \N) undone.
 std::string unescaped_text(std::string_view value);

@@ -12,27 +12,31 @@
 
 namespace {
 
-// The whole file, up to one byte past most: a larger file is not the program's. Nothing to read (a
-// missing file, a folder, what is no file) is for the write to complain about.
-enum class Slurped : char { read, nothing, failed };
+// An open file read again where each event lies, as long as the calendar read from it is kept:
+// its bytes are never all held at once.
+class FileSource final : public IcalSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  ~FileSource() override { close_descriptor(fd_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  bool read(size_t at, size_t size, std::string& out) const override {
+    out.resize(size);
+    size_t got = 0;
+    Result<long> n{1, 0};
+    while (got < size && (n = read_at(fd_, at + got, &out[got], chunk(size - got))).value > 0)
+      got += static_cast<size_t>(n.value);
+    out.resize(got);
+    code_ = n.err;
+    return n.err == 0;
+  }
+  int code() const { return code_; }
 
-Slurped slurp_file(const std::string& path, size_t most, std::string& bytes, int& err) {
-  const OpenedFile opened = open_to_read(path.c_str());
-  err = opened.fd.err;
-  if (opened.not_a_file || err == ENOENT || err == EISDIR) return Slurped::nothing;
-  if (err != 0) return Slurped::failed;
-  const int fd = opened.fd.value;
-  // Read into room of the file's size at once: grown a block at a time, the bytes would be held
-  // twice as they move.
-  bytes.reserve(static_cast<size_t>(std::min<uint64_t>(opened.size, most) + 1));
-  char block[16384];
-  Result<long> n;
-  while ((n = read_some(fd, block, sizeof block)).value > 0 && bytes.size() <= most)
-    bytes.append(block, static_cast<size_t>(n.value));
-  close_descriptor(fd);
-  err = n.err;
-  return err == 0 ? Slurped::read : Slurped::failed;
-}
+ private:
+  static long chunk(size_t left) { return static_cast<long>(std::min<size_t>(left, 1 << 30)); }
+  int fd_;
+  mutable int code_ = 0;
+};
 
 }  // namespace
 
@@ -60,18 +64,22 @@ SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, 
 
 EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
   EarlierIcs earlier;
-  std::string bytes;
-  int err = 0;
-  const Slurped slurped = slurp_file(path, most, bytes, err);
-  if (slurped == Slurped::nothing) return earlier;
-  if (slurped == Slurped::failed) {
+  const OpenedFile opened = open_to_read(path.c_str());
+  const int err = opened.fd.err;
+  if (opened.not_a_file || err == ENOENT || err == EISDIR) return earlier;
+  if (err != 0) {
     earlier.state = EarlierIcs::unreadable;
     earlier.code = err;
     return earlier;
   }
-  const IcalReadResult read = bytes.size() > most ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                                  : read_ical(std::move(bytes), earlier.file);
-  if (!read) {
+  auto source = std::make_shared<const FileSource>(opened.fd.value);
+  bool unreadable = false;
+  const IcalReadResult read = opened.size > most ? IcalReadResult{IcalReadError::no_calendar, 0}
+                                                 : read_ical(source, earlier.file, unreadable);
+  if (unreadable) {
+    earlier.state = EarlierIcs::unreadable;
+    earlier.code = source->code();
+  } else if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;
   } else {
@@ -79,6 +87,7 @@ EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
   }
   return earlier;
 }
+
 std::vector<std::string> grounds_notes(std::string_view file, const Grounds& grounds,
                                        const Season& season, size_t lines,
                                        const std::vector<size_t>& written) {

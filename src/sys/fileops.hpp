@@ -33,6 +33,9 @@ OpenedFile open_to_read(const char* name);
 /// Reads up to cap bytes into buf: how many, 0 at the end.
 Result<long> read_some(int fd, char* buf, long cap);
 
+/// Reads up to cap bytes from the file's byte at into buf: how many, 0 past the end.
+Result<long> read_at(int fd, uint64_t at, char* buf, long cap);
+
 /// Waits until fd, which has nothing to read yet, has something (or its end).
 void wait_for_input(int fd);
 

@@ -43,6 +43,12 @@ Result<long> read_some(int fd, char* buf, long cap) {
   return {static_cast<long>(n), 0};
 }
 
+Result<long> read_at(int fd, uint64_t at, char* buf, long cap) {
+  ssize_t n = ::pread(fd, buf, static_cast<size_t>(cap), static_cast<off_t>(at));
+  if (n < 0) return failure<long>(errno);
+  return {static_cast<long>(n), 0};
+}
+
 uint64_t run_seed() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -106,6 +106,11 @@ Result<long> read_some(int fd, char* buf, long cap) {
   return {n, 0};
 }
 
+Result<long> read_at(int fd, uint64_t at, char* buf, long cap) {
+  if (_lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0) return failure<long>(errno);
+  return read_some(fd, buf, cap);
+}
+
 uint64_t run_seed() {
   LARGE_INTEGER ticks{};
   QueryPerformanceCounter(&ticks);
