@@ -264,3 +264,38 @@ TEST(IcalRead, AnEarlierFileReplacedWhileHeldGivesItsOwnEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that can be read once, to be parsed, and never again, as a disk failing under the run.
+class ReadOnce final : public IcalSource {
+ public:
+  explicit ReadOnce(std::string bytes) : bytes_(std::move(bytes)) {}
+  bool read(size_t at, size_t size, std::string& out) const override {
+    if (spent_) return false;
+    out.assign(std::string_view(bytes_).substr(std::min(at, bytes_.size()), size));
+    if (at + size >= bytes_.size()) spent_ = true;
+    return true;
+  }
+
+ private:
+  std::string bytes_;
+  mutable bool spent_ = false;
+};
+
+// An earlier file that can no longer be read once parsed gives events of no property, which no
+// calendar carries: the run goes on, nothing thrown.
+TEST(IcalRead, AFileThatFailsAfterItsReadingGivesEventsOfNoProperty) {
+  IcalFile file;
+  bool unreadable = false;
+  ASSERT_TRUE(read_ical(std::make_shared<const ReadOnce>(std::string(kFile)), file, unreadable));
+  ASSERT_FALSE(unreadable);
+  ASSERT_EQ(file.events.size(), 2u);
+  const size_t a = file.events.find("a@x");
+  ASSERT_NE(a, IcalEvents::npos);
+  const IcalEvent e = file.events.event(a);
+  EXPECT_TRUE(e.properties.empty());
+  EXPECT_EQ(e.summary, "");
+}
+
+}  // namespace

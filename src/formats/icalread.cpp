@@ -311,9 +311,11 @@ IcalEvent IcalEvents::event(size_t position) const {
   e.position = position;
   const Span& span = spans_[position];
   auto text = std::make_shared<std::string>();
+  // A file that can no longer be read gives an event of no property, in no form the program
+  // writes: it is carried nowhere, its game counted as new, and the run goes on.
   if (!source_->read(span.begin, span.end - span.begin, *text) ||
       text->size() != span.end - span.begin)
-    throw std::runtime_error("the calendar can no longer be read");
+    return e;
   unfold_in_place(*text);
   int depth = 0;
   IcalProperty p;

@@ -76,8 +76,8 @@ class IcalEvents {
     const Span& s = spans_[position];
     return std::string_view(*uids_).substr(s.uid_at, s.uid_size);
   }
-  /// The event at a position, made from its lines; throws std::runtime_error when the source
-  /// can no longer give them.
+  /// The event at a position, made from its lines; one of no property when the source can no
+  /// longer give them.
   IcalEvent event(size_t position) const;
   /// The position of the event of that UID, or npos.
   size_t find(std::string_view uid) const;
