@@ -48,11 +48,7 @@ class FileHash {
       h_ = step(h_, word(tail_));
       tail_size_ = 0;
     }
-    for (; at + 32 <= bytes.size(); at += 32) {
-      const char* p = bytes.data() + at;
-      h_ = step(step(step(step(h_, word(p)), word(p + 8)), word(p + 16)), word(p + 24));
-    }
-    for (; at + 8 <= bytes.size(); at += 8) h_ = step(h_, word(bytes.data() + at));
+    at = whole_words(bytes, at);
     while (at < bytes.size()) tail_[tail_size_++] = bytes[at++];
   }
   uint64_t value() const {
@@ -71,6 +67,20 @@ class FileHash {
     w = __builtin_bswap64(w);
 #endif
     return w;
+  }
+  // The whole words of bytes from at, eight at a time while there are as many: the hash is kept
+  // in a local, which the bytes cannot alias, and so never stored between the steps.
+  size_t whole_words(std::string_view bytes, size_t at) {
+    uint64_t h = h_;
+    const char* p = bytes.data();
+    for (; at + 64 <= bytes.size(); at += 64) {
+      const char* q = p + at;
+      h = step(step(step(step(h, word(q)), word(q + 8)), word(q + 16)), word(q + 24));
+      h = step(step(step(step(h, word(q + 32)), word(q + 40)), word(q + 48)), word(q + 56));
+    }
+    for (; at + 8 <= bytes.size(); at += 8) h = step(h, word(p + at));
+    h_ = h;
+    return at;
   }
   static uint64_t step(uint64_t h, uint64_t w) {
     return (h ^ w) * 0x9E3779B97F4A7C15ull;

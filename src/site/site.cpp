@@ -314,7 +314,7 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
   std::vector<SiteFile> files;
   files.reserve(2 * std::max(site.teams.size(), c.teams.size()) + kAfterTeams);
   const auto add = [&](std::string_view slug, std::string_view extension) {
-    files.push_back({path_in(folder, std::string(slug).append(extension)), {}, {}, 0});
+    files.push_back({path_in(folder, slug, extension), {}, {}, 0});
   };
   const auto both = [&add](std::string_view slug) {
     add(slug, ".html");
