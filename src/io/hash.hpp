@@ -68,19 +68,20 @@ class FileHash {
 #endif
     return w;
   }
-  // The whole words of bytes from at, eight at a time while there are as many: the hash is kept
-  // in a local, which the bytes cannot alias, and so never stored between the steps.
+  // The whole words of bytes from at, sixteen at a time while there are as many; where they end.
+  // The hash stays in a local, which the bytes cannot alias, so it is never stored between steps.
   size_t whole_words(std::string_view bytes, size_t at) {
     uint64_t h = h_;
-    const char* p = bytes.data();
-    for (; at + 64 <= bytes.size(); at += 64) {
-      const char* q = p + at;
-      h = step(step(step(step(h, word(q)), word(q + 8)), word(q + 16)), word(q + 24));
-      h = step(step(step(step(h, word(q + 32)), word(q + 40)), word(q + 48)), word(q + 56));
+    const char* p = bytes.data() + at;
+    const char* const end = bytes.data() + bytes.size();
+    for (; end - p >= 128; p += 128) {
+      for (int i = 0; i < 128; i += 32)
+        h = step(step(step(step(h, word(p + i)), word(p + i + 8)), word(p + i + 16)),
+                 word(p + i + 24));
     }
-    for (; at + 8 <= bytes.size(); at += 8) h = step(h, word(p + at));
+    for (; end - p >= 8; p += 8) h = step(h, word(p));
     h_ = h;
-    return at;
+    return static_cast<size_t>(p - bytes.data());
   }
   static uint64_t step(uint64_t h, uint64_t w) {
     return (h ^ w) * 0x9E3779B97F4A7C15ull;

@@ -44,13 +44,13 @@ void line(std::string& out, std::initializer_list<std::string_view> fields) {
 
 // A key's line of one Windows-1252 value, as UTF-8.
 void utf8_line(std::string& out, std::string_view key, std::string_view cp1252) {
-  out.append(key).append(1, '\t');
+  out.append(key).append("\t");
   append_utf8(out, cp1252);
   out += "\r\n";
 }
 
 void team_line(std::string& out, const RecordTeam& t) {
-  out.append(kStates[t.state]).append(1, '\t').append(t.slug).append(1, '\t');
+  out.append(kStates[t.state]).append("\t").append(t.slug).append("\t");
   append_hex64(out, t.games);
   out += '\t';
   append_utf8(out, t.name);
@@ -62,7 +62,7 @@ void team_line(std::string& out, const RecordTeam& t) {
 void file_line(std::string& out, const RecordFile& f) {
   out.append("file\t");
   append_hex64(out, f.hash);
-  out.append(1, '\t').append(f.name).append("\r\n");
+  out.append("\t").append(f.name).append("\r\n");
 }
 
 // A generous guess at the text's size, so that it is made in one allocation.
