@@ -16,6 +16,11 @@ constexpr std::string_view kStates[] = {"squadra", "uscita", "segue"};
 // Windows-1252 as UTF-8 after out's bytes; a line break, which the record's lines cannot hold, as
 // a space.
 void append_utf8(std::string& out, std::string_view cp1252) {
+  // Plain ASCII, the usual name, is the same bytes in UTF-8.
+  if (std::all_of(cp1252.begin(), cp1252.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    out.append(cp1252);
+    return;
+  }
   for (char c : cp1252) {
     char utf8[3];
     const char b = c == '\r' || c == '\n' ? ' ' : c;
