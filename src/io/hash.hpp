@@ -75,9 +75,10 @@ class FileHash {
     const char* p = bytes.data() + at;
     const char* const end = bytes.data() + bytes.size();
     for (; end - p >= 128; p += 128) {
-      for (int i = 0; i < 128; i += 32)
+      for (int i = 0; i < 128; i += 32) {
         h = step(step(step(step(h, word(p + i)), word(p + i + 8)), word(p + i + 16)),
                  word(p + i + 24));
+      }
     }
     for (; end - p >= 8; p += 8) h = step(h, word(p));
     h_ = h;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "codec/charset.hpp"
 
@@ -70,18 +71,23 @@ void file_line(std::string& out, const RecordFile& f) {
   out.append("\t").append(f.name).append("\r\n");
 }
 
-// A generous guess at the text's size, so that it is made in one allocation.
+// A generous guess at the text's size, so that it is made in one allocation: a line's keys,
+// tabs, hex digits and end, and each Windows-1252 byte as up to two of UTF-8.
 size_t record_size(const Record& r) {
   constexpr size_t kFixed = 256;  // the head, the settings' keys and the date
-  constexpr size_t kFileLine = 24;
-  constexpr size_t kTeamLine = 32;
-  size_t size =
-      kFixed + 2 * (r.league.size() + r.uid_league.size()) + r.address.size() + r.grounds.size();
-  for (const RecordTeam& t : r.teams)
-    size += kTeamLine + t.slug.size() + 2 * (t.name.size() + t.uid_name.size());
-  for (const RecordFile& f : r.files) size += kFileLine + f.name.size();
-  for (const std::string& notice : r.notices) size += 16 + notice.size();
-  return size;
+  constexpr size_t kLine = 32;
+  const size_t teams =
+      std::accumulate(r.teams.begin(), r.teams.end(), size_t{0}, [](size_t n, const RecordTeam& t) {
+        return n + kLine + t.slug.size() + 2 * (t.name.size() + t.uid_name.size());
+      });
+  const size_t files =
+      std::accumulate(r.files.begin(), r.files.end(), size_t{0},
+                      [](size_t n, const RecordFile& f) { return n + kLine + f.name.size(); });
+  const size_t notices = std::accumulate(
+      r.notices.begin(), r.notices.end(), size_t{0},
+      [](size_t n, const std::string& notice) { return n + kLine + notice.size(); });
+  return kFixed + 2 * (r.league.size() + r.uid_league.size()) + r.address.size() +
+         r.grounds.size() + teams + files + notices;
 }
 
 std::string date_text(const Date& d) {
