@@ -17,10 +17,12 @@ void join(PathName& path, std::string_view folder, std::string_view name) {
   path.assign({folder, ended ? "" : kFolderSeparator, name});
 }
 
-// A path's last component: the moves are all within one folder.
+// A path's last component: the moves are all within one folder. Searched by hand: find_last_of
+// looks each byte up in its set of two, a call a byte.
 std::string_view base_name(std::string_view path) {
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+  size_t cut = path.size();
+  while (cut > 0 && path[cut - 1] != '/' && path[cut - 1] != '\\') --cut;
+  return path.substr(cut);
 }
 
 // One line of the journal: the target, its temporary and its old copy (none for a new file).

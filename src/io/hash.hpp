@@ -48,11 +48,7 @@ class FileHash {
       h_ = step(h_, word(tail_));
       tail_size_ = 0;
     }
-    for (; at + 32 <= bytes.size(); at += 32) {
-      const char* p = bytes.data() + at;
-      h_ = step(step(step(step(h_, word(p)), word(p + 8)), word(p + 16)), word(p + 24));
-    }
-    for (; at + 8 <= bytes.size(); at += 8) h_ = step(h_, word(bytes.data() + at));
+    at = whole_words(bytes, at);
     while (at < bytes.size()) tail_[tail_size_++] = bytes[at++];
   }
   uint64_t value() const {
@@ -71,6 +67,22 @@ class FileHash {
     w = __builtin_bswap64(w);
 #endif
     return w;
+  }
+  // The whole words of bytes from at, sixteen at a time while there are as many; where they end.
+  // The hash stays in a local, which the bytes cannot alias, so it is never stored between steps.
+  size_t whole_words(std::string_view bytes, size_t at) {
+    uint64_t h = h_;
+    const char* p = bytes.data() + at;
+    const char* const end = bytes.data() + bytes.size();
+    for (; end - p >= 128; p += 128) {
+      for (int i = 0; i < 128; i += 32) {
+        h = step(step(step(step(h, word(p + i)), word(p + i + 8)), word(p + i + 16)),
+                 word(p + i + 24));
+      }
+    }
+    for (; end - p >= 8; p += 8) h = step(h, word(p));
+    h_ = h;
+    return static_cast<size_t>(p - bytes.data());
   }
   static uint64_t step(uint64_t h, uint64_t w) {
     return (h ^ w) * 0x9E3779B97F4A7C15ull;

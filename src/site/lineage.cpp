@@ -24,7 +24,8 @@ std::vector<uint64_t> team_games(const Site& site) {
       const bool rest = packed[line].kind == Fixture::rest || other == kNoTeam;
       rounds.emplace_back(packed[line].round, rest ? 0 : names[other]);
     }
-    std::sort(rounds.begin(), rounds.end());
+    // In list order a team's lines mostly come round by round already.
+    if (!std::is_sorted(rounds.begin(), rounds.end())) std::sort(rounds.begin(), rounds.end());
     uint64_t h = fnv1a64({});
     for (const auto& [round, opponent] : rounds)
       h = ((h ^ static_cast<uint64_t>(round)) * kPrime ^ opponent) * kPrime;
@@ -86,15 +87,17 @@ std::vector<RecordTeam> lineage(const std::vector<SiteTeam>& teams,
                                 const std::vector<uint64_t>& games, const Record* earlier,
                                 std::vector<std::pair<std::string, std::string>>& renames) {
   std::vector<RecordTeam> now;
-  Names names;
+  now.reserve(teams.size());
   for (size_t i = 0; i < teams.size(); ++i) {
     const std::string name(teams[i].name);
     const RecordTeam* before = earlier != nullptr ? named(*earlier, name) : nullptr;
     now.push_back({RecordTeam::present, teams[i].slug, games[i], name,
                    before != nullptr ? before->uid_name : name});
-    names.emplace(name, i);
   }
   if (earlier == nullptr) return now;
+  // By name only when there are earlier teams to follow: a first publication has none.
+  Names names;
+  for (size_t i = 0; i < teams.size(); ++i) names.emplace(teams[i].name, i);
   std::vector<RecordTeam> extra;
   std::map<std::string, std::string> renamed;
   for (const RecordTeam& t : earlier->teams) {

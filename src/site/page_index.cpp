@@ -10,9 +10,9 @@ constexpr std::string_view kIndexStyles =
     "ul.squadre li{padding:.2rem 0;break-inside:avoid}\r\n";
 
 void team_item(std::string& out, const SiteTeam& team) {
-  out += "<li><a href=\"" + team.slug + ".html\">";
+  append_pieces(out, {"<li><a href=\"", team.slug, ".html\">"});
   append_escaped(out, team.name);
-  out += "</a> (<a href=\"" + team.slug + ".ics\">calendario di ";
+  append_pieces(out, {"</a> (<a href=\"", team.slug, ".ics\">calendario di "});
   append_escaped(out, team.name);
   out += "</a>)</li>\r\n";
 }
@@ -26,7 +26,8 @@ std::string index_page(const Site& site) {
   open_page(out, {title, kIndexStyles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
-  out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n";
+  append_pieces(
+      out, {"</h1>\r\n<p class=\"data\">Pubblicato il ", day_text(site.published), "</p>\r\n"});
   out += "</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
   append_link_item(out, "giornate.html", "Tutte le giornate");
   append_link_item(out, "campionato.ics", "Il calendario del campionato (.ics)");

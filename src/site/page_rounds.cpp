@@ -77,9 +77,13 @@ void round_head(std::string& out, const Site& site, int number) {
 
 void games_table(std::string& out, const Site& site, int number, const size_t* begin,
                  const size_t* end) {
-  out += "<table>\r\n<caption>Le partite della giornata " + std::to_string(number) +
-         "</caption>\r\n<thead><tr><th scope=\"col\">Data</th><th scope=\"col\">Ora</th>"
-         "<th scope=\"col\">Partita</th></tr></thead>\r\n<tbody>\r\n";
+  char digits[8];
+  const std::string_view n(
+      digits, static_cast<size_t>(std::to_chars(digits, digits + 8, number).ptr - digits));
+  append_pieces(out, {"<table>\r\n<caption>Le partite della giornata ", n,
+                      "</caption>\r\n<thead><tr><th scope=\"col\">Data</th><th "
+                      "scope=\"col\">Ora</th><th scope=\"col\">Partita</th></tr></thead>\r\n"
+                      "<tbody>\r\n"});
   {
     StringRoom room(out);
     for (const size_t* line = begin; line != end; ++line) {

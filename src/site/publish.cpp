@@ -22,9 +22,12 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 }  // namespace
 
-std::string path_in(const std::string& folder, std::string_view name) {
+std::string path_in(const std::string& folder, std::string_view name, std::string_view extension) {
   const bool ended = folder.back() == '/' || folder.back() == '\\';
-  return folder + std::string(ended ? "" : kFolderSeparator) + std::string(name);
+  const std::string_view separator = ended ? "" : kFolderSeparator;
+  std::string path;
+  path.reserve(folder.size() + separator.size() + name.size() + extension.size());
+  return path.append(folder).append(separator).append(name).append(extension);
 }
 
 int read_file_bytes(const std::string& path, std::string& bytes, long cap) {

@@ -10,8 +10,10 @@
 #include "run/messages.hpp"
 #include "site/record.hpp"
 
-/// The folder as the user gave it and a name, joined as the command line shows its files.
-std::string path_in(const std::string& folder, std::string_view name);
+/// The folder as the user gave it and a name (and its extension), joined as the command line shows
+/// its files.
+std::string path_in(const std::string& folder, std::string_view name,
+                    std::string_view extension = {});
 
 /// The bytes of a file, up to cap of them; 0, or the errno of why it could not be read
 /// (ENOENT: there is none).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "codec/charset.hpp"
 
@@ -13,23 +14,28 @@ constexpr std::string_view kFound = "trovata dai giorni della settimana";
 constexpr std::string_view kEnd = "fine";
 constexpr std::string_view kStates[] = {"squadra", "uscita", "segue"};
 
-// Windows-1252 as UTF-8; a line break, which the record's lines cannot hold, as a space.
-std::string utf8_of(std::string_view cp1252) {
-  std::string out;
+// Windows-1252 as UTF-8 after out's bytes; a line break, which the record's lines cannot hold, as
+// a space.
+void append_utf8(std::string& out, std::string_view cp1252) {
+  // Plain ASCII, the usual name, is the same bytes in UTF-8.
+  if (std::all_of(cp1252.begin(), cp1252.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    out.append(cp1252);
+    return;
+  }
   for (char c : cp1252) {
     char utf8[3];
     const char b = c == '\r' || c == '\n' ? ' ' : c;
     out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(b), utf8)));
   }
-  return out;
 }
 
-// Sixteen lower-case hex digits: a record lists a hash for every file, too many for snprintf.
-std::string hex64(uint64_t v) {
+// Sixteen lower-case hex digits after out's bytes: a record lists a hash for every file, too many
+// for snprintf.
+void append_hex64(std::string& out, uint64_t v) {
   constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(16, '0');
+  char text[16];
   for (size_t i = 16; i-- > 0; v >>= 4) text[i] = kDigits[v & 0xF];
-  return text;
+  out.append(text, sizeof text);
 }
 
 void line(std::string& out, std::initializer_list<std::string_view> fields) {
@@ -42,6 +48,48 @@ void line(std::string& out, std::initializer_list<std::string_view> fields) {
   out += "\r\n";
 }
 
+// A key's line of one Windows-1252 value, as UTF-8.
+void utf8_line(std::string& out, std::string_view key, std::string_view cp1252) {
+  out.append(key).append("\t");
+  append_utf8(out, cp1252);
+  out += "\r\n";
+}
+
+void team_line(std::string& out, const RecordTeam& t) {
+  out.append(kStates[t.state]).append("\t").append(t.slug).append("\t");
+  append_hex64(out, t.games);
+  out += '\t';
+  append_utf8(out, t.name);
+  out += '\t';
+  append_utf8(out, t.uid_name);
+  out += "\r\n";
+}
+
+void file_line(std::string& out, const RecordFile& f) {
+  out.append("file\t");
+  append_hex64(out, f.hash);
+  out.append("\t").append(f.name).append("\r\n");
+}
+
+// A generous guess at the text's size, so that it is made in one allocation: a line's keys,
+// tabs, hex digits and end, and each Windows-1252 byte as up to two of UTF-8.
+size_t record_size(const Record& r) {
+  constexpr size_t kFixed = 256;  // the head, the settings' keys and the date
+  constexpr size_t kLine = 32;
+  const size_t teams =
+      std::accumulate(r.teams.begin(), r.teams.end(), size_t{0}, [](size_t n, const RecordTeam& t) {
+        return n + kLine + t.slug.size() + 2 * (t.name.size() + t.uid_name.size());
+      });
+  const size_t files =
+      std::accumulate(r.files.begin(), r.files.end(), size_t{0},
+                      [](size_t n, const RecordFile& f) { return n + kLine + f.name.size(); });
+  const size_t notices = std::accumulate(
+      r.notices.begin(), r.notices.end(), size_t{0},
+      [](size_t n, const std::string& notice) { return n + kLine + notice.size(); });
+  return kFixed + 2 * (r.league.size() + r.uid_league.size()) + r.address.size() +
+         r.grounds.size() + teams + files + notices;
+}
+
 std::string date_text(const Date& d) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -52,16 +100,16 @@ std::string date_text(const Date& d) {
 
 std::string record_text(const Record& r) {
   std::string out;
+  out.reserve(record_size(r));
   line(out, {kHead});
-  line(out, {"campionato", utf8_of(r.league)});
-  line(out, {"codici", utf8_of(r.uid_league)});
+  utf8_line(out, "campionato", r.league);
+  utf8_line(out, "codici", r.uid_league);
   line(out, {"indirizzo", r.address});
   line(out, {"campi", r.grounds});
   line(out, {"stagione", std::to_string(r.first_year), r.season_given ? kGiven : kFound});
   line(out, {"pubblicazione", date_text(r.published)});
-  for (const RecordTeam& t : r.teams)
-    line(out, {kStates[t.state], t.slug, hex64(t.games), utf8_of(t.name), utf8_of(t.uid_name)});
-  for (const RecordFile& f : r.files) line(out, {"file", hex64(f.hash), f.name});
+  for (const RecordTeam& t : r.teams) team_line(out, t);
+  for (const RecordFile& f : r.files) file_line(out, f);
   for (const std::string& notice : r.notices) line(out, {"variazione", notice});
   line(out, {kEnd});
   return out;

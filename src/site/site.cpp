@@ -314,7 +314,7 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
   std::vector<SiteFile> files;
   files.reserve(2 * std::max(site.teams.size(), c.teams.size()) + kAfterTeams);
   const auto add = [&](std::string_view slug, std::string_view extension) {
-    files.push_back({path_in(folder, std::string(slug).append(extension)), {}, {}, 0});
+    files.emplace_back().path = path_in(folder, slug, extension);
   };
   const auto both = [&add](std::string_view slug) {
     add(slug, ".html");
@@ -493,6 +493,7 @@ bool record_file(const Site& site, const Options& options, const IcalRun& run, c
   r.published = site.published;
   r.teams = c.teams;
   const size_t prefix = path_in(options.site, "").size();
+  r.files.reserve(w.files.size());
   for (size_t i = 0; i + 1 < w.files.size(); ++i)
     r.files.push_back({w.files[i].path.substr(prefix), w.files[i].hash});
   r.notices = site.notice_lines;
@@ -530,9 +531,12 @@ void report_shown(TextWriter& err, Fault f, bool utf8) {
   report(err, Voice::command, f);
 }
 
-// A path as every message shows one: the locale's characters, a control byte as '?'.
+// A path as every message shows one: the locale's characters, a control byte as '?', so no line
+// end; the path itself when it is all printable ASCII, as shown_typed would copy it.
 void tell(TextWriter& out, const std::string& path, std::string_view what, bool utf8) {
-  out.write(shown_typed(path, utf8));
+  const bool plain =
+      std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  out.raw(plain ? std::string_view(path) : std::string_view(shown_typed(path, utf8)));
   out.raw(": ");
   out.write(what);
   out.put('\n');
