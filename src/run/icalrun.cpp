@@ -72,13 +72,27 @@ EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
     earlier.code = err;
     return earlier;
   }
-  auto source = std::make_shared<const FileSource>(opened.fd.value);
+  auto file = std::make_shared<const FileSource>(opened.fd.value);
+  std::shared_ptr<const IcalSource> source = file;
   bool unreadable = false;
-  const IcalReadResult read = opened.size > most ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                                 : read_ical(source, earlier.file, unreadable);
+#if defined(_WIN32)
+  // Windows moves no file over one held open: there the earlier file is read whole and let go.
+  std::string bytes;
+  if (opened.size <= most && !file->read(0, opened.size, bytes)) unreadable = true;
+  if (!unreadable) source = std::make_shared<const IcalBytes>(std::move(bytes));
+  const int code = file->code();
+  file.reset();
+#endif
+  const IcalReadResult read = opened.size > most || unreadable
+                                  ? IcalReadResult{IcalReadError::no_calendar, 0}
+                                  : read_ical(source, earlier.file, unreadable);
   if (unreadable) {
     earlier.state = EarlierIcs::unreadable;
-    earlier.code = source->code();
+#if defined(_WIN32)
+    earlier.code = code;
+#else
+    earlier.code = file->code();
+#endif
   } else if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;
