@@ -256,6 +256,10 @@ TEST(IcalRead, AnEarlierFileReplacedWhileHeldGivesItsOwnEvents) {
   std::string replaced(kFile);
   replaced.replace(replaced.find("SUMMARY:A -"), 11, "SUMMARY:C -");
   write(next, replaced);
+#if defined(_WIN32)
+  // The C library's rename replaces no file there; the program moves with MoveFileExW.
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+#endif
   ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0);
   EXPECT_EQ(earlier.file.events.at("a@x").summary, "A - B");
   EXPECT_EQ(earlier.file.events.at("b@x").description, "Giornata 2, riposa\nCant\xC3\xB9; fine\\");
