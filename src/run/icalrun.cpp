@@ -73,26 +73,25 @@ EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
     return earlier;
   }
   auto file = std::make_shared<const FileSource>(opened.fd.value);
-  std::shared_ptr<const IcalSource> source = file;
   bool unreadable = false;
+  IcalReadResult read{IcalReadError::no_calendar, 0};
 #if defined(_WIN32)
   // Windows moves no file over one held open: there the earlier file is read whole and let go.
   std::string bytes;
-  if (opened.size <= most && !file->read(0, opened.size, bytes)) unreadable = true;
-  if (!unreadable) source = std::make_shared<const IcalBytes>(std::move(bytes));
+  if (opened.size <= most && file->read(0, opened.size, bytes)) {
+    read = read_ical(std::make_shared<const IcalBytes>(std::move(bytes)), earlier.file, unreadable);
+  } else {
+    unreadable = opened.size <= most;
+  }
   const int code = file->code();
   file.reset();
+#else
+  if (opened.size <= most) read = read_ical(file, earlier.file, unreadable);
+  const int code = file->code();
 #endif
-  const IcalReadResult read = opened.size > most || unreadable
-                                  ? IcalReadResult{IcalReadError::no_calendar, 0}
-                                  : read_ical(source, earlier.file, unreadable);
   if (unreadable) {
     earlier.state = EarlierIcs::unreadable;
-#if defined(_WIN32)
     earlier.code = code;
-#else
-    earlier.code = file->code();
-#endif
   } else if (!read) {
     earlier.state = EarlierIcs::unparsable;
     earlier.line = read.line;
