@@ -5,7 +5,7 @@ find_program(CALENDARIO_WINE wine REQUIRED)
 find_program(CALENDARIO_TMUX tmux REQUIRED)
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
-set(wine_script ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix.cmake)
+set(wine_script ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.cmake)
 add_test(NAME wine.prefix.make
          COMMAND ${CMAKE_COMMAND} -DMODE=make -DPREFIX=${wine_prefix} -P ${wine_script})
 add_test(NAME wine.prefix.drop
@@ -28,7 +28,7 @@ set(wine_properties
 # terminal tests are for the POSIX console; the package tests run the zip's program under wine
 # themselves; the site's pages and calendars in the browser, the checker and the calendar readers
 # are those the site suite compares byte for byte.
-set(wine_skip consumer_tests ical_clients_tests console_tests terminal_tests package_tests
+set(wine_skip consumers_tests ical_clients_tests console_tests terminal_tests package_tests
               site_browser_tests)
 
 # Run at the end of this folder's CMakeLists.txt, so suites added after this point count too.
@@ -49,5 +49,5 @@ cmake_language(DEFER CALL calendario_wine_twins)
 
 # The program on a real console: wine's, in a tmux terminal. Alone: with every other suite under
 # wine beside it, wine's console once took longer than the test waits for a prompt.
-calendario_suite(console_tests PREFIX "wine." SOURCES console_test.cpp LINK e2e_support
-  PROPERTIES ${wine_properties} RUN_SERIAL TRUE TIMEOUT ${calendario_wine_timeout})
+calendario_suite(console_tests PREFIX "wine." SOURCES e2e/console_test.cpp LINK e2e_support
+  PROPERTIES ${wine_properties} LABELS wine RUN_SERIAL TRUE TIMEOUT ${calendario_wine_timeout})

@@ -3,7 +3,7 @@
 # A user copies the one .exe: it may import only what every Windows has.
 if(CMAKE_OBJDUMP)
   set(check_imports ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP})
-  set(script -P ${CMAKE_CURRENT_SOURCE_DIR}/check-imports.cmake)
+  set(script -P ${CMAKE_CURRENT_LIST_DIR}/check-imports.cmake)
   add_test(NAME windows.imports.only_system_dlls
            COMMAND ${check_imports} -DPROGRAM=$<TARGET_FILE:calendario> ${script})
   set_tests_properties(windows.imports.only_system_dlls PROPERTIES
