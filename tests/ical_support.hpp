@@ -1,5 +1,5 @@
 // Reading back an iCalendar file the way its readers do (unfolded, as name and value pairs), and
-// the head every calendar of the program begins with, as the tests expect it.
+// the head and the events every calendar of the program writes, as the tests expect them.
 #pragma once
 
 #include <string>

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "formats/contentline.hpp"
+#include "formats/ical_cache.hpp"
 #include "formats/icalread.hpp"
+#include "ical_calendar.hpp"
 #include "ical_support.hpp"
 #include "support.hpp"
 
@@ -286,8 +288,7 @@ TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
                                r.same_pair, r.odd_hour, r.first_pair_line, r.second_pair_line};
   };
   for (const size_t budget : {size_t{1} << 20, size_t{300}, size_t{0}}) {
-    IcalCache cache;
-    cache.budget = budget;
+    IcalCache cache(budget);
     for (const std::vector<size_t>& lines : teams) {
       CalendarReport alone, shared;
       const std::string expected = ical_calendar("A", season, lines, kDecember18, alone);
@@ -295,7 +296,7 @@ TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
           << budget;
       EXPECT_EQ(counts(shared), counts(alone)) << budget;
     }
-    EXPECT_LE(cache.kept, budget);
+    EXPECT_LE(cache_state(cache).kept, budget);
   }
 }
 
