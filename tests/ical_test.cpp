@@ -12,6 +12,9 @@
 #include "formats/icalread.hpp"
 #include "ical_calendar.hpp"
 #include "ical_support.hpp"
+#include "io/streams.hpp"
+#include "io/text.hpp"
+#include "league/grounds.hpp"
 #include "support.hpp"
 
 namespace {
@@ -733,6 +736,68 @@ TEST(Ical, TheLargestCalendarIsReadBackWithinItsBound) {
   IcalFile back;
   ASSERT_TRUE(read_ical(ics, back));
   EXPECT_EQ(back.events.size(), lines.size());
+}
+
+}  // namespace
+
+namespace {
+
+// What a reader learns of an event: every field reading the file back fills but its lines.
+std::string read_fields(const IcalEvent& e) {
+  const auto moment = [](const IcalMoment& m) {
+    return m.value + (m.date ? ";day" : "") + ";" + m.zone;
+  };
+  return e.uid + "|" + moment(e.start) + "|" + moment(e.end) + "|" + e.summary + "|" +
+         e.description + "|" + e.location + "|" + std::to_string(e.sequence) + "|" + e.status +
+         "|" + e.stamp + "|" + e.last_modified;
+}
+
+// Each event the league's calendar holds on is told as it is written, as reading the whole file
+// back gives it, in its order: a first publication and one revised a day later, its league
+// renamed (the earlier UIDs kept), a game moved and a game gone (cancelled, so not told); texts
+// to escape, a ground, a rest and a game in the hour the clock skips (in UTC).
+TEST(Ical, EachEventHeldOnIsToldAsTheFileReadsItBack) {
+  const Lines before = {"1 Sab 03/10 15:00 Cant\xF9 - Bari\n", "1 Dom 04/10 18:00 Como - Varese\n",
+                        "Giornata 1 Riposa Lecco\n", "2 Dom 28/03 02:30 Bari - Como\n"};
+  const Lines now = {"1 Sab 03/10 16:00 Cant\xF9 - Bari\n", "Giornata 1 Riposa Lecco\n",
+                     "2 Dom 28/03 02:30 Bari - Como\n"};
+  Grounds grounds;
+  grounds.add("Cant\xF9", "Palazzetto, via Roma 1; Cant\xF9");
+  CalendarReport report;
+  const std::string first = ical_calendar("Tutte", Season(before, 2026), {0, 1, 2, 3}, kDecember18,
+                                          report, {"Serie C", nullptr, &grounds, true});
+  IcalFile earlier;
+  ASSERT_TRUE(read_ical(first, earlier));
+  struct Case {
+    const char* what;
+    const Lines& lines;
+    std::vector<size_t> selected;
+    Publication publication;
+    size_t told;
+  };
+  const Case cases[] = {
+      {"first", before, {0, 1, 2, 3}, {"Serie C", nullptr, &grounds, true}, 4},
+      {"revised", now, {0, 1, 2}, {"Serie C, girone A", &earlier, &grounds, true}, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    const IcalEventSeen seen = [&told](const IcalEvent& e) { told.push_back(read_fields(e)); };
+    const Season season(c.lines, 2026);
+    IcalCache cache;
+    IcalContext run{season, kDecember18 + 86400, c.publication.league, &grounds, cache};
+    std::string bytes;
+    StringSink sink(bytes);
+    TextWriter to(sink, LineEnds::crlf);
+    write_ical(to, run, {"Tutte", c.selected, c.publication.previous, true, &seen});
+    ASSERT_TRUE(to.flush());
+    IcalFile back;
+    ASSERT_TRUE(read_ical(bytes, back)) << c.what;
+    std::vector<std::string> read;
+    for (const IcalEvent* e : back.in_order())
+      if (e->status != "CANCELLED") read.push_back(read_fields(*e));
+    EXPECT_EQ(told, read) << c.what;
+    EXPECT_EQ(told.size(), c.told) << c.what;
+  }
 }
 
 }  // namespace
