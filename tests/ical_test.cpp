@@ -44,52 +44,14 @@ std::string calendar(const Season& season, const std::vector<size_t>& selected,
 
 const std::string kHead = expected_ical_head("Cant\xC3\xB9");
 
-constexpr std::string_view kEvents =
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-    "DTEND;TZID=Europe/Rome:20261003T170000\n"
-    "SUMMARY:Cant\xC3\xB9 - Varese\n"
-    "DESCRIPTION:Giornata 1\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-bari-cantu-0b48865a@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20261220T230000\n"
-    "DTEND;TZID=Europe/Rome:20261221T010000\n"
-    "SUMMARY:Bari - Cant\xC3\xB9\n"
-    "DESCRIPTION:Giornata 2\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-riposo-cantu-24ad32ec@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;VALUE=DATE:20261220\n"
-    "DTEND;VALUE=DATE:20261221\n"
-    "SUMMARY:Riposo\n"
-    "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
-    "TRANSP:TRANSPARENT\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20270110T150000\n"
-    "DTEND;TZID=Europe/Rome:20270110T170000\n"
-    "SUMMARY:Cant\xC3\xB9 - Como\n"
-    "DESCRIPTION:Giornata 3\n"
-    "END:VEVENT\n"
+const std::string kEvents =
+    expected_event(kCantuVarese) +
+    expected_event({"2026-27-g2-bari-cantu-0b48865a@calendario", "20261220T230000",
+                    "20261221T010000", "Bari - Cant\xC3\xB9", "Giornata 2"}) +
+    expected_event({"2026-27-g2-riposo-cantu-24ad32ec@calendario", "20261220", "20261221", "Riposo",
+                    "Giornata 2\\, riposa Cant\xC3\xB9"}) +
+    expected_event({"2026-27-g3-cantu-como-d55d128a@calendario", "20270110T150000",
+                    "20270110T170000", "Cant\xC3\xB9 - Como", "Giornata 3"}) +
     "END:VCALENDAR\n";
 
 TEST(Ical, AWholeCalendarByteForByte) {
@@ -97,7 +59,7 @@ TEST(Ical, AWholeCalendarByteForByte) {
   const Season season(kLeague, 2026);
   CalendarReport report;
   const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
-  EXPECT_EQ(ics, crlf(kHead + std::string(kEvents)));
+  EXPECT_EQ(ics, crlf(kHead + kEvents));
   EXPECT_EQ(report.events, 4u);
   EXPECT_EQ(report.left_out, 1u);  // the round without a game; the free text is the run's to tell
   EXPECT_EQ(report.first_left_out, 6u);
