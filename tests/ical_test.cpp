@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "formats/contentline.hpp"
-#include "formats/ical_cache.hpp"
 #include "formats/icalread.hpp"
 #include "ical_calendar.hpp"
 #include "ical_support.hpp"
@@ -261,7 +260,7 @@ TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
           << budget;
       EXPECT_EQ(counts(shared), counts(alone)) << budget;
     }
-    EXPECT_LE(cache_state(cache).kept, budget);
+    EXPECT_LE(cache.kept(), budget);
   }
 }
 

@@ -46,6 +46,8 @@ constexpr size_t kMostCarriedText = 2048;
 size_t most_ical_bytes(size_t lines, const Grounds* grounds);
 
 struct IcalCacheState;
+struct IcalContext;
+struct IcalCalendar;
 
 /// What the calendars of one run share, each line's event made once, as a game is in two teams'
 /// calendars: its bytes as a calendar with no earlier file writes it, and what a calendar counts
@@ -65,9 +67,11 @@ class IcalCache {
   void make_uids_from_league(std::string_view league);
   /// Makes the UIDs of team's events from uid_name: a team renamed since its first publication.
   void make_uids_from_name(std::string_view team, std::string_view uid_name);
+  /// Bytes of events kept now, within the budget.
+  size_t kept() const;
 
  private:
-  friend IcalCacheState& cache_state(IcalCache& cache);
+  friend CalendarReport write_ical(TextWriter& to, IcalContext& run, const IcalCalendar& calendar);
   std::unique_ptr<IcalCacheState> state_;
 };
 

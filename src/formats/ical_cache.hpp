@@ -70,6 +70,3 @@ struct IcalCacheState {
   std::vector<uint64_t> list_uids;
   bool list_uids_made = false;
 };
-
-/// The state behind a cache, for the writer's own parts.
-IcalCacheState& cache_state(IcalCache& cache);

@@ -361,13 +361,13 @@ void IcalCache::make_uids_from_name(std::string_view team, std::string_view uid_
   state_->uid_names.emplace(team, uid_name);
 }
 
-IcalCacheState& cache_state(IcalCache& cache) {
-  return *cache.state_;
+size_t IcalCache::kept() const {
+  return state_->kept;
 }
 
 CalendarReport write_ical(TextWriter& to, IcalContext& run, const IcalCalendar& calendar) {
   CalendarReport report;
-  IcalCacheState& cache = cache_state(run.cache);
+  IcalCacheState& cache = *run.cache.state_;
   settle_cache(cache, run);
   Writer w(run, calendar, cache, report, to);
   w.out.reserve(kTypicalHead);
