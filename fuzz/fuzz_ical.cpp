@@ -12,6 +12,7 @@
 #include "codec/encoding.hpp"
 #include "formats/contentline.hpp"
 #include "formats/ical.hpp"
+#include "ical_calendar.hpp"
 #include "ical_support.hpp"
 #include "league/limits.hpp"
 #include "sys/clock.hpp"

@@ -132,7 +132,7 @@ bool write_format(Writing& w, TeamCalendar& calendar, const FileFormat& format,
   if (ics) {
     earlier = read_earlier_ics(shown_path(w.run.folder, name),
                                most_ical_bytes(w.list.lines.size(), w.shared.ical->grounds));
-    calendar.previous = earlier.state == EarlierIcs::ours ? &earlier.file : nullptr;
+    calendar.previous = earlier.own_file();
   }
   const Written written = write_calendar_file(calendar, w.shared, format, w.run.folder.c_str(),
                                               name.c_str(), w.run.utf8);
@@ -249,13 +249,13 @@ int write_with_season(const Command& c, const FixtureList& list, const Grounds* 
     return 1;
   }
   const Season season(list.lines, std::move(fixtures), run.first_year);
-  IcalContext ical{season, run.now, c.run.league, grounds};
   // The events kept for the teams' calendars take at most a quarter of the list's text, as the
   // rows kept for the tables do.
   const size_t text =
       std::accumulate(list.lines.begin(), list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
-  ical.cache.budget = std::max(ical.cache.budget, text / 4);
+  IcalCache cache(std::max(IcalCache::kLeastBudget, text / 4));
+  IcalContext ical{season, run.now, c.run.league, grounds, cache};
   return write_calendars(c, list, &ical);
 }
 

@@ -68,11 +68,7 @@ CalendarReport write_page(const TeamCalendar& c, RunShared& shared, TextWriter& 
 
 // Finished bytes already: UTF-8 with CR LF.
 CalendarReport write_ics(const TeamCalendar& c, RunShared& shared, TextWriter& out) {
-  IcalContext& ical = *shared.ical;
-  CalendarReport report;
-  write_ical(out, c.team, ical.season, c.lines, ical.now, report,
-             {ical.league, c.previous, ical.grounds}, ical.cache);
-  return report;
+  return write_ical(out, *shared.ical, {c.team, c.lines, c.previous});
 }
 
 }  // namespace

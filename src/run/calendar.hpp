@@ -42,15 +42,6 @@ std::vector<FoldedName> folded_team_names(const FixtureList& list,
 /// Whether calendars can go into folder: a fault naming it, as given, when they cannot.
 Fault check_output_folder(const char* folder);
 
-/// What a run's iCalendar files share: the season, the time and the league.
-struct IcalContext {
-  const Season& season;
-  int64_t now;
-  std::string_view league;           ///< Windows-1252; empty when none was given
-  const Grounds* grounds = nullptr;  ///< the games' grounds, when a grounds file was given
-  IcalCache cache = {};              ///< each line's event, made once for the run's calendars
-};
-
 /// What the files of a run fill as they are written and share with the teams after.
 struct RunShared {
   RowCache rows;                ///< each table row made once for every team that holds it

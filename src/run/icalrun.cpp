@@ -45,10 +45,6 @@ int current_season(int64_t now) {
   return today.month >= 7 ? today.year : today.year - 1;
 }
 
-SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run) {
-  return settle_ical_run(parse_fixtures(lines), given, run);
-}
-
 SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run) {
   const std::optional<int64_t> now = run_time();
   if (!now) return SeasonDoubt::bad_epoch;

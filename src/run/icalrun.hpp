@@ -23,10 +23,8 @@ struct IcalRun {
 };
 
 /// The run's time (the clock or SOURCE_DATE_EPOCH) and its season: given when not 0, otherwise
-/// found from the weekdays of every line of the list; a doubt means the run can write no .ics
-/// file, and so no file at all.
-SeasonDoubt settle_ical_run(const std::vector<std::string_view>& lines, int given, IcalRun& run);
-/// The same of the list's lines parsed (parse_fixtures).
+/// found from the weekdays of every line of the list (parsed: parse_fixtures); a doubt means the
+/// run can write no .ics file, and so no file at all.
 SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, IcalRun& run);
 
 /// The season today is in, the one a message gives as an example: one that begins in summer.
@@ -40,6 +38,8 @@ struct EarlierIcs {
   IcalFile file;
   int code = 0;     ///< unreadable: the errno
   size_t line = 0;  ///< unparsable: the line, 0 for none
+  /// The file a calendar is revised against: this one when it is the program's, else none.
+  const IcalFile* own_file() const { return state == ours ? &file : nullptr; }
 };
 
 /// Reads the file at path, if there is one there; a file that is not the program's, or cannot be

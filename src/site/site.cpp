@@ -329,21 +329,18 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
 }
 
 // One file of the site made into its temporary and flushed, hashed as its bytes go by: make
-// writes them; take, when given, reads the calendar's events on their way. False once a file
-// failed.
+// writes them. False once a file failed.
 template <typename Make>
-bool write_file(SiteWriting& w, size_t at, Make make, const EventTap::Take* take = nullptr) {
+bool write_file(SiteWriting& w, size_t at, Make make) {
   if (w.fault) return false;
   // Default-initialised: make_unique would first clear its buffers, kilobytes a file.
   std::unique_ptr<Replacement> r(new Replacement);
   if ((w.fault = r->open(".", w.files[at].path.c_str()))) return false;
   HashSink hash(r->descriptor());
-  std::optional<EventTap> tap;
-  if (take != nullptr) tap.emplace(hash, *take);
-  r->route(tap ? static_cast<Sink&>(*tap) : hash);
+  r->route(hash);
   make(r->out());
   w.fault = r->finish();
-  r->route(r->descriptor());  // hash and tap end here
+  r->route(r->descriptor());  // the hash ends here
   if (w.fault) return false;
   w.files[at].hash = hash.value();
   w.written[at] = std::move(r);
@@ -368,22 +365,17 @@ struct CalendarOf {
 // output and, when that earlier file could not be taken into account, why.
 bool calendar_file(Site& site, SiteWriting& w, size_t at, const CalendarOf& of, const IcalRun& run,
                    const EarlierIcs& earlier, CalendarReport& report,
-                   const EventTap::Take* take = nullptr) {
-  Publication publication{
-      site.league_given, earlier.state == EarlierIcs::ours ? &earlier.file : nullptr, site.grounds};
-  publication.every_team = of.every_team;
-  const bool written = write_file(
-      w, at,
-      [&](TextWriter& out) {
-        write_ical(out, of.name, site.season, of.lines, run.now, report, publication, site.events);
-      },
-      take);
+                   const IcalEventSeen* seen = nullptr) {
+  IcalContext ical{site.season, run.now, site.league_given, site.grounds, site.events};
+  const IcalCalendar calendar{of.name, of.lines, earlier.own_file(), of.every_team, seen};
+  const bool written =
+      write_file(w, at, [&](TextWriter& out) { report = write_ical(out, ical, calendar); });
   w.files[at].told = written_text(of.lines.size(), report.changed);
   w.files[at].note = earlier_ics_note(shown_typed(w.files[at].path, site.utf8), earlier);
   return written;
 }
 
-// What the league's calendar tells as it is read back event by event: its games compared with
+// What the league's calendar tells as its events are written one by one: its games compared with
 // the earlier publication's, and by UID those of the notices, the kept ones and the new.
 struct LeagueGames {
   std::optional<PublicationComparison> comparison;
@@ -398,7 +390,8 @@ struct LeagueGames {
 };
 
 // The league's calendar, and the notices in force with this publication's changes, marked for
-// the pages; the calendar is read back as it is written only when there is something to compare.
+// the pages; the calendar's events are seen as they are written only when there is something to
+// compare.
 bool league_file(Site& site, SiteWriting& w, size_t at, const IcalRun& run, const Continuity& c,
                  CalendarReport& report) {
   const EarlierIcs earlier = earlier_ics(site, c, w.files[at].path);
@@ -406,7 +399,7 @@ bool league_file(Site& site, SiteWriting& w, size_t at, const IcalRun& run, cons
   LeagueGames now;
   if (earlier.state == EarlierIcs::ours) now.comparison.emplace(earlier.file);
   for (const Notice& n : kept) now.wanted.insert(n.change.uid);
-  const EventTap::Take take = [&now](const IcalEvent& e) { now.take(e); };
+  const IcalEventSeen take = [&now](const IcalEvent& e) { now.take(e); };
   const bool read_back = now.comparison || !kept.empty();
   const std::vector<size_t> lines = league_lines(site.season);
   const std::string_view name = site.league_given.empty() ? kDefaultLeague : kAllTeams;
@@ -696,9 +689,9 @@ void carry_on(Site& site, Continuity& c) {
   c.teams = lineage(site.teams, team_games(site), same_season, site.renames);
   for (const RecordTeam& t : c.teams) {
     if (t.state == RecordTeam::present && t.uid_name != t.name)
-      site.events.uid_names.emplace(t.name, t.uid_name);
+      site.events.make_uids_from_name(t.name, t.uid_name);
   }
-  if (c.earlier != nullptr) site.events.uid_league = c.earlier->uid_league;
+  if (c.earlier != nullptr) site.events.make_uids_from_league(c.earlier->uid_league);
   if (same_season != nullptr) site.earlier_notices = same_season->notices;
 }
 
@@ -805,7 +798,7 @@ Site make_site(const SiteInputs& s, const Season& season, std::vector<SiteTeam> 
   const size_t text =
       std::accumulate(s.list.lines.begin(), s.list.lines.end(), size_t{0},
                       [](size_t n, std::string_view line) { return n + line.size(); });
-  site.events.budget = std::max(site.events.budget, text / 4);
+  site.events = IcalCache(std::max(IcalCache::kLeastBudget, text / 4));
   line_texts(site, named);
   return site;
 }

@@ -1,12 +1,9 @@
 // What the site learns of its files as they are written, so that their bytes need not be kept:
-// each file's hash for the record, and the league's calendar read back one event at a time.
+// each file's hash for the record.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
-#include "formats/icalread.hpp"
 #include "io/hash.hpp"
 #include "io/streams.hpp"
 
@@ -20,21 +17,4 @@ class HashSink final : public Sink {
  private:
   Sink& to_;
   FileHash hash_;
-};
-
-/// Passes a calendar's bytes on to `to` and reads each of its events back once it ends, as the
-/// whole file would be read, handing it to `take`; only the event being written is held.
-class EventTap final : public Sink {
- public:
-  using Take = std::function<void(const IcalEvent&)>;
-  EventTap(Sink& to, Take take) : to_(&to), take_(std::move(take)) {}
-  int write(const char* p, long n) override;
-
- private:
-  void cut();
-
-  Sink* to_;
-  Take take_;
-  std::string pending_;  // from the start of the event being written, or of the file
-  size_t scanned_ = 0;   // how much of pending_ holds no event's end
 };

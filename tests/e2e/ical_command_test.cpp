@@ -50,42 +50,13 @@ const std::string kHead = expected_ical_head("Varese");
 
 // Varese's calendar, stamped 2026-12-18: a game, the rest day (round 2's first day), and the
 // January game in 2027.
-const std::string kVarese = crlf(kHead +
-                                 "BEGIN:VEVENT\n"
-                                 "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-                                 "DTSTAMP:20261218T000000Z\n"
-                                 "SEQUENCE:0\n"
-                                 "LAST-MODIFIED:20261218T000000Z\n"
-                                 "STATUS:CONFIRMED\n"
-                                 "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-                                 "DTEND;TZID=Europe/Rome:20261003T170000\n"
-                                 "SUMMARY:Cant\xC3\xB9 - Varese\n"
-                                 "DESCRIPTION:Giornata 1\n"
-                                 "END:VEVENT\n"
-                                 "BEGIN:VEVENT\n"
-                                 "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
-                                 "DTSTAMP:20261218T000000Z\n"
-                                 "SEQUENCE:0\n"
-                                 "LAST-MODIFIED:20261218T000000Z\n"
-                                 "STATUS:CONFIRMED\n"
-                                 "DTSTART;VALUE=DATE:20261220\n"
-                                 "DTEND;VALUE=DATE:20261221\n"
-                                 "SUMMARY:Riposo\n"
-                                 "DESCRIPTION:Giornata 2\\, riposa Varese\n"
-                                 "TRANSP:TRANSPARENT\n"
-                                 "END:VEVENT\n"
-                                 "BEGIN:VEVENT\n"
-                                 "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
-                                 "DTSTAMP:20261218T000000Z\n"
-                                 "SEQUENCE:0\n"
-                                 "LAST-MODIFIED:20261218T000000Z\n"
-                                 "STATUS:CONFIRMED\n"
-                                 "DTSTART;TZID=Europe/Rome:20270110T150000\n"
-                                 "DTEND;TZID=Europe/Rome:20270110T170000\n"
-                                 "SUMMARY:Varese - Como\n"
-                                 "DESCRIPTION:Giornata 3\n"
-                                 "END:VEVENT\n"
-                                 "END:VCALENDAR\n");
+const std::string kVarese =
+    crlf(kHead + expected_event(kCantuVarese) +
+         expected_event({"2026-27-g2-riposo-varese-7aeba0f9@calendario", "20261220", "20261221",
+                         "Riposo", "Giornata 2\\, riposa Varese"}) +
+         expected_event({"2026-27-g3-como-varese-af26c0b3@calendario", "20270110T150000",
+                         "20270110T170000", "Varese - Como", "Giornata 3"}) +
+         "END:VCALENDAR\n");
 
 // The calendar.txt the other formats write for Varese.
 const std::string kVareseText = crlf(
@@ -496,42 +467,17 @@ std::string moved_league() {
 // Varese's calendar republished on 2026-12-19 over kVarese, from moved_league(): the rest as it
 // was, the moved game revised, the game gone cancelled; each DTSTAMP its event's last revision.
 std::string republished_varese() {
-  return crlf(kHead +
-              "BEGIN:VEVENT\n"
-              "UID:2026-27-g2-riposo-varese-7aeba0f9@calendario\n"
-              "DTSTAMP:20261218T000000Z\n"
-              "SEQUENCE:0\n"
-              "LAST-MODIFIED:20261218T000000Z\n"
-              "STATUS:CONFIRMED\n"
-              "DTSTART;VALUE=DATE:20261220\n"
-              "DTEND;VALUE=DATE:20261221\n"
-              "SUMMARY:Riposo\n"
-              "DESCRIPTION:Giornata 2\\, riposa Varese\n"
-              "TRANSP:TRANSPARENT\n"
-              "END:VEVENT\n"
-              "BEGIN:VEVENT\n"
-              "UID:2026-27-g3-como-varese-af26c0b3@calendario\n"
-              "DTSTAMP:20261219T000000Z\n"
-              "SEQUENCE:1\n"
-              "LAST-MODIFIED:20261219T000000Z\n"
-              "STATUS:CONFIRMED\n"
-              "DTSTART;TZID=Europe/Rome:20270109T203000\n"
-              "DTEND;TZID=Europe/Rome:20270109T223000\n"
-              "SUMMARY:Como - Varese\n"
-              "DESCRIPTION:Giornata 3\n"
-              "END:VEVENT\n"
-              "BEGIN:VEVENT\n"
-              "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-              "DTSTAMP:20261219T000000Z\n"
-              "SEQUENCE:1\n"
-              "LAST-MODIFIED:20261219T000000Z\n"
-              "STATUS:CANCELLED\n"
-              "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-              "DTEND;TZID=Europe/Rome:20261003T170000\n"
-              "SUMMARY:Cant\xC3\xB9 - Varese\n"
-              "DESCRIPTION:Giornata 1\n"
-              "END:VEVENT\n"
-              "END:VCALENDAR\n");
+  ExpectedEvent gone = kCantuVarese;
+  gone.stamp = "20261219T000000Z";
+  gone.sequence = 1;
+  gone.status = "CANCELLED";
+  return crlf(
+      kHead +
+      expected_event({"2026-27-g2-riposo-varese-7aeba0f9@calendario", "20261220", "20261221",
+                      "Riposo", "Giornata 2\\, riposa Varese"}) +
+      expected_event({"2026-27-g3-como-varese-af26c0b3@calendario", "20270109T203000",
+                      "20270109T223000", "Como - Varese", "Giornata 3", "20261219T000000Z", 1}) +
+      expected_event(gone) + "END:VCALENDAR\n");
 }
 
 // Republished into the same folder, the .ics revises what changed, cancels what went, and says

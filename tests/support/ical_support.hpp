@@ -1,5 +1,5 @@
 // Reading back an iCalendar file the way its readers do (unfolded, as name and value pairs), and
-// the head every calendar of the program begins with, as the tests expect it.
+// the head and the events every calendar of the program writes, as the tests expect them.
 #pragma once
 
 #include <string>
@@ -73,3 +73,33 @@ inline std::string expected_ical_head(std::string_view team) {
          "END:STANDARD\n"
          "END:VTIMEZONE\n";
 }
+
+/// An event as the program writes it, its lines ended by LF: a game at its times in Italy (or in
+/// UTC, ending in Z), or a rest's whole days (a date alone), free in a busy view.
+struct ExpectedEvent {
+  std::string_view uid, start, end, summary, description;
+  std::string_view stamp = "20261218T000000Z";  ///< DTSTAMP and LAST-MODIFIED
+  int sequence = 0;
+  std::string_view status = "CONFIRMED";
+};
+
+/// The event's lines, BEGIN to END.
+inline std::string expected_event(const ExpectedEvent& e) {
+  const bool day = e.start.size() == 8;
+  const auto moment = [day](std::string_view name, std::string_view value) {
+    const char* form = day ? ";VALUE=DATE:" : value.back() == 'Z' ? ":" : ";TZID=Europe/Rome:";
+    return std::string(name) + form + std::string(value) + "\n";
+  };
+  return "BEGIN:VEVENT\nUID:" + std::string(e.uid) + "\nDTSTAMP:" + std::string(e.stamp) +
+         "\nSEQUENCE:" + std::to_string(e.sequence) + "\nLAST-MODIFIED:" + std::string(e.stamp) +
+         "\nSTATUS:" + std::string(e.status) + "\n" + moment("DTSTART", e.start) +
+         moment("DTEND", e.end) + "SUMMARY:" + std::string(e.summary) +
+         "\nDESCRIPTION:" + std::string(e.description) + "\n" +
+         (day ? "TRANSP:TRANSPARENT\n" : "") + "END:VEVENT\n";
+}
+
+/// The first game of the leagues the tests share, Cantù against Varese, as both teams'
+/// calendars first hold it.
+inline const ExpectedEvent kCantuVarese = {"2026-27-g1-cantu-varese-072888ec@calendario",
+                                           "20261003T150000", "20261003T170000",
+                                           "Cant\xC3\xB9 - Varese", "Giornata 1"};

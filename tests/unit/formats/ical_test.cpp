@@ -9,7 +9,11 @@
 
 #include "formats/contentline.hpp"
 #include "formats/icalread.hpp"
+#include "ical_calendar.hpp"
 #include "ical_support.hpp"
+#include "io/streams.hpp"
+#include "io/text.hpp"
+#include "league/grounds.hpp"
 #include "support.hpp"
 
 namespace {
@@ -39,52 +43,14 @@ std::string calendar(const Season& season, const std::vector<size_t>& selected,
 
 const std::string kHead = expected_ical_head("Cant\xC3\xB9");
 
-constexpr std::string_view kEvents =
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g1-cantu-varese-072888ec@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20261003T150000\n"
-    "DTEND;TZID=Europe/Rome:20261003T170000\n"
-    "SUMMARY:Cant\xC3\xB9 - Varese\n"
-    "DESCRIPTION:Giornata 1\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-bari-cantu-0b48865a@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20261220T230000\n"
-    "DTEND;TZID=Europe/Rome:20261221T010000\n"
-    "SUMMARY:Bari - Cant\xC3\xB9\n"
-    "DESCRIPTION:Giornata 2\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g2-riposo-cantu-24ad32ec@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;VALUE=DATE:20261220\n"
-    "DTEND;VALUE=DATE:20261221\n"
-    "SUMMARY:Riposo\n"
-    "DESCRIPTION:Giornata 2\\, riposa Cant\xC3\xB9\n"
-    "TRANSP:TRANSPARENT\n"
-    "END:VEVENT\n"
-    "BEGIN:VEVENT\n"
-    "UID:2026-27-g3-cantu-como-d55d128a@calendario\n"
-    "DTSTAMP:20261218T000000Z\n"
-    "SEQUENCE:0\n"
-    "LAST-MODIFIED:20261218T000000Z\n"
-    "STATUS:CONFIRMED\n"
-    "DTSTART;TZID=Europe/Rome:20270110T150000\n"
-    "DTEND;TZID=Europe/Rome:20270110T170000\n"
-    "SUMMARY:Cant\xC3\xB9 - Como\n"
-    "DESCRIPTION:Giornata 3\n"
-    "END:VEVENT\n"
+const std::string kEvents =
+    expected_event(kCantuVarese) +
+    expected_event({"2026-27-g2-bari-cantu-0b48865a@calendario", "20261220T230000",
+                    "20261221T010000", "Bari - Cant\xC3\xB9", "Giornata 2"}) +
+    expected_event({"2026-27-g2-riposo-cantu-24ad32ec@calendario", "20261220", "20261221", "Riposo",
+                    "Giornata 2\\, riposa Cant\xC3\xB9"}) +
+    expected_event({"2026-27-g3-cantu-como-d55d128a@calendario", "20270110T150000",
+                    "20270110T170000", "Cant\xC3\xB9 - Como", "Giornata 3"}) +
     "END:VCALENDAR\n";
 
 TEST(Ical, AWholeCalendarByteForByte) {
@@ -92,7 +58,7 @@ TEST(Ical, AWholeCalendarByteForByte) {
   const Season season(kLeague, 2026);
   CalendarReport report;
   const std::string ics = ical_calendar("Cant\xF9", season, kCantu, kDecember18, report);
-  EXPECT_EQ(ics, crlf(kHead + std::string(kEvents)));
+  EXPECT_EQ(ics, crlf(kHead + kEvents));
   EXPECT_EQ(report.events, 4u);
   EXPECT_EQ(report.left_out, 1u);  // the round without a game; the free text is the run's to tell
   EXPECT_EQ(report.first_left_out, 6u);
@@ -286,8 +252,7 @@ TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
                                r.same_pair, r.odd_hour, r.first_pair_line, r.second_pair_line};
   };
   for (const size_t budget : {size_t{1} << 20, size_t{300}, size_t{0}}) {
-    IcalCache cache;
-    cache.budget = budget;
+    IcalCache cache(budget);
     for (const std::vector<size_t>& lines : teams) {
       CalendarReport alone, shared;
       const std::string expected = ical_calendar("A", season, lines, kDecember18, alone);
@@ -295,7 +260,7 @@ TEST(Ical, CalendarsThatShareTheirEventsAreAsEachMadeAlone) {
           << budget;
       EXPECT_EQ(counts(shared), counts(alone)) << budget;
     }
-    EXPECT_LE(cache.kept, budget);
+    EXPECT_LE(cache.kept(), budget);
   }
 }
 
@@ -732,6 +697,68 @@ TEST(Ical, TheLargestCalendarIsReadBackWithinItsBound) {
   IcalFile back;
   ASSERT_TRUE(read_ical(ics, back));
   EXPECT_EQ(back.events.size(), lines.size());
+}
+
+}  // namespace
+
+namespace {
+
+// What a reader learns of an event: every field reading the file back fills but its lines.
+std::string read_fields(const IcalEvent& e) {
+  const auto moment = [](const IcalMoment& m) {
+    return m.value + (m.date ? ";day" : "") + ";" + m.zone;
+  };
+  return e.uid + "|" + moment(e.start) + "|" + moment(e.end) + "|" + e.summary + "|" +
+         e.description + "|" + e.location + "|" + std::to_string(e.sequence) + "|" + e.status +
+         "|" + e.stamp + "|" + e.last_modified;
+}
+
+// Each event the league's calendar holds on is told as it is written, as reading the whole file
+// back gives it, in its order: a first publication and one revised a day later, its league
+// renamed (the earlier UIDs kept), a game moved and a game gone (cancelled, so not told); texts
+// to escape, a ground, a rest and a game in the hour the clock skips (in UTC).
+TEST(Ical, EachEventHeldOnIsToldAsTheFileReadsItBack) {
+  const Lines before = {"1 Sab 03/10 15:00 Cant\xF9 - Bari\n", "1 Dom 04/10 18:00 Como - Varese\n",
+                        "Giornata 1 Riposa Lecco\n", "2 Dom 28/03 02:30 Bari - Como\n"};
+  const Lines now = {"1 Sab 03/10 16:00 Cant\xF9 - Bari\n", "Giornata 1 Riposa Lecco\n",
+                     "2 Dom 28/03 02:30 Bari - Como\n"};
+  Grounds grounds;
+  grounds.add("Cant\xF9", "Palazzetto, via Roma 1; Cant\xF9");
+  CalendarReport report;
+  const std::string first = ical_calendar("Tutte", Season(before, 2026), {0, 1, 2, 3}, kDecember18,
+                                          report, {"Serie C", nullptr, &grounds, true});
+  IcalFile earlier;
+  ASSERT_TRUE(read_ical(first, earlier));
+  struct Case {
+    const char* what;
+    const Lines& lines;
+    std::vector<size_t> selected;
+    Publication publication;
+    size_t told;
+  };
+  const Case cases[] = {
+      {"first", before, {0, 1, 2, 3}, {"Serie C", nullptr, &grounds, true}, 4},
+      {"revised", now, {0, 1, 2}, {"Serie C, girone A", &earlier, &grounds, true}, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    const IcalEventSeen seen = [&told](const IcalEvent& e) { told.push_back(read_fields(e)); };
+    const Season season(c.lines, 2026);
+    IcalCache cache;
+    IcalContext run{season, kDecember18 + 86400, c.publication.league, &grounds, cache};
+    std::string bytes;
+    StringSink sink(bytes);
+    TextWriter to(sink, LineEnds::crlf);
+    write_ical(to, run, {"Tutte", c.selected, c.publication.previous, true, &seen});
+    ASSERT_TRUE(to.flush());
+    IcalFile back;
+    ASSERT_TRUE(read_ical(bytes, back)) << c.what;
+    std::vector<std::string> read;
+    for (const IcalEvent* e : back.in_order())
+      if (e->status != "CANCELLED") read.push_back(read_fields(*e));
+    EXPECT_EQ(told, read) << c.what;
+    EXPECT_EQ(told.size(), c.told) << c.what;
+  }
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 namespace {
 
 // A calendar as the program writes it, its head and time zone before the events: a long
-// DESCRIPTION folded, a cancelled event, a rest's whole day, and names that hold the words the
-// tap looks for.
+// DESCRIPTION folded, a cancelled event, a rest's whole day.
 const std::string kCalendar =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//calendario//calendario 1.0.0//IT\r\n"
     "BEGIN:VTIMEZONE\r\nTZID:Europe/Rome\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
@@ -28,42 +27,26 @@ const std::string kCalendar =
     "DTSTART;VALUE=DATE:20261010\r\nSUMMARY:Riposo: Como\r\nTRANSP:TRANSPARENT\r\n"
     "END:VEVENT\r\nEND:VCALENDAR\r\n";
 
-// What a reader of the events sees of each.
-std::string seen(const IcalEvent& e) {
-  return e.uid + "|" + e.start.value + "|" + e.summary + "|" + e.description + "|" + e.status +
-         "|" + std::to_string(e.properties.size());
-}
-
-// The league's calendar is read back as it is written, in whatever pieces its writer hands on:
-// the same events in the same order as the whole file read at once, the same bytes passed on,
-// and the same hash as the whole file's.
-TEST(EventTap, ReadsEveryEventAsTheWholeFileIsReadWhateverThePieces) {
-  IcalFile whole;
-  ASSERT_TRUE(read_ical(kCalendar, whole));
-  std::vector<std::string> expected;
-  for (const IcalEvent* e : whole.in_order()) expected.push_back(seen(*e));
-  ASSERT_EQ(expected.size(), 3u);
+// A file is hashed as it is written, in whatever pieces its writer hands on: the same bytes
+// passed on, and the same hash as the whole file's.
+TEST(HashSink, HashesTheWholeFileWhateverThePieces) {
   for (size_t piece : {size_t{1}, size_t{2}, size_t{5}, size_t{13}, size_t{64}, kCalendar.size()}) {
     MemorySink file;
     HashSink hash(file);
-    std::vector<std::string> events;
-    EventTap tap(hash, [&events](const IcalEvent& e) { events.push_back(seen(e)); });
     for (size_t at = 0; at < kCalendar.size(); at += piece) {
       const std::string_view bytes = std::string_view(kCalendar).substr(at, piece);
-      ASSERT_EQ(tap.write(bytes.data(), static_cast<long>(bytes.size())), 0) << piece;
+      ASSERT_EQ(hash.write(bytes.data(), static_cast<long>(bytes.size())), 0) << piece;
     }
-    EXPECT_EQ(events, expected) << piece;
     EXPECT_EQ(file.bytes, kCalendar) << piece;
     EXPECT_EQ(hash.value(), file_hash(kCalendar)) << piece;
   }
 }
 
-// A write the file refuses is told by the tap as by the file.
-TEST(EventTap, PassesOnTheFilesRefusal) {
+// A write the file refuses is told by the hash as by the file.
+TEST(HashSink, PassesOnTheFilesRefusal) {
   MemorySink file(10);
   HashSink hash(file);
-  EventTap tap(hash, [](const IcalEvent&) {});
-  EXPECT_EQ(tap.write(kCalendar.data(), static_cast<long>(kCalendar.size())), ENOSPC);
+  EXPECT_EQ(hash.write(kCalendar.data(), static_cast<long>(kCalendar.size())), ENOSPC);
 }
 
 }  // namespace
