@@ -1,5 +1,7 @@
 #include "league/fixture.hpp"
 
+#include <algorithm>
+
 #include "io/ascii.hpp"
 #include "league/dates.hpp"
 #include "league/filter.hpp"
@@ -143,17 +145,23 @@ bool last_score(std::string_view& s, GameResult& r) {
 // Whether a name holds what can only be a result gone wrong: a dash or a colon after a digit
 // (`2-`, `2-1-0`, `2-1x`, `2 - 1 x`, `2:1`), or a word's dash before one (`-1`). A dash after
 // a letter (`U-21`, `B - C`) is a name's.
+// Whether the byte at `at` comes after a digit, blanks between or none.
+bool after_digit(std::string_view name, size_t at) {
+  while (at > 0 && is_blank(name[at - 1])) --at;
+  return at > 0 && is_digit(name[at - 1]);
+}
+
 bool holds_score(std::string_view name) {
-  for (size_t at = name.find_first_of("-:"); at != std::string_view::npos;
-       at = name.find_first_of("-:", at + 1)) {
-    size_t before = at;
-    while (before > 0 && is_blank(name[before - 1])) --before;
-    if (before > 0 && is_digit(name[before - 1])) return true;
-    if (name[at] != '-' || (at > 0 && !is_blank(name[at - 1]))) continue;
+  if (std::none_of(name.begin(), name.end(), is_digit)) return false;  // most names
+  for (size_t at = name.find('-'); at != std::string_view::npos; at = name.find('-', at + 1)) {
+    if (after_digit(name, at)) return true;
+    if (at > 0 && !is_blank(name[at - 1])) continue;
     size_t after = at + 1;
     while (after < name.size() && is_blank(name[after])) ++after;
     if (after < name.size() && is_digit(name[after])) return true;
   }
+  for (size_t at = name.find(':'); at != std::string_view::npos; at = name.find(':', at + 1))
+    if (after_digit(name, at)) return true;
   return false;
 }
 
@@ -165,18 +173,16 @@ bool holds_score(std::string_view name) {
 bool take_result(std::string_view& away, GameResult& r) {
   std::string_view s = away;
   const char last = s.back();
-  if (last == '.' || last == 'o' || is_digit(last)) {
-    if (last_word(s, "rinv.")) {
-      r.kind = GameResult::postponed;
-    } else if (last_word(s, "sosp.")) {
-      r.kind = GameResult::suspended;
-    } else {
-      const bool forfeit = last_word(s, "tav.") || last_word(s, "a tavolino");
-      if (last_score(s, r))
-        r.kind = forfeit ? GameResult::forfeit : GameResult::score;
-      else if (forfeit)
-        return false;
-    }
+  if (last == '.' && last_word(s, "rinv.")) {
+    r.kind = GameResult::postponed;
+  } else if (last == '.' && last_word(s, "sosp.")) {
+    r.kind = GameResult::suspended;
+  } else if (last == '.' || last == 'o' || is_digit(last)) {
+    const bool forfeit = !is_digit(last) && (last_word(s, "tav.") || last_word(s, "a tavolino"));
+    if (last_score(s, r))
+      r.kind = forfeit ? GameResult::forfeit : GameResult::score;
+    else if (forfeit)
+      return false;
   }
   if (holds_score(s)) return false;
   if (r.kind != GameResult::none) r.text = away.substr(s.size());
