@@ -1,38 +1,24 @@
 #include "league/standings.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
+#include "league/filter.hpp"
 #include "league/teams.hpp"
 
 namespace {
 
 constexpr int kWin = 3, kDraw = 1;
 
-struct Named {
-  std::string_view name;
-  Criterion criterion;
-};
-constexpr Named kCriteria[] = {
-    {"scontri", Criterion::head_to_head},
-    {"dr-scontri", Criterion::head_to_head_difference},
-    {"dr", Criterion::difference},
-    {"gf", Criterion::scored},
-};
-
-std::string_view trimmed(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
+// The criteria's names for --criteri, in the order of Criterion.
+constexpr std::string_view kNames[] = {"scontri", "dr-scontri", "dr", "gf"};
 
 bool named(std::string_view name, Criterion& c) {
-  for (const Named& n : kCriteria)
-    if (n.name == name) {
-      c = n.criterion;
-      return true;
-    }
-  return false;
+  const auto at = std::find(std::begin(kNames), std::end(kNames), name);
+  if (at == std::end(kNames)) return false;
+  c = static_cast<Criterion>(at - std::begin(kNames));
+  return true;
 }
 
 }  // namespace
@@ -46,13 +32,13 @@ const std::vector<Criterion>& italian_criteria() {
 
 ParsedCriteria parse_criteria(std::string_view text) {
   ParsedCriteria parsed;
-  if (trimmed(text).empty()) {
+  if (trim_name(text).empty()) {
     parsed.fault = CriteriaFault::empty;
     return parsed;
   }
   while (true) {
     const size_t comma = text.find(',');
-    const std::string_view piece = trimmed(text.substr(0, comma));
+    const std::string_view piece = trim_name(text.substr(0, comma));
     Criterion c{};
     if (!named(piece, c))
       parsed.fault = CriteriaFault::unknown;
