@@ -1,5 +1,7 @@
 #include "league/fixture.hpp"
 
+#include <algorithm>
+
 #include "io/ascii.hpp"
 #include "league/dates.hpp"
 #include "league/filter.hpp"
@@ -94,6 +96,100 @@ bool date_and_time(std::string_view& s, Fixture& f) {
   return is_date(2000, f.month, f.day) && f.hour < 24 && f.minute < 60;
 }
 
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+void trim_back(std::string_view& s) {
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+}
+
+// The word at the end of s, alone or after a blank, taken off (the blank stays).
+bool last_word(std::string_view& s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  const size_t at = s.size() - word.size();
+  if ((at > 0 && !is_blank(s[at - 1])) || s.compare(at, word.size(), word) != 0) return false;
+  s.remove_suffix(word.size());
+  return true;
+}
+
+// One or two digits at the end of s, taken off.
+bool last_goals(std::string_view& s, uint8_t& goals) {
+  size_t n = 0;
+  while (n < 3 && n < s.size() && is_digit(s[s.size() - 1 - n])) ++n;
+  if (n == 0 || n > 2) return false;
+  const std::string_view d = s.substr(s.size() - n);
+  goals = static_cast<uint8_t>(n == 1 ? d[0] - '0' : (d[0] - '0') * 10 + (d[1] - '0'));
+  s.remove_suffix(n);
+  return true;
+}
+
+// `H-A`, `H - A` (blanks on either side of the dash or none) at the end of s after a blank,
+// taken off (the blank stays).
+bool last_score(std::string_view& s, GameResult& r) {
+  std::string_view t = s;
+  uint8_t home = 0, away = 0;
+  trim_back(t);
+  if (!last_goals(t, away)) return false;
+  trim_back(t);
+  if (t.empty() || t.back() != '-') return false;
+  t.remove_suffix(1);
+  trim_back(t);
+  if (!last_goals(t, home) || t.empty() || !is_blank(t.back())) return false;
+  s = t;
+  r.home = home;
+  r.away = away;
+  return true;
+}
+
+// Whether a name holds what can only be a result gone wrong: a dash or a colon after a digit
+// (`2-`, `2-1-0`, `2-1x`, `2 - 1 x`, `2:1`), or a word's dash before one (`-1`). A dash after
+// a letter (`U-21`, `B - C`) is a name's.
+// Whether the byte at `at` comes after a digit, blanks between or none.
+bool after_digit(std::string_view name, size_t at) {
+  while (at > 0 && is_blank(name[at - 1])) --at;
+  return at > 0 && is_digit(name[at - 1]);
+}
+
+bool holds_score(std::string_view name) {
+  if (std::none_of(name.begin(), name.end(), is_digit)) return false;  // most names
+  for (size_t at = name.find('-'); at != std::string_view::npos; at = name.find('-', at + 1)) {
+    if (after_digit(name, at)) return true;
+    if (at > 0 && !is_blank(name[at - 1])) continue;
+    size_t after = at + 1;
+    while (after < name.size() && is_blank(name[after])) ++after;
+    if (after < name.size() && is_digit(name[after])) return true;
+  }
+  for (size_t at = name.find(':'); at != std::string_view::npos; at = name.find(':', at + 1))
+    if (after_digit(name, at)) return true;
+  return false;
+}
+
+// The result at the end of a match's trimmed away part, taken off it; false when the end is a
+// result it cannot read. Names hold digits and dashes (`Pro Sesto 1913`, `Italia U-21`), so the
+// last pieces are a score only when they are 1-2 digits, a dash, 1-2 digits (blanks around the
+// dash or none), after a blank, then `tav.`, `a tavolino` or nothing; `rinv.` and `sosp.` stand
+// alone. Most names end with a letter and skip the words.
+bool take_result(std::string_view& away, GameResult& r) {
+  std::string_view s = away;
+  const char last = s.back();
+  if (last == '.' && last_word(s, "rinv.")) {
+    r.kind = GameResult::postponed;
+  } else if (last == '.' && last_word(s, "sosp.")) {
+    r.kind = GameResult::suspended;
+  } else if (last == '.' || last == 'o' || is_digit(last)) {
+    const bool forfeit = !is_digit(last) && (last_word(s, "tav.") || last_word(s, "a tavolino"));
+    if (last_score(s, r))
+      r.kind = forfeit ? GameResult::forfeit : GameResult::score;
+    else if (forfeit)
+      return false;
+  }
+  if (holds_score(s)) return false;
+  if (r.kind != GameResult::none) r.text = away.substr(s.size());
+  away = trimmed(s);
+  return true;
+}
+
 Fixture match_line(std::string_view s) {
   Fixture f;
   if (!round_number(s, f.round) || !taken(s, ' ') || !weekday_of(s, f.weekday) || !taken(s, ' ') ||
@@ -103,6 +199,7 @@ Fixture match_line(std::string_view s) {
   if (dash == std::string_view::npos) return {};
   f.home = trimmed(s.substr(0, dash));
   f.away = trimmed(s.substr(dash + 3));
+  if (f.away.empty() || !take_result(f.away, f.result)) return {};
   if (f.home.empty() || f.away.empty()) return {};
   f.kind = Fixture::match;
   return f;

@@ -8,23 +8,12 @@
 #include "io/ascii.hpp"
 #include "io/text.hpp"
 #include "league/filter.hpp"
+#include "league/sheet.hpp"
 
 void NameCount::add(std::string_view name) {
   if (first.size() < kShownNames) first.emplace_back(name);
   ++count;
 }
-
-namespace {
-
-// A name with each of its apostrophes as ', the way the grounds are found by name.
-std::string same_apostrophes(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (has_apostrophe(std::string_view(&c, 1))) c = '\'';
-  return key;
-}
-
-}  // namespace
 
 const Ground* Grounds::find(std::string_view team) const {
   const auto at =
@@ -48,28 +37,6 @@ std::string_view Grounds::ground(std::string_view team) const {
 
 namespace {
 
-// A sheet saved as text quotes a cell that holds a quote or, in Excel's case, a comma:
-// `"Via Roma 1, Cantu"`, `"Stadio ""Italia"""`. Only a cell quoted whole, every quote inside it
-// doubled, is such a cell; any other is taken as typed.
-bool quoted(std::string_view cell) {
-  if (cell.size() < 2 || cell.front() != '"' || cell.back() != '"') return false;
-  const std::string_view inner = cell.substr(1, cell.size() - 2);
-  for (size_t i = 0; i < inner.size(); ++i)
-    if (inner[i] == '"' && (++i == inner.size() || inner[i] != '"')) return false;
-  return true;
-}
-
-std::string cell_text(std::string_view cell) {
-  cell = trim_name(cell);
-  if (!quoted(cell)) return std::string(cell);
-  std::string text;
-  for (size_t i = 1; i + 1 < cell.size(); ++i) {
-    text += cell[i];
-    if (cell[i] == '"') ++i;
-  }
-  return std::string(trim_name(text));
-}
-
 // A ground is shown, searched and put in calendars: a control byte in it is only harm.
 void append_cell(std::string& place, std::string text) {
   text.erase(std::remove_if(text.begin(), text.end(), is_ascii_control), text.end());
@@ -79,9 +46,6 @@ void append_cell(std::string& place, std::string text) {
 }
 
 void add_line(std::string_view line, Grounds& grounds) {
-  line = without_line_ends(line);
-  const std::string_view text = trim_name(line);
-  if (text.empty() || text.front() == '#') return;
   size_t tab = line.find('\t');
   std::string team = cell_text(line.substr(0, tab));
   if (team.empty()) return;  // a row without a name names nobody
@@ -95,35 +59,14 @@ void add_line(std::string_view line, Grounds& grounds) {
   grounds.add(std::move(team), std::move(place));
 }
 
-// A sheet's row may be of any length, and its tabs are its cells: the whole file decoded, then
-// cut at its line ends only.
-void read_lines(ListBytes& bytes, Grounds& grounds) {
-  const size_t n = bytes.size() == 0 ? 0 : decode_list(bytes.data(), bytes.size());
-  std::string_view text(bytes.data(), n);
-  while (!text.empty()) {
-    // CR LF, LF or a CR alone: the empty line between CR and LF is skipped as any empty one
-    const size_t end = text.find_first_of("\r\n");
-    const size_t size = end == std::string_view::npos ? text.size() : end + 1;
-    add_line(text.substr(0, size), grounds);
-    text.remove_prefix(size);
-  }
-}
-
 }  // namespace
 
 int read_grounds(Source& raw, Grounds& grounds) {
-  ListBytes bytes;
-  if (const int err = bytes.read(raw)) return err;
-  if (bytes.too_large()) return EFBIG;
-  read_lines(bytes, grounds);
-  return 0;
+  return read_sheet(raw, [&grounds](std::string_view line) { add_line(line, grounds); });
 }
 
 Fault read_grounds_file(const char* name, Grounds& grounds) {
-  ListBytes bytes;
-  if (Fault f = read_list_bytes(name, bytes)) return f;
-  read_lines(bytes, grounds);
-  return {};
+  return read_sheet_file(name, [&grounds](std::string_view line) { add_line(line, grounds); });
 }
 
 GroundsCheck check_grounds(const Grounds& grounds, const std::vector<ListedTeam>& teams) {

@@ -78,3 +78,70 @@ TEST(Fixture, EverythingElseIsLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ResultCase {
+  std::string end;  // what follows the away team on the line
+  GameResult::Kind kind;
+  int home = 0, away = 0;
+  std::string text;
+};
+
+// Each accepted end of a game's line, after teams whose names hold digits and dashes: the teams
+// are the ones of the line without it, and the result is read as written.
+TEST(Fixture, AResultAtTheLineEndIsTakenOffTheTeams) {
+  const ResultCase cases[] = {
+      {"", GameResult::none, 0, 0, ""},
+      {" 2-1", GameResult::score, 2, 1, "2-1"},
+      {" 2 - 1", GameResult::score, 2, 1, "2 - 1"},
+      {" 0-0", GameResult::score, 0, 0, "0-0"},
+      {" 10-12", GameResult::score, 10, 12, "10-12"},
+      {"  3 -1 \t", GameResult::score, 3, 1, "3 -1"},
+      {"\t1- 0", GameResult::score, 1, 0, "1- 0"},
+      {" 0-3 tav.", GameResult::forfeit, 0, 3, "0-3 tav."},
+      {" 3 - 0 a tavolino", GameResult::forfeit, 3, 0, "3 - 0 a tavolino"},
+      {" rinv.", GameResult::postponed, 0, 0, "rinv."},
+      {" sosp.", GameResult::suspended, 0, 0, "sosp."},
+  };
+  const std::pair<std::string, std::string> teams[] = {
+      {"Viterbo", "Virtus Roma"},
+      {"Lecco", "Pro Sesto 1913"},
+      {"Roma", "Lazio - Juve"},
+      {"Italia U-21", "Francia U-21"},
+      {"A", "B 2"},
+  };
+  for (const auto& [home, away] : teams) {
+    for (const ResultCase& c : cases) {
+      const std::string line = "1 Sab 26/09 15:00 " + home + " - " + away + c.end + "\r\n";
+      const Fixture f = parse_fixture(line);
+      EXPECT_EQ(f.kind, Fixture::match) << line;
+      EXPECT_EQ(f.home, home) << line;
+      EXPECT_EQ(f.away, away) << line;
+      EXPECT_EQ(f.result.kind, c.kind) << line;
+      EXPECT_EQ(f.result.home, c.home) << line;
+      EXPECT_EQ(f.result.away, c.away) << line;
+      EXPECT_EQ(f.result.text, c.text) << line;
+    }
+  }
+}
+
+// A result the parser cannot read makes no team of its pieces: the line is neither a game nor a
+// rest.
+TEST(Fixture, AResultItCannotReadLeavesTheLineOut) {
+  const char* const ends[] = {
+      " 2-",         " -1",        " 2 -",     " 2-1-0",   " 2 - 1 - 0", " 123-1",
+      " 1-123",      " 2-1x",      " 2-1 x",   " 2 - 1 B", " 2-1 tav",   " tav.",
+      " a tavolino", " 2-1 rinv.", " 2-1 2-0", " 2:1",     "2-1",
+  };
+  for (const char* end : ends) {
+    const std::string line = std::string("1 Sab 26/09 15:00 Viterbo - Virtus Roma") + end + "\n";
+    EXPECT_EQ(parse_fixture(line).kind, Fixture::other) << line;
+  }
+  // nothing but the result where the away team should be
+  for (const char* line : {"1 Sab 26/09 15:00 Viterbo - 2-1\n", "1 Sab 26/09 15:00 A - rinv.\n",
+                           "1 Sab 26/09 15:00 A - 0-3 tav.\n"})
+    EXPECT_EQ(parse_fixture(line).kind, Fixture::other) << line;
+}
+
+}  // namespace
