@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "league/filter.hpp"
+#include "league/select.hpp"
+#include "league/slug.hpp"
 #include "league/teams.hpp"
 #include "options/options.hpp"
 

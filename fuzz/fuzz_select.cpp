@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codec/encoding.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 #include "memory.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "league/filter.hpp"
+#include "league/select.hpp"
 #include "league/limits.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"

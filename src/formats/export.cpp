@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "io/pen.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
 
 namespace {
 

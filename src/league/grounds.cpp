@@ -7,7 +7,8 @@
 #include "codec/encoding.hpp"
 #include "io/ascii.hpp"
 #include "io/text.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 
 void NameCount::add(std::string_view name) {
   if (first.size() < kShownNames) first.emplace_back(name);

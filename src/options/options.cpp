@@ -6,7 +6,7 @@
 
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
-#include "league/filter.hpp"
+#include "league/select.hpp"
 #include "league/grounds.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"

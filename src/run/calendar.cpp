@@ -11,7 +11,8 @@
 #include "io/ascii.hpp"
 #include "io/input.hpp"
 #include "io/text.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 #include "sys/fileops.hpp"
 
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {

@@ -13,7 +13,7 @@
 #include "formats/icalread.hpp"
 #include "io/replace.hpp"
 #include "io/streams.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
 #include "league/teams.hpp"
 
 /// Where the dialogue's passes read the fixture list.
