@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 #include "memory.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "codec/encoding.hpp"
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 #include "io/ascii.hpp"
 #include "io/input.hpp"
 #include "io/text.hpp"

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/export.hpp"
 #include "formats/formats.hpp"
 #include "formats/ical.hpp"
 #include "formats/icalread.hpp"
+#include "formats/table.hpp"
 #include "io/replace.hpp"
 #include "io/streams.hpp"
 #include "league/list.hpp"
