@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "league/limits.hpp"
 #include "league/select.hpp"
 #include "league/slug.hpp"
 #include "league/teams.hpp"
