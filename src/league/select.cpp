@@ -92,9 +92,7 @@ std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& line
 std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
                                                const std::vector<std::string>& names) {
   std::vector<std::vector<size_t>> held(names.size());
-  std::vector<Sought> sought;
-  sought.reserve(names.size());
-  for (const std::string& nome : names) sought.emplace_back(nome);
+  const std::vector<Sought> sought(names.begin(), names.end());
   select_lines(lines, sought, held.data());
   return held;
 }
