@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "league/filter.hpp"
+#include "league/limits.hpp"
+#include "league/select.hpp"
+#include "league/slug.hpp"
 #include "league/teams.hpp"
 #include "options/options.hpp"
 

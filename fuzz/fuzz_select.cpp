@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codec/encoding.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 #include "memory.hpp"
 
 namespace {
@@ -107,11 +108,11 @@ std::string select(const std::string& list, const std::string& name, bool empty_
 
 }  // namespace
 
-// data[0]: the name's length (low bits, below NAME) and whether empty lines follow (top bit);
-// data[1]: the size of the chunks the list arrives in; then the name, then the list.
+// data[0]: the name's length (low bits, below kNameBuffer) and whether empty lines follow (top
+// bit); data[1]: the size of the chunks the list arrives in; then the name, then the list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  size_t name_len = (data[0] & 0x1F) % NAME;
+  size_t name_len = (data[0] & 0x1F) % kNameBuffer;
   bool empty_line = (data[0] & 0x80) != 0;
   long chunk = data[1] == 0 ? 4096 : data[1];
   if (size < 2 + name_len) return 0;

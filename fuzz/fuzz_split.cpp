@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 #include "memory.hpp"
 
 namespace {
@@ -17,16 +17,16 @@ constexpr std::string_view kPageRowOpen = "<TR>\r\n\t<TD>1";
 constexpr std::string_view kPageRowClose = "\t</TD>\r\n</TR>\r\n";
 constexpr std::string_view kPageTail = "\r\n</TABLE>\r\n</BODY>\r\n</HTML>";
 
-// A rest line: COLONNEEXCEL empty cells, then the notice from the first "Ri"; any other line: its
-// first COLONNEEXCEL spaces turned into tabs.
+// A rest line: kExcelColumns empty cells, then the notice from the first "Ri"; any other line: its
+// first kExcelColumns spaces turned into tabs.
 std::string rule_sheet(std::string_view line) {
   if (line.substr(0, 3) == "Gio") {
     size_t riposo = line.find("Ri");
-    return std::string(COLONNEEXCEL, '\t') +
+    return std::string(kExcelColumns, '\t') +
            std::string(riposo == std::string_view::npos ? "" : line.substr(riposo));
   }
   std::string s(line);
-  for (size_t at = 0, n = 0; n < COLONNEEXCEL && (at = s.find(' ', at)) != std::string::npos; ++n)
+  for (size_t at = 0, n = 0; n < kExcelColumns && (at = s.find(' ', at)) != std::string::npos; ++n)
     s[at] = '\t';
   return s;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "league/select.hpp"
+#include "league/slug.hpp"
 #include "league/teams.hpp"
 #include "options/options.hpp"
 #include "options/usage.hpp"

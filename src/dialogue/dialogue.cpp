@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "league/filter.hpp"
 #include "league/limits.hpp"
+#include "league/select.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
 
@@ -13,7 +13,7 @@ enum class NameRead { ok, ended, too_long };
 
 // The name as typed, with the line end that ended it; view() leaves the line end out.
 struct Name {
-  char nome[NAME];
+  char nome[kNameBuffer];
   int cont = 0;
   std::string_view view() const { return {nome, static_cast<size_t>(cont)}; }
 };
@@ -45,7 +45,7 @@ const FileFormat* ask_format(ConsoleText& con) {
 
 // The end of the input ends a name begun like a line end; before any byte there is no name.
 NameRead read_name(TextReader& in, Name& name) {
-  for (int i = 0; i < NAME; ++i) {
+  for (int i = 0; i < kNameBuffer; ++i) {
     int c = in.get();
     if (c == EOF && i == 0) return NameRead::ended;
     if (c == EOF || c == '\n') {
@@ -58,9 +58,9 @@ NameRead read_name(TextReader& in, Name& name) {
   return NameRead::too_long;
 }
 
-// Asks until a line of at most NAME - 1 bytes holds a name once the spaces and tabs at either end
-// are dropped; the name, in name's bytes, or nothing when there is none to be had. Enter alone, or
-// blanks alone, asks again: an empty name would select nothing.
+// Asks until a line of at most kNameBuffer - 1 bytes holds a name once the spaces and tabs at
+// either end are dropped; the name, in name's bytes, or nothing when there is none to be had. Enter
+// alone, or blanks alone, asks again: an empty name would select nothing.
 std::string_view ask_name(ConsoleText& con, Name& name) {
   for (;;) {
     con.out.write(kNameQuestion);
@@ -72,7 +72,7 @@ std::string_view ask_name(ConsoleText& con, Name& name) {
     if (got == NameRead::too_long) {
       drop_line(con.in);
       con.out.write(kNameTooLongHead);
-      con.out.number(NAME - 1);  // the line end takes the last byte
+      con.out.number(kNameBuffer - 1);  // the line end takes the last byte
       con.out.write(kNameTooLongTail);
     }
   }

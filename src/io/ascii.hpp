@@ -1,5 +1,5 @@
 // Byte helpers the modules share: ASCII case, hex digits, control bytes as messages show them,
-// and a line without its line end.
+// a line without its line end, and percent-encoding.
 #pragma once
 
 #include <algorithm>
@@ -37,4 +37,27 @@ constexpr std::string_view without_line_end(std::string_view line) {
 constexpr std::string_view without_line_ends(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   return line;
+}
+
+/// Whether c is one of the characters an address keeps as they are (RFC 3986's unreserved: ASCII
+/// letters and digits, - . _ ~).
+constexpr bool is_unreserved(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+/// Appends bytes percent-encoded: each unreserved character as it is, any other byte as %XX,
+/// capital hex digits, so that the text needs no escaping in an address, a page or a calendar.
+inline void append_percent_encoded(std::string& out, std::string_view bytes) {
+  constexpr std::string_view kUpperHex = "0123456789ABCDEF";
+  for (char c : bytes) {
+    if (is_unreserved(c)) {
+      out += c;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(c);
+    out += '%';
+    out += kUpperHex[b >> 4];
+    out += kUpperHex[b & 0xF];
+  }
 }

@@ -4,7 +4,7 @@
 
 #include "io/ascii.hpp"
 #include "league/dates.hpp"
-#include "league/filter.hpp"
+#include "league/select.hpp"
 
 namespace {
 
@@ -79,13 +79,6 @@ bool weekday_of(std::string_view& s, int& day) {
   if (s[1] != name[1] || s[2] != name[2]) return false;
   s.remove_prefix(3);
   return true;
-}
-
-// A name as trim_name gives it, without a call for the many that need no trimming.
-std::string_view trimmed(std::string_view name) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  if (!name.empty() && !blank(name.front()) && !blank(name.back())) return name;
-  return trim_name(name);
 }
 
 // `dd/mm hh:mm ` with a day that some year has and a time on the clock.
@@ -186,7 +179,7 @@ bool take_result(std::string_view& away, GameResult& r) {
   }
   if (holds_score(s)) return false;
   if (r.kind != GameResult::none) r.text = away.substr(s.size());
-  away = trimmed(s);
+  away = trim_name(s);
   return true;
 }
 
@@ -197,8 +190,8 @@ Fixture match_line(std::string_view s) {
     return {};
   const size_t dash = s.find(" - ");
   if (dash == std::string_view::npos) return {};
-  f.home = trimmed(s.substr(0, dash));
-  f.away = trimmed(s.substr(dash + 3));
+  f.home = trim_name(s.substr(0, dash));
+  f.away = trim_name(s.substr(dash + 3));
   if (f.away.empty() || !take_result(f.away, f.result)) return {};
   if (f.home.empty() || f.away.empty()) return {};
   f.kind = Fixture::match;
@@ -208,7 +201,7 @@ Fixture match_line(std::string_view s) {
 Fixture rest_line(std::string_view s) {
   Fixture f;
   if (!taken(s, kRestWord) || !round_number(s, f.round) || !taken(s, kRests)) return {};
-  f.home = trimmed(s);
+  f.home = trim_name(s);
   if (f.home.empty()) return {};
   f.kind = Fixture::rest;
   return f;

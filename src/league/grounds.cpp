@@ -7,7 +7,8 @@
 #include "codec/encoding.hpp"
 #include "io/ascii.hpp"
 #include "io/text.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 #include "league/sheet.hpp"
 
 void NameCount::add(std::string_view name) {
@@ -88,30 +89,15 @@ namespace {
 
 constexpr std::string_view kMapSearch = "https://www.openstreetmap.org/search?query=";
 
-constexpr bool is_unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
 }  // namespace
 
 std::string map_link(std::string_view ground) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string link(kMapSearch);
   link.reserve(kMapSearch.size() + 3 * ground.size());
   char utf8[3];
   for (char c : ground) {
     const int n = utf8_of_cp1252(static_cast<unsigned char>(c), utf8);
-    for (int i = 0; i < n; ++i) {
-      const auto b = static_cast<unsigned char>(utf8[i]);
-      if (is_unreserved(b)) {
-        link += static_cast<char>(b);
-      } else {
-        link += '%';
-        link += kHex[b >> 4];
-        link += kHex[b & 0xF];
-      }
-    }
+    append_percent_encoded(link, {utf8, static_cast<size_t>(n)});
   }
   return link;
 }

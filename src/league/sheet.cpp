@@ -3,7 +3,8 @@
 #include <cerrno>
 
 #include "io/ascii.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 
 std::string same_apostrophes(std::string_view name) {
   std::string key(name);

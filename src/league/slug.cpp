@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <unordered_map>
+
+#include "io/hash.hpp"
 
 namespace {
 
@@ -56,4 +60,48 @@ bool is_device_name(std::string_view slug) {
   if (slug == "con" || slug == "prn" || slug == "aux" || slug == "nul") return true;
   const std::string_view port = slug.substr(0, 3);
   return slug.size() == 4 && (port == "com" || port == "lpt") && slug[3] >= '1' && slug[3] <= '9';
+}
+
+namespace {
+
+// A taken slug, as a view of itself: no slug is empty.
+struct SlugName {
+  std::string_view operator()(std::string_view slug) const { return slug; }
+};
+
+// Takes slug unless it is taken already: whether it was free. A device's name is never free, so
+// its team's files are named alike on every system.
+bool take(NameSlots<std::string_view, SlugName>& taken, std::string_view slug) {
+  if (is_device_name(slug)) return false;
+  std::string_view& slot = taken.find(slug);
+  if (!slot.empty()) return false;
+  taken.fill(slot, slug);
+  return true;
+}
+
+}  // namespace
+
+// Each base keeps the next number to try: a run of names that share a slug costs one try each
+// instead of trying every number from 2 again. The slugs taken are views of the slugs made, which
+// never move: the list holds them all from the start.
+std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams,
+                                      const std::vector<std::string>& before) {
+  std::vector<std::string> slugs(teams.size());
+  NameSlots<std::string_view, SlugName> taken(SlugName{}, 2 * (teams.size() + before.size()));
+  for (const std::string& s : before) take(taken, s);
+  std::unordered_map<std::string, int> next;
+  std::vector<size_t> order(teams.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&teams](size_t a, size_t b) { return teams[a] < teams[b]; });
+  for (size_t at : order) {
+    std::string& candidate = slugs[at];
+    candidate = slug(teams[at]);
+    if (take(taken, candidate)) continue;
+    const std::string base = candidate;
+    int& n = next.try_emplace(base, 2).first->second;
+    do candidate = base + "-" + std::to_string(n++);
+    while (!take(taken, candidate));
+  }
+  return slugs;
 }

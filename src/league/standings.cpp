@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "league/filter.hpp"
+#include "league/select.hpp"
 #include "league/teams.hpp"
 
 namespace {

@@ -53,14 +53,3 @@ std::vector<FoldedName> folded_names(const std::vector<Team>& teams,
 
 /// No team of a line, in find_teams's numbers.
 constexpr uint32_t kNoLineTeam = UINT32_MAX;
-
-/// For each name, the indices of the lines that hold it as the dialogue's search finds it, in
-/// one pass over the lines.
-std::vector<std::vector<size_t>> lines_holding(const std::vector<std::string_view>& lines,
-                                               const std::vector<std::string>& names);
-
-/// Each team's slug, unique among them and none of `before`: taken ones get -2, -3, ..., the first
-/// that is free, names that share a slug numbered in the order of their bytes, whatever the
-/// order they come in.
-std::vector<std::string> unique_slugs(const std::vector<std::string_view>& teams,
-                                      const std::vector<std::string>& before = {});

@@ -6,8 +6,8 @@
 
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
-#include "league/filter.hpp"
 #include "league/grounds.hpp"
+#include "league/select.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
 

@@ -7,11 +7,12 @@
 #include <new>
 
 #include "codec/encoding.hpp"
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 #include "io/ascii.hpp"
 #include "io/input.hpp"
 #include "io/text.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
+#include "league/select.hpp"
 #include "sys/fileops.hpp"
 
 Fault read_list(Source& raw, const char* shown, FixtureList& list) {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/export.hpp"
 #include "formats/formats.hpp"
 #include "formats/ical.hpp"
 #include "formats/icalread.hpp"
+#include "formats/table.hpp"
 #include "io/replace.hpp"
 #include "io/streams.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
 #include "league/teams.hpp"
 
 /// Where the dialogue's passes read the fixture list.

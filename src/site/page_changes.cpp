@@ -1,7 +1,8 @@
 // Every change a publication of the season made to a game not yet played, newest first, each with
 // its publication's day and the game's day and time before and after it; and the same changes as
 // the marks on the games' rows.
-#include "formats/html.hpp"
+#include "league/season.hpp"
+#include "site/html.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -110,7 +111,7 @@ const std::vector<const Notice*>* marks_of(const Site& site, size_t line) {
 
 std::string changes_page(const Site& site) {
   const std::string title =
-      site.league + ' ' + season_label(site.season.first_year()) + ": le variazioni";
+      site.league + ' ' + season_name(site.season.first_year()) + ": le variazioni";
   std::string out;
   open_page(out, {title, kTableStyles});
   out += "<header>\r\n<h1>";

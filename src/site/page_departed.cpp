@@ -1,13 +1,14 @@
 // The page left under the slug of a team that is no longer in the list: its subscribers learn
 // why its games went.
-#include "formats/html.hpp"
+#include "league/season.hpp"
+#include "site/html.hpp"
 #include "site/site.hpp"
 
 std::string departed_page(const Site& site, std::string_view name) {
   std::string team;
   append_escaped(team, name);
   std::string league;
-  append_escaped(league, site.league + ' ' + season_label(site.season.first_year()));
+  append_escaped(league, site.league + ' ' + season_name(site.season.first_year()));
   const std::string title = std::string(name) + ": non pi\xF9 nel campionato";
   std::string out;
   open_page(out, {title, {}});

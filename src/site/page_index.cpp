@@ -1,6 +1,7 @@
 // The site's front page: the league, the season, the date of the publication, every team with
 // its page and its calendar, the rounds and the changes.
-#include "formats/html.hpp"
+#include "league/season.hpp"
+#include "site/html.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ void team_item(std::string& out, const SiteTeam& team) {
 }  // namespace
 
 std::string index_page(const Site& site) {
-  const std::string title = site.league + ' ' + season_label(site.season.first_year());
+  const std::string title = site.league + ' ' + season_name(site.season.first_year());
   std::string out;
   out.reserve(4096 + 160 * site.teams.size());
   open_page(out, {title, kIndexStyles});

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <climits>
 
-#include "formats/html.hpp"
+#include "league/season.hpp"
+#include "site/html.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -147,7 +148,7 @@ void sections(std::string& out, const Site& site, TextWriter& to) {
 
 void write_rounds_page(TextWriter& to, const Site& site) {
   const std::string title =
-      site.league + ' ' + season_label(site.season.first_year()) + ": le giornate";
+      site.league + ' ' + season_name(site.season.first_year()) + ": le giornate";
   std::string out;
   out.reserve(8192);
   std::string styles = std::string(kTableStyles) + std::string(kRoundsStyles);

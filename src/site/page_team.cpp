@@ -2,7 +2,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "formats/html.hpp"
+#include "io/ascii.hpp"
+#include "league/season.hpp"
+#include "site/html.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -17,25 +19,6 @@ constexpr std::string_view kGroundStyles =
     "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15}"
     "td.partita{white-space:nowrap}}\r\n";
 
-// A URL's bytes as a query value holds them.
-std::string percent_encoded(std::string_view url) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string out;
-  for (char c : url) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    }
-  }
-  return out;
-}
-
 // The subscriptions to the calendar when the site's address is known: they follow every later
 // publication.
 void subscriptions(std::string& out, const Site& site, const SiteTeam& team) {
@@ -43,8 +26,9 @@ void subscriptions(std::string& out, const Site& site, const SiteTeam& team) {
   const std::string ics = team.slug + ".ics";
   const std::string feed = "webcal" + site.address.substr(site.address.find("://")) + ics;
   append_link_item(out, feed, "Abbonati al calendario");
-  append_link_item(out, "https://calendar.google.com/calendar/render?cid=" + percent_encoded(feed),
-                   "Abbonati con Google Calendar");
+  std::string google = "https://calendar.google.com/calendar/render?cid=";
+  append_percent_encoded(google, feed);  // the feed's address as a query value holds it
+  append_link_item(out, google, "Abbonati con Google Calendar");
 }
 
 // The game's marks as the team sees it, when it has any.
@@ -141,7 +125,7 @@ void rows(std::string& out, const Site& site, const SiteTeam& team) {
 TeamPageText team_page_text(const Site& site) {
   // The title is the team's name followed by this.
   const std::string after_name =
-      " \xB7 " + site.league + ' ' + season_label(site.season.first_year());
+      " \xB7 " + site.league + ' ' + season_name(site.season.first_year());
   std::string styles = std::string(kTableStyles) + std::string(kTeamStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
   std::string head;

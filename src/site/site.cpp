@@ -9,13 +9,13 @@
 #include <optional>
 #include <set>
 
-#include "formats/html.hpp"
 #include "io/ascii.hpp"
 #include "io/folder.hpp"
 #include "league/slug.hpp"
 #include "league/teams.hpp"
 #include "run/icalrun.hpp"
 #include "run/messages.hpp"
+#include "site/html.hpp"
 #include "site/lineage.hpp"
 #include "site/publish.hpp"
 #include "site/tap.hpp"

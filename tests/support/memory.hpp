@@ -10,7 +10,7 @@
 
 #include "codec/encoding.hpp"
 #include "io/text.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
 
 /// Serves its bytes in chunks of at most `chunk`, then the end or, when asked, an error.
 class MemorySource final : public Source {

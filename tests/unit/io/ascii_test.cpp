@@ -40,6 +40,26 @@ TEST(Ascii, LineEndsComeOffAsEachCallerWants) {
   }
 }
 
+// What an address holds as a query value: the unreserved characters as they are, every other
+// byte, high ones and the separators of an address among them, as %XX in capitals.
+TEST(Ascii, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
+  const struct {
+    std::string_view bytes, encoded;
+  } cases[] = {
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"webcal://x.it/a b.ics", "webcal%3A%2F%2Fx.it%2Fa%20b.ics"},
+      {"?&=#%+", "%3F%26%3D%23%25%2B"},
+      {"\xC3\xB9\x7F\xFF", "%C3%B9%7F%FF"},
+      {std::string_view("\0\n", 2), "%00%0A"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out = "lead=";
+    append_percent_encoded(out, c.bytes);
+    EXPECT_EQ(out, "lead=" + std::string(c.encoded)) << c.bytes;
+  }
+}
+
 // The published values of 32-bit FNV-1a: a calendar's UIDs are made from them.
 TEST(Fnv1a, GivesThePublishedValuesWhateverTheFeeding) {
   EXPECT_EQ(Fnv1a().value(), 0x811C9DC5u);

@@ -185,6 +185,14 @@ TEST(Season, ASpringPhaseIsTheSeasonOfTheJulyBeforeIt) {
   EXPECT_EQ(season_name(settle_season(spring, 0, 2027).first_year), "2026/27");
 }
 
+// The name every page, calendar and message gives a season: the second year by its last two
+// digits, a leading zero kept.
+TEST(Season, ANameIsItsFirstYearAndTheNextsLastTwoDigits) {
+  EXPECT_EQ(season_name(2026), "2026/27");
+  EXPECT_EQ(season_name(2099), "2099/00");
+  EXPECT_EQ(season_name(2008), "2008/09");
+}
+
 TEST(Season, TheFirstLineOffItsWeekday) {
   EXPECT_EQ(first_misfit(kLeague, 2026), kLeague.size());
   EXPECT_EQ(first_misfit(kLeague, 2025), 1u);

@@ -1,4 +1,4 @@
-#include "formats/html.hpp"
+#include "site/html.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,6 @@ TEST(Html, WritesDaysAsAReaderDoes) {
             "gio 31/12/2026\xE2\x80\x93"
             "ven 01/01/2027");
   EXPECT_EQ(days_text({2026, 10, 24}, {2026, 10, 24}), "sab 24/10/2026");
-  EXPECT_EQ(season_label(2026), "2026/27");
-  EXPECT_EQ(season_label(2099), "2099/00");
 }
 
 TEST(Html, OpensEveryPageWithItsLanguageCharsetViewportAndMark) {

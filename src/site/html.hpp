@@ -17,9 +17,6 @@
 /// control characters left out.
 void append_escaped(std::string& out, std::string_view text);
 
-/// The season's name: 2026/27.
-std::string season_label(int first_year);
-
 /// A day with its weekday and year: "sab 03/10/2026".
 std::string day_text(Date d);
 

@@ -1,4 +1,4 @@
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "io/pen.hpp"
-#include "league/filter.hpp"
+#include "league/list.hpp"
 
 namespace {
 
@@ -93,8 +93,9 @@ size_t budget_for(const std::vector<std::string_view>& lines) {
 
 // A row is made straight into room known to hold it, not through a writer: each piece of markup
 // is a copy of a size known here, each byte of the line a look-up and a store. A rest line (one
-// starting "Gio") is COLONNEEXCEL empty cells and its notice from the first "Ri" on; any other line
-// has its first COLONNEEXCEL spaces as cell breaks. Every file a table goes into has CR LF ends.
+// starting "Gio") is kExcelColumns empty cells and its notice from the first "Ri" on; any other
+// line has its first kExcelColumns spaces as cell breaks. Every file a table goes into has CR LF
+// ends.
 constexpr std::string_view kCrLf = "\r\n";
 
 // The bytes from p to end with markup shown as text when the table escapes it. The pens go by
@@ -139,11 +140,11 @@ char* make_row(std::string_view line, char* at) {
   w << kL.row_number_close;
   bool ended = false;
   if (is_rest_line(line)) {
-    for (int tab = 0; tab < COLONNEEXCEL; ++tab) w << kL.cells.cell_break;
+    for (int tab = 0; tab < kExcelColumns; ++tab) w << kL.cells.cell_break;
     const size_t notice = line.find("Ri");
     if (notice != std::string_view::npos) w = make_cells<kL>(line.substr(notice), 0, w, ended);
   } else {
-    w = make_cells<kL>(line, COLONNEEXCEL, w, ended);
+    w = make_cells<kL>(line, kExcelColumns, w, ended);
   }
   if (kL.row_ends_line && !ended) w << kCrLf;
   return (w << kL.row_close).at;

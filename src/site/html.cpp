@@ -1,4 +1,4 @@
-#include "formats/html.hpp"
+#include "site/html.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,17 +32,18 @@ constexpr std::string_view kSharedStyles =
     ".nota{color:#000}\r\n"
     "}\r\n";
 
-void put_two(char* at, int n) {
+// A day, a month, an hour or a minute as its two digits, written at `at`.
+void put_two_digits(char* at, int n) {
   at[0] = static_cast<char>('0' + n / 10 % 10);
   at[1] = static_cast<char>('0' + n % 10);
 }
 
-std::string two_digits(int n) {
-  return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
 std::string day_month(Date d) {
-  return two_digits(d.day) + '/' + two_digits(d.month);
+  char text[5];
+  put_two_digits(text, d.day);
+  text[2] = '/';
+  put_two_digits(text + 3, d.month);
+  return {text, sizeof text};
 }
 
 }  // namespace
@@ -117,17 +118,13 @@ void append_escaped(std::string& out, std::string_view text) {
   out.append(text.data() + start, text.size() - start);
 }
 
-std::string season_label(int first_year) {
-  return std::to_string(first_year) + '/' + two_digits((first_year + 1) % 100);
-}
-
 void put_day(char* at, Date d) {
   const std::string_view name = kWeekdays[weekday(d)];
   std::copy(name.begin(), name.end(), at);
   at[3] = ' ';
-  put_two(at + 4, d.day);
+  put_two_digits(at + 4, d.day);
   at[6] = '/';
-  put_two(at + 7, d.month);
+  put_two_digits(at + 7, d.month);
   at[9] = '/';
   for (int i = 13, y = d.year; i >= 10; --i, y /= 10) at[i] = static_cast<char>('0' + y % 10);
 }
@@ -139,9 +136,9 @@ void append_day(std::string& out, Date d) {
 }
 
 void put_time(char* at, int hour, int minute) {
-  put_two(at, hour);
+  put_two_digits(at, hour);
   at[2] = ':';
-  put_two(at + 3, minute);
+  put_two_digits(at + 3, minute);
 }
 
 void append_time(std::string& out, int hour, int minute) {

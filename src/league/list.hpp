@@ -1,4 +1,4 @@
-// Reading the fixture list into its lines, and selecting the lines that hold the team's name.
+// Reading the fixture list whole and cutting it into its lines.
 #pragma once
 
 #include <cstddef>
@@ -55,20 +55,3 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
 inline bool is_rest_line(std::string_view line) {
   return line.substr(0, 3) == "Gio";
 }
-
-/// The name without the spaces and tabs at either end.
-std::string_view trim_name(std::string_view nome);
-
-/// Whether nome occurs in the line before its line end, byte for byte except that the five
-/// apostrophes ' ` \x91 \x92 \xB4 match one another; an empty name never does.
-bool holds_name(std::string_view line, std::string_view nome);
-
-/// Whether nome holds one of those apostrophes; a name without one is searched for as it is.
-bool has_apostrophe(std::string_view nome);
-
-/// holds_name, has_apostrophe(nome) worked out once for all the lines.
-bool holds_name(std::string_view line, std::string_view nome, bool apostrophe);
-
-/// The indices of the lines that hold nome, in their order.
-std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
-                                       std::string_view nome);

@@ -1,4 +1,4 @@
-#include "league/filter.hpp"
+#include "league/list.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,91 +125,6 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
     add_pieces(p + at, size, lines);
     at = next;
   }
-}
-
-std::string_view trim_name(std::string_view nome) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  if (!nome.empty() && !blank(nome.front()) && !blank(nome.back())) return nome;  // most names
-  size_t first = nome.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return nome.substr(first, nome.find_last_not_of(" \t") - first + 1);
-}
-
-namespace {
-
-constexpr bool is_apostrophe(unsigned char c) {
-  return c == 0x27 || c == 0x60 || c == 0x91 || c == 0x92 || c == 0xB4;
-}
-
-constexpr std::string_view kApostrophes = "'`\x91\x92\xB4";
-
-bool same_with_apostrophes(const char* at, std::string_view nome) {
-  for (size_t i = 0; i < nome.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(at[i]);
-    unsigned char b = static_cast<unsigned char>(nome[i]);
-    if (a != b && !(is_apostrophe(a) && is_apostrophe(b))) return false;
-  }
-  return true;
-}
-
-// The longest stretch of nome without an apostrophe is searched for as it is; only where it
-// occurs is the whole name compared.
-bool holds_with_apostrophes(std::string_view line, std::string_view nome) {
-  size_t best = 0, best_len = 0;
-  for (size_t at = 0; at < nome.size();) {
-    size_t end = std::min(nome.find_first_of(kApostrophes, at), nome.size());
-    if (end - at > best_len) best = at, best_len = end - at;
-    at = end + 1;
-  }
-  std::string_view anchor = nome.substr(best, best_len);
-  for (size_t hit = line.find(anchor, best); hit != std::string_view::npos;
-       hit = line.find(anchor, hit + 1)) {
-    size_t start = hit - best;
-    if (start + nome.size() > line.size()) return false;
-    if (same_with_apostrophes(line.data() + start, nome)) return true;
-  }
-  return false;
-}
-
-// plain: nome holds no apostrophe, so a plain search does, as fast as ever; inline, as the
-// selection's loop runs it on every line.
-inline bool holds(std::string_view line, std::string_view nome, bool plain) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (nome.empty()) return false;
-  if (plain) return line.find(nome) != std::string_view::npos;
-  return holds_with_apostrophes(line, nome);
-}
-
-// A team's lines in a season of up to 33 teams, each round's game or rest.
-constexpr size_t kMostHeld = 64;
-
-bool is_plain(std::string_view nome) {
-  return nome.find_first_of(kApostrophes) == std::string_view::npos;
-}
-
-}  // namespace
-
-bool holds_name(std::string_view line, std::string_view nome) {
-  return holds(line, nome, is_plain(nome));
-}
-
-bool has_apostrophe(std::string_view nome) {
-  return !is_plain(nome);
-}
-
-bool holds_name(std::string_view line, std::string_view nome, bool apostrophe) {
-  return holds(line, nome, !apostrophe);
-}
-
-std::vector<size_t> lines_holding_name(const std::vector<std::string_view>& lines,
-                                       std::string_view nome) {
-  std::vector<size_t> held;
-  held.reserve(kMostHeld);  // taken once, not grown line by line
-  const bool plain = is_plain(nome);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (holds(lines[i], nome, plain)) held.push_back(i);
-  }
-  return held;
 }
 
 Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes) {

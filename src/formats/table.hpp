@@ -56,8 +56,8 @@ class RowCache {
 
 /// Writes the sheet or the page of the lines at the indices rows, each row taken from cache, or
 /// made in the writer's buffer when the cache keeps none. A rest line (one starting "Gio") is
-/// COLONNEEXCEL empty cells and its notice from the first "Ri" on, any other line its first
-/// COLONNEEXCEL spaces made cell breaks; a page shows the line's markup as text.
+/// kExcelColumns empty cells and its notice from the first "Ri" on, any other line its first
+/// kExcelColumns spaces made cell breaks; a page shows the line's markup as text.
 void write_table(Table table, const std::vector<std::string_view>& lines,
                  const std::vector<size_t>& rows, RowCache& cache, TextWriter& out,
                  PageCharset charset);

@@ -1,4 +1,4 @@
-#include "formats/export.hpp"
+#include "formats/table.hpp"
 
 #include <gtest/gtest.h>
 
