@@ -7,7 +7,6 @@
 #include "codec/encoding.hpp"
 #include "io/ascii.hpp"
 #include "io/text.hpp"
-#include "league/list.hpp"
 #include "league/select.hpp"
 #include "league/sheet.hpp"
 
