@@ -68,6 +68,11 @@ PackedFixture packed(std::string_view line) {
   p.minute = static_cast<uint8_t>(f.minute);
   p.parse_again = !place_name(line, f.home, p.home_at, p.home_size) ||
                   (f.kind == Fixture::match && !place_name(line, f.away, p.away_at, p.away_size));
+  if (f.result.kind == GameResult::none) return p;
+  p.result = f.result.kind;
+  p.home_goals = f.result.home;
+  p.away_goals = f.result.away;
+  p.parse_again |= !place_name(line, f.result.text, p.result_at, p.result_size);
   return p;
 }
 
@@ -237,7 +242,12 @@ Fixture unpack_fixture(const PackedFixture& p, std::string_view text) {
   f.hour = p.hour;
   f.minute = p.minute;
   f.home = text.substr(p.home_at, p.home_size);
-  if (f.kind == Fixture::match) f.away = text.substr(p.away_at, p.away_size);
+  if (f.kind != Fixture::match) return f;
+  f.away = text.substr(p.away_at, p.away_size);
+  f.result.kind = static_cast<GameResult::Kind>(p.result);
+  f.result.home = p.home_goals;
+  f.result.away = p.away_goals;
+  if (f.result.kind != GameResult::none) f.result.text = text.substr(p.result_at, p.result_size);
   return f;
 }
 

@@ -19,12 +19,15 @@ constexpr int kYearsAround = 2;
 /// A season's name: "2026/27" for the one that begins in 2026.
 std::string season_name(int first_year);
 
-/// A line's fixture in 14 bytes: its numbers, where its names lie in the line, and whether its
-/// day is in the season's second year. Names too far into the line for a byte are read again.
+/// A line's fixture in 20 bytes: its numbers, where its names and its result lie in the line, and
+/// whether its day is in the season's second year. Names or a result too far into the line for a
+/// byte are read again.
 struct PackedFixture {
   uint16_t round = 0;
   uint8_t kind = Fixture::other, weekday = 0, day = 0, month = 0, hour = 0, minute = 0;
   uint8_t home_at = 0, home_size = 0, away_at = 0, away_size = 0;
+  uint8_t result = GameResult::none, home_goals = 0, away_goals = 0;  ///< a match's GameResult
+  uint8_t result_at = 0, result_size = 0;  ///< where its text lies in the line
   bool next_year = false;
   bool parse_again = false;
 };

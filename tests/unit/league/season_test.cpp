@@ -257,12 +257,14 @@ TEST(Season, AGivenYearKeepsLinesOffTheirWeekdayAndLeavesNoDateOut) {
 }
 
 // The season keeps each line's fixture in a few bytes and tells it again: every field as the
-// parser reads the line, names in the middle, at the end and far past the line's first 255 bytes.
+// parser reads the line, names and results in the middle, at the end and far past the line's
+// first 255 bytes.
 TEST(Season, EachLinesFixtureAsTheParserReadsIt) {
   const std::string far(300, 'x');
   const std::string long_home = "1 Sab 03/10 15:00 " + far + " - Como\n";
   const std::string long_away = "1 Sab 03/10 15:00 Como -   " + far + "  \n";
   const std::string long_rest = "Giornata 12 Riposa " + far + "\n";
+  const std::string far_result = "2 Sab 10/10 15:00 " + far + " - Como 0-3 tav.\n";
   const Lines lines = {"Serie C\n",
                        "\n",
                        "34 Dom 30/05 20:45   Citt\xE0 di Castello  -  Cant\xF9\r\n",
@@ -270,7 +272,10 @@ TEST(Season, EachLinesFixtureAsTheParserReadsIt) {
                        "1 Mer 31/12 23:59 A - B",
                        long_home,
                        long_away,
-                       long_rest};
+                       long_rest,
+                       "3 Dom 18/10 15:00 Como - Lecco 2 - 1 \r\n",
+                       "4 Dom 25/10 15:00 Lecco - Como rinv.\n",
+                       far_result};
   const Season season(lines, 2026);
   for (size_t i = 0; i < lines.size(); ++i) {
     const Fixture want = parse_fixture(lines[i]);
@@ -284,7 +289,14 @@ TEST(Season, EachLinesFixtureAsTheParserReadsIt) {
     EXPECT_EQ(got.minute, want.minute) << i;
     EXPECT_EQ(got.home, want.home) << i;
     EXPECT_EQ(got.away, want.away) << i;
+    EXPECT_EQ(got.result.kind, want.result.kind) << i;
+    EXPECT_EQ(got.result.home, want.result.home) << i;
+    EXPECT_EQ(got.result.away, want.result.away) << i;
+    EXPECT_EQ(got.result.text, want.result.text) << i;
   }
+  EXPECT_EQ(season.fixture(8).result.text, "2 - 1");
+  EXPECT_EQ(season.fixture(9).result.kind, GameResult::postponed);
+  EXPECT_EQ(season.fixture(10).result.text, "0-3 tav.");
   EXPECT_EQ(season.fixture(5).home, far);
   EXPECT_EQ(season.fixture(6).away, far);
   EXPECT_EQ(season.fixture(7).home, far);
