@@ -7,7 +7,6 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/filter.hpp"
-#include "league/grounds.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
 
@@ -283,7 +282,7 @@ void Parser::set_address(std::string_view value) {
 
 // The last one given counts, as for the list.
 void Parser::set_grounds(std::string_view value) {
-  if (value.empty()) return fail("il nome del file dei campi \xE8 vuoto.");
+  if (value.empty()) return fail(usage_text(Wrong::empty_grounds));
   o_.grounds = std::string(value);
   o_.grounds_shown = shown_typed(value, utf8_);
 }
@@ -316,20 +315,4 @@ std::string parse_options(const std::vector<std::string>& args, bool utf8, Optio
   options = Options{};
   options.utf8 = utf8;
   return Parser(args, utf8, options).run();
-}
-
-Fault read_options_list(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") {
-    Fault f = read_list_file(options.list.c_str(), list);
-    if (f) f.file = options.list_shown.c_str();
-    return f;
-  }
-  return read_list(in, kStandardInput, list);
-}
-
-Fault read_options_grounds(const Options& options, Grounds& grounds) {
-  if (options.grounds.empty()) return {};
-  Fault f = read_grounds_file(options.grounds.c_str(), grounds);
-  if (f) f.file = options.grounds_shown.c_str();
-  return f;
 }

@@ -42,15 +42,3 @@ struct Options {
 /// UTF-8, taken into Windows-1252. Returns the usage error, one Windows-1252 sentence, or an
 /// empty string; with help or version set there is never an error.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options);
-
-struct FixtureList;
-struct Fault;
-class Grounds;
-class Source;
-
-/// Reads the list the options name, standard input for "-"; a fault names it as it was given.
-Fault read_options_list(const Options& options, Source& in, FixtureList& list);
-
-/// Reads the grounds file the options name, if any (else grounds stay empty); a fault names it
-/// as it was given.
-Fault read_options_grounds(const Options& options, Grounds& grounds);
