@@ -21,28 +21,10 @@ size_t format_at(char lower) {
   return at;
 }
 
-/// An option: its short letter (0 for none), its long name, whether it takes a value.
-struct OptionDef {
-  char letter;
-  std::string_view name;
-  bool value;
-};
-
-constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true},    {'s', "squadra", true},
-    {'t', "tutte", false},     {'l', "lista", true},
-    {'d', "cartella", true},   {'c', "codifica", true},
-    {'h', "help", false},      {'V', "version", false},
-    {0, "stagione", true},     {0, "campionato", true},
-    {0, "sito", true},         {0, "indirizzo", true},
-    {0, "campi", true},        {0, "senza-indirizzo", false},
-    {0, "senza-campi", false},
-};
-
 template <typename Match>
 const OptionDef* find_option(Match match) {
-  const OptionDef* end = std::end(kOptionTable);
-  const OptionDef* found = std::find_if(std::begin(kOptionTable), end, match);
+  const OptionDef* end = std::end(kOptions);
+  const OptionDef* found = std::find_if(std::begin(kOptions), end, match);
   return found != end ? found : nullptr;
 }
 
