@@ -196,8 +196,7 @@ void undo_moves(const char* folder, const std::vector<Replacement*>& files, size
 // A move can fail even after every target passed its check (a file in use, another user's in a
 // sticky folder): every file keeps its old bytes until all are in place.
 WholeMove move_as_whole(const char* folder, const std::vector<Replacement*>& files) {
-  for (Replacement* file : files)
-    if (int err = check_target(file->target())) return {{Fault::write, file->name(), err}};
+  if (Fault f = check_targets(files.data(), files.size())) return {f};
   const EndingsHeld held;
   for (Replacement* file : files) file->keep_old();
   PathName path;

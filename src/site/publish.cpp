@@ -157,15 +157,6 @@ Settled settle_settings(const SiteRequest& given, const Record* earlier) {
 
 namespace {
 
-// Every file moved only once all are whole and every target takes its file, as a whole: when a
-// move fails the files moved before it get their old bytes back, and a run cut short leaves a
-// journal that the next one puts the folder back from (io/folder).
-WholeMove move_all(const std::string& folder, const Replacements& files) {
-  std::vector<Replacement*> all(files.size());
-  std::transform(files.begin(), files.end(), all.begin(), [](const auto& f) { return f.get(); });
-  return move_as_whole(folder.c_str(), all);
-}
-
 // The names of the publication's files in its folder.
 std::vector<std::string> names_in_folder(const std::string& folder,
                                          const std::vector<SiteFile>& files) {
@@ -184,8 +175,11 @@ WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
   // Made before the moves: what memory they take cannot run out once the new site is in place.
   const std::vector<std::string> names =
       earlier != nullptr ? names_in_folder(folder, files) : std::vector<std::string>{};
+  std::vector<Replacement*> all(written.size());
+  std::transform(written.begin(), written.end(), all.begin(),
+                 [](const auto& f) { return f.get(); });
   const EndingsHeld held;
-  WholeMove moved = move_all(folder, written);
+  WholeMove moved = move_as_whole(folder.c_str(), all);  // with the journal of io/folder
   if (!moved.in_place) return moved;
   if (earlier != nullptr) stale = remove_stale(folder, *earlier, names);
   if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
