@@ -610,6 +610,13 @@ std::string new_season_text(int first_year) {
   return "nuova stagione " + season_name(first_year);
 }
 
+std::string site_page_told(SitePage page, size_t count) {
+  static constexpr std::string_view kWhat[][2] = {
+      {"giornata", "giornate"}, {"variazione", "variazioni"}, {"squadra", "squadre"}};
+  const auto& what = kWhat[static_cast<int>(page)];
+  return std::to_string(count) + ' ' + std::string(what[count == 1 ? 0 : 1]);
+}
+
 std::string record_told(size_t files) {
   return std::to_string(files) + " file registrati";
 }

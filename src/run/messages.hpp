@@ -233,5 +233,11 @@ std::string edited_kept_note(std::string_view path);
 /// The publication is of another season than the one before it.
 std::string new_season_text(int first_year);
 
+/// A page of the site that counts what it shows: the rounds, the changes, the teams of the index.
+enum class SitePage : char { rounds, changes, index };
+
+/// What standard output says of such a page: how many of what it shows ("3 giornate").
+std::string site_page_told(SitePage page, size_t count);
+
 /// What standard output says of the record: the files it lists.
 std::string record_told(size_t files);

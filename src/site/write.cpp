@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view kAllTeams = "Tutte le squadre";
 
-std::string counted(size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + ' ' + std::string(n == 1 ? one : many);
-}
-
 // The rounds the rounds page shows: each that holds a game or a rest, dated or not.
 size_t shown_rounds(const Season& season) {
   std::set<int> rounds;
@@ -239,16 +235,16 @@ bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity
   }
   for (size_t i = site.teams.size(); i < c.teams.size(); ++i, at += 2)
     if (!kept_slug(site, w, at, run, c, c.teams[i])) return false;
-  w.files[at + kRoundsAt].told = counted(shown_rounds(site.season), "giornata", "giornate");
+  w.files[at + kRoundsAt].told = site_page_told(SitePage::rounds, shown_rounds(site.season));
   if (!write_file(w, at + kRoundsAt, [&site](TextWriter& out) { write_rounds_page(out, site); }))
     return false;
   const size_t end = w.files.size();
   if (end - at == kAfterTeams &&
       !page_file(w, at + kChangesAt,
-                 counted(site.notices.size() + site.renames.size(), "variazione", "variazioni"),
+                 site_page_told(SitePage::changes, site.notices.size() + site.renames.size()),
                  [&] { return changes_page(site); }))
     return false;
-  return page_file(w, end - 2, counted(site.teams.size(), "squadra", "squadre"),
+  return page_file(w, end - 2, site_page_told(SitePage::index, site.teams.size()),
                    [&] { return index_page(site); });
 }
 
