@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/ascii.hpp"
+#include "io/path.hpp"
 #include "sys/fileops.hpp"
 
 namespace {
@@ -11,10 +12,9 @@ namespace {
 constexpr std::string_view kJournalHead = "calendario journal 1\n";
 constexpr long kJournalCap = 64L << 20;  // tens of thousands of files' lines; none is longer
 
-// folder and name joined as the user sees a path.
+// folder and name joined as the user sees a path, in a buffer of its own (io/path).
 void join(PathName& path, std::string_view folder, std::string_view name) {
-  const bool ended = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-  path.assign({folder, ended ? "" : kFolderSeparator, name});
+  path.assign({folder, path_separator(folder), name});
 }
 
 // A path's last component: the moves are all within one folder. Searched by hand: find_last_of

@@ -124,8 +124,9 @@ void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>
 }
 
 void tell_usage_error(TextWriter& err, std::string_view sentence) {
-  put_line(err, "calendario: ", sentence);
-  tell(err, Voice::dialogue, kTryHelp);  // where to look, a line of its own without the prefix
+  tell(err, Voice::command, sentence);
+  put_line(err, "", kTryHelp);  // where to look, a line of its own without the prefix
+  err.flush();
 }
 
 namespace {
