@@ -210,7 +210,7 @@ int calendars(const CalendarsRequest& request, Source& in, TextWriter& out, Text
   }
   League league;
   Fault f = read_league_list(request.league, in, league);
-  if (!f) f = prepare_league(request.league, league);  // no format but .ics has a ground
+  if (!f) f = prepare_league(request.league, league);  // undated, it reads no grounds file
   if (f) {
     report(err, Voice::command, f);
     return 1;

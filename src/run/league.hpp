@@ -53,8 +53,9 @@ Fault read_league_list(const LeagueRequest& request, Source& in, League& league)
 Fault prepare_league(const LeagueRequest& request, League& league);
 
 /// What the notes before a run's files are of: whether its teams are found by their lines
-/// (teams), whether it writes events, the lines that are neither a game nor a rest (the season's
-/// when none are given) and the lines it writes (every line when none are given).
+/// (teams), whether it writes events, the lines that are neither a game nor a rest (when none are
+/// given, the season's: the league's is made) and the lines it writes, for the grounds notes
+/// (every line when none are given).
 struct NoteScope {
   bool teams = true;
   bool events = true;

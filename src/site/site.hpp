@@ -1,5 +1,5 @@
-// The league's website: every team's page and calendar, the rounds, the index and the changes
-// since the publication it replaces, written into one folder as a whole.
+// What the league's website is made of (every team's page and calendar, the rounds, the index and
+// the changes since the publication it replaces) and the pages made of it.
 #pragma once
 
 #include <cstdint>
