@@ -48,12 +48,13 @@ LeagueNotes league_notes(const League& league, const LeagueRequest& request,
                          const NoteScope& scope) {
   LeagueNotes notes;
   const std::vector<std::string_view>& lines = league.list.lines;
-  const OtherLines& others = scope.others != nullptr ? *scope.others : league.season->others();
-  if (others.count > 0 && (scope.teams || scope.events))
-    notes.others = other_lines_note(others, lines, scope.teams, scope.events);
-  if (scope.teams || scope.events)
-    notes.folded =
-        folded_team_names(league.list, league.season ? &league.season->packed() : nullptr);
+  if (scope.teams || scope.events) {
+    const OtherLines& others = scope.others != nullptr ? *scope.others : league.season->others();
+    if (others.count > 0) notes.others = other_lines_note(others, lines, scope.teams, scope.events);
+    // The teams as an .ics tells them apart, by their lines, under -s too.
+    const std::vector<PackedFixture>* parsed = league.season ? &league.season->packed() : nullptr;
+    notes.folded = folded_team_names(league.list, parsed);
+  }
   if (league.grounds == nullptr || !league.season) return notes;
   std::vector<size_t> all;
   if (scope.written == nullptr) {

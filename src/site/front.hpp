@@ -22,5 +22,6 @@ struct SiteRequest {
   bool utf8 = false;                     ///< the paths as typed are UTF-8
 };
 
-/// The site of the request's list written into its folder; the exit status.
-int run_site(const SiteRequest& request, Source& in, TextWriter& out, TextWriter& err);
+/// The site of the given request's list written into its folder, the request settled with the
+/// earlier publication's record; the exit status.
+int run_site(const SiteRequest& given, Source& in, TextWriter& out, TextWriter& err);
