@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/formats.hpp"
 #include "formats/icalread.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
@@ -55,9 +56,7 @@ struct IcalCalendar;
 /// holds is the writer's alone, made again whenever the run's time changes.
 class IcalCache {
  public:
-  /// Bytes of events kept at least: a run may allow more.
-  static constexpr size_t kLeastBudget = size_t{1} << 20;
-  IcalCache();
+  IcalCache();  ///< keeps kSmallKept bytes
   explicit IcalCache(size_t budget);
   ~IcalCache();
   IcalCache(IcalCache&&) noexcept;

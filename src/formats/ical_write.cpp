@@ -347,7 +347,7 @@ size_t most_ical_bytes(size_t lines, const Grounds* grounds) {
   return kMostHead + most_events(lines) * (kMostEventBut + location);
 }
 
-IcalCache::IcalCache() : IcalCache(kLeastBudget) {}
+IcalCache::IcalCache() : IcalCache(kSmallKept) {}
 IcalCache::IcalCache(size_t budget) : state_(std::make_unique<IcalCacheState>(budget)) {}
 IcalCache::~IcalCache() = default;
 IcalCache::IcalCache(IcalCache&&) noexcept = default;

@@ -82,15 +82,6 @@ const Layout& layout_of(Table table, PageCharset charset) {
   return *kLayouts[static_cast<int>(table)][static_cast<int>(charset)];
 }
 
-// A quarter of the text of lines, at least small: enough for every row of a league of a few
-// hundred lines, a bound on what a list of hundreds of thousands keeps.
-size_t budget_for(const std::vector<std::string_view>& lines) {
-  const size_t text =
-      std::accumulate(lines.begin(), lines.end(), size_t{0},
-                      [](size_t n, std::string_view line) { return n + line.size(); });
-  return std::max(RowCache::kSmallBudget, text / 4);
-}
-
 // A row is made straight into room known to hold it, not through a writer: each piece of markup
 // is a copy of a size known here, each byte of the line a look-up and a store. A rest line (one
 // starting "Gio") is kExcelColumns empty cells and its notice from the first "Ri" on; any other
@@ -171,7 +162,7 @@ size_t most_of_row(std::string_view line) {
 // A run of one team keeps none.
 std::string_view RowCache::make(Table table, const std::vector<std::string_view>& lines, size_t i) {
   std::vector<uint32_t>& starts = starts_[table == Table::page ? 1 : 0];
-  if (budget_ == kBudgetOfList) budget_ = budget_for(lines);
+  if (budget_ == kBudgetOfList) budget_ = kept_bytes(lines);
   const size_t most = kSizeBytes + most_of_row(lines[i]);
   if (most > kMostKept || used_ + most > budget_) {
     made_.resize(most);

@@ -39,7 +39,7 @@ class RowCache {
   void keep_no_rows() { budget_ = kNoRows; }
   /// Whether a row asked for may be kept.
   bool keeps_rows() const { return budget_ != kNoRows; }
-  static constexpr size_t kSmallBudget = size_t{1} << 20;
+  static constexpr size_t kSmallBudget = kSmallKept;
 
  private:
   /// The row of a line not kept yet: kept when the budget allows.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/ascii.hpp"
+#include "io/path.hpp"
 #include "sys/fileops.hpp"
 
 namespace {
@@ -11,10 +12,9 @@ namespace {
 constexpr std::string_view kJournalHead = "calendario journal 1\n";
 constexpr long kJournalCap = 64L << 20;  // tens of thousands of files' lines; none is longer
 
-// folder and name joined as the user sees a path.
+// folder and name joined as the user sees a path, in a buffer of its own (io/path).
 void join(PathName& path, std::string_view folder, std::string_view name) {
-  const bool ended = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-  path.assign({folder, ended ? "" : kFolderSeparator, name});
+  path.assign({folder, path_separator(folder), name});
 }
 
 // A path's last component: the moves are all within one folder. Searched by hand: find_last_of
@@ -196,8 +196,7 @@ void undo_moves(const char* folder, const std::vector<Replacement*>& files, size
 // A move can fail even after every target passed its check (a file in use, another user's in a
 // sticky folder): every file keeps its old bytes until all are in place.
 WholeMove move_as_whole(const char* folder, const std::vector<Replacement*>& files) {
-  for (Replacement* file : files)
-    if (int err = check_target(file->target())) return {{Fault::write, file->name(), err}};
+  if (Fault f = check_targets(files.data(), files.size())) return {f};
   const EndingsHeld held;
   for (Replacement* file : files) file->keep_old();
   PathName path;

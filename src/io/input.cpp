@@ -16,8 +16,13 @@ Fault InputFile::open(const char* name, const char* shown) {
   if (opened.fd.err == EISDIR) return {Fault::read, name_, EISDIR};
   if (!opened.fd.ok()) return {Fault::open, name_, opened.fd.err};
   fd_ = opened.fd.value;
+  size_ = opened.size;
   src_.attach(fd_);
   return {};
+}
+
+Result<long> InputFile::read_at(uint64_t at, char* buf, long cap) const {
+  return ::read_at(fd_, at, buf, cap);
 }
 
 Fault InputFile::close(const TextReader& reader) {

@@ -200,11 +200,16 @@ Fault flush_moves(const char* folder, const char* shown) {
   return {};
 }
 
+Fault check_targets(Replacement* const* files, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (int err = check_target(files[i]->target())) return {Fault::write, files[i]->name(), err};
+  return {};
+}
+
 // A move can fail even after every target passed its check (a file in use, immutable, another
 // user's in a sticky folder): each file but the last keeps its old bytes until all are in place.
 Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files) {
-  for (Replacement* file : files)
-    if (int err = check_target(file->target())) return {Fault::write, file->name(), err};
+  if (Fault f = check_targets(files.begin(), files.size())) return f;
   for (auto it = files.begin(); it != files.end(); ++it) {
     if (it + 1 != files.end()) (*it)->keep_old();
     if (Fault f = (*it)->move()) {

@@ -110,6 +110,9 @@ Fault move_checked(Replacement& file);
 /// Sends the moves into folder to stable storage; a fault names the file last moved, shown.
 Fault flush_moves(const char* folder, const char* shown);
 
+/// Whether every target takes its file: the fault of the first that does not, before any is moved.
+Fault check_targets(Replacement* const* files, size_t count);
+
 /// Moves finished files into place in their order, once every target is known to take its file,
 /// then flushes the folder. A file not moved stays a temporary, removed when its Replacement ends.
 /// When a later move fails, the files moved before it get their old bytes back.

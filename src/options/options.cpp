@@ -6,7 +6,6 @@
 
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
-#include "league/grounds.hpp"
 #include "league/select.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
@@ -22,28 +21,10 @@ size_t format_at(char lower) {
   return at;
 }
 
-/// An option: its short letter (0 for none), its long name, whether it takes a value.
-struct OptionDef {
-  char letter;
-  std::string_view name;
-  bool value;
-};
-
-constexpr OptionDef kOptionTable[] = {
-    {'f', "formato", true},    {'s', "squadra", true},
-    {'t', "tutte", false},     {'l', "lista", true},
-    {'d', "cartella", true},   {'c', "codifica", true},
-    {'h', "help", false},      {'V', "version", false},
-    {0, "stagione", true},     {0, "campionato", true},
-    {0, "sito", true},         {0, "indirizzo", true},
-    {0, "campi", true},        {0, "senza-indirizzo", false},
-    {0, "senza-campi", false},
-};
-
 template <typename Match>
 const OptionDef* find_option(Match match) {
-  const OptionDef* end = std::end(kOptionTable);
-  const OptionDef* found = std::find_if(std::begin(kOptionTable), end, match);
+  const OptionDef* end = std::end(kOptions);
+  const OptionDef* found = std::find_if(std::begin(kOptions), end, match);
   return found != end ? found : nullptr;
 }
 
@@ -283,7 +264,7 @@ void Parser::set_address(std::string_view value) {
 
 // The last one given counts, as for the list.
 void Parser::set_grounds(std::string_view value) {
-  if (value.empty()) return fail("il nome del file dei campi \xE8 vuoto.");
+  if (value.empty()) return fail(usage_text(Wrong::empty_grounds));
   o_.grounds = std::string(value);
   o_.grounds_shown = shown_typed(value, utf8_);
 }
@@ -316,20 +297,4 @@ std::string parse_options(const std::vector<std::string>& args, bool utf8, Optio
   options = Options{};
   options.utf8 = utf8;
   return Parser(args, utf8, options).run();
-}
-
-Fault read_options_list(const Options& options, Source& in, FixtureList& list) {
-  if (options.list != "-") {
-    Fault f = read_list_file(options.list.c_str(), list);
-    if (f) f.file = options.list_shown.c_str();
-    return f;
-  }
-  return read_list(in, kStandardInput, list);
-}
-
-Fault read_options_grounds(const Options& options, Grounds& grounds) {
-  if (options.grounds.empty()) return {};
-  Fault f = read_grounds_file(options.grounds.c_str(), grounds);
-  if (f) f.file = options.grounds_shown.c_str();
-  return f;
 }

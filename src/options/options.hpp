@@ -14,6 +14,25 @@ constexpr size_t kTeamMax = 199;
 /// Longest league name, in bytes after trimming.
 constexpr size_t kLeagueMax = 199;
 
+/// An option: its short letter (0 for none), its long name, whether it takes a value.
+struct OptionDef {
+  char letter;
+  std::string_view name;
+  bool value;
+};
+
+/// Every option the command line takes, as the help lists them.
+constexpr OptionDef kOptions[] = {
+    {'f', "formato", true},    {'s', "squadra", true},
+    {'t', "tutte", false},     {'l', "lista", true},
+    {'d', "cartella", true},   {'c', "codifica", true},
+    {'h', "help", false},      {'V', "version", false},
+    {0, "stagione", true},     {0, "campionato", true},
+    {0, "sito", true},         {0, "indirizzo", true},
+    {0, "campi", true},        {0, "senza-indirizzo", false},
+    {0, "senza-campi", false},
+};
+
 /// What the command line asks for.
 struct Options {
   std::string formats;             // format letters in lower case, in the order t w x h i, once
@@ -42,15 +61,3 @@ struct Options {
 /// UTF-8, taken into Windows-1252. Returns the usage error, one Windows-1252 sentence, or an
 /// empty string; with help or version set there is never an error.
 std::string parse_options(const std::vector<std::string>& args, bool utf8, Options& options);
-
-struct FixtureList;
-struct Fault;
-class Grounds;
-class Source;
-
-/// Reads the list the options name, standard input for "-"; a fault names it as it was given.
-Fault read_options_list(const Options& options, Source& in, FixtureList& list);
-
-/// Reads the grounds file the options name, if any (else grounds stay empty); a fault names it
-/// as it was given.
-Fault read_options_grounds(const Options& options, Grounds& grounds);

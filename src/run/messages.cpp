@@ -9,7 +9,9 @@
 
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
+#include "league/list.hpp"
 #include "league/season.hpp"
+#include "run/calendar.hpp"
 #include "sys/clock.hpp"
 
 const char* reason(int code) {
@@ -79,11 +81,40 @@ std::string shown_typed(std::string_view typed, bool utf8) {
   return shown;
 }
 
-void tell(TextWriter& err, Voice voice, std::string_view line) {
-  if (voice == Voice::command) err.write("calendario: ");
+namespace {
+
+// A line of err, after the prefix of the voice's lines when it has one.
+void put_line(TextWriter& err, std::string_view prefix, std::string_view line) {
+  err.write(prefix);
   err.write(line);
   err.put('\n');
+}
+
+}  // namespace
+
+void tell(TextWriter& err, Voice voice, std::string_view line) {
+  put_line(err, voice == Voice::command ? "calendario: " : "", line);
   err.flush();
+}
+
+// A path of printable ASCII, the usual one, is written as it is, with no copy.
+void tell_file(TextWriter& out, std::string_view path, std::string_view what, bool utf8) {
+  const bool plain =
+      std::all_of(path.begin(), path.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  out.raw(plain ? path : std::string_view(shown_typed(path, utf8)));
+  out.raw(": ");
+  out.write(what);
+  out.put('\n');
+}
+
+void tell_written(TextWriter& out, std::string_view folder, std::string_view separator,
+                  std::string_view name, size_t righe, size_t changed) {
+  out.raw(folder);
+  out.raw(separator);
+  out.raw(name);
+  out.raw(": ");
+  write_written_text(out, righe, changed);
+  out.put('\n');
 }
 
 void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes) {
@@ -93,21 +124,23 @@ void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>
 }
 
 void tell_usage_error(TextWriter& err, std::string_view sentence) {
-  err.write("calendario: ");
-  err.write(sentence);
-  err.put('\n');
-  err.write(kTryHelp);
-  err.put('\n');
+  tell(err, Voice::command, sentence);
+  put_line(err, "", kTryHelp);  // where to look, a line of its own without the prefix
   err.flush();
 }
 
 namespace {
 
+// The formats' letters as a sentence lists them: "t, w, x, h, i".
+std::string format_letters() {
+  std::string letters;
+  for (const FileFormat& f : kFileFormats) letters.append(letters.empty() ? "" : ", ") += f.letter;
+  return letters;
+}
+
 // The sentences that quote nothing typed.
 std::string_view plain_usage_text(Wrong what) {
   switch (what) {
-    case Wrong::no_letters:
-      return "il formato \xE8 vuoto: le lettere sono t, w, x, h, i.";
     case Wrong::empty_team:
       return "il nome della squadra \xE8 vuoto.";
     case Wrong::empty_league:
@@ -121,8 +154,8 @@ std::string_view plain_usage_text(Wrong what) {
     case Wrong::dropped_without_site:
       return "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
              "pubblicazione precedente.";
-    case Wrong::no_format:
-      return "manca il formato: scegline almeno uno con -f (t, w, x, h, i).";
+    case Wrong::empty_grounds:
+      return "il nome del file dei campi \xE8 vuoto.";
     case Wrong::no_team:
       return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
     case Wrong::teams_and_all:
@@ -132,11 +165,15 @@ std::string_view plain_usage_text(Wrong what) {
   }
 }
 
-// The sentences of a value typed, quoted, or of a number.
+// The sentences of a value typed, quoted, of a number or of the formats' letters.
 std::string shown_usage_text(Wrong what, std::string_view shown) {
   const std::string q = "'" + std::string(shown) + "'";
   const std::string n(shown);
   switch (what) {
+    case Wrong::no_letters:
+      return "il formato \xE8 vuoto: le lettere sono " + format_letters() + ".";
+    case Wrong::no_format:
+      return "manca il formato: scegline almeno uno con -f (" + format_letters() + ").";
     case Wrong::stray_argument:
       return "argomento inatteso: " + q + ".";
     case Wrong::unknown_option:
@@ -146,7 +183,7 @@ std::string shown_usage_text(Wrong what, std::string_view shown) {
     case Wrong::needs_value:
       return "l'opzione " + q + " vuole un valore.";
     case Wrong::not_a_format:
-      return q + " non \xE8 un formato: le lettere sono t, w, x, h, i.";
+      return q + " non \xE8 un formato: le lettere sono " + format_letters() + ".";
     case Wrong::long_team:
       return "il nome della squadra supera i " + n + " caratteri.";
     case Wrong::empty_path:
@@ -184,47 +221,50 @@ std::string usage_text(Wrong what, std::string_view shown) {
   return plain.empty() ? shown_usage_text(what, shown) : std::string(plain);
 }
 
-void report(TextWriter& err, Voice voice, const Fault& fault) {
-  if (voice == Voice::command) err.write("calendario: ");
-  err.write("Impossibile ");
-  err.write(verb(fault.step));
-  // Standard input is no file: "lo standard input" goes after the verb alone.
-  if (std::strcmp(fault.file, kStandardInput) != 0) err.write(" il file");
-  err.put(' ');
-  err.write(fault.file);
-  err.write(": ");
-  if (fault.cause == Fault::not_a_file) {
-    err.write("non \xE8 un file");
-  } else if (fault.cause == Fault::too_large) {
-    err.write("l'elenco \xE8 troppo grande (pi\xF9 di 64 MB)");
-  } else if (fault.cause == Fault::folder) {
-    err.write("la cartella non consente di creare file (");
-    err.write(reason(fault.code));
-    err.put(')');
-  } else {
-    err.write(reason(fault.code));
+namespace {
+
+// What the fault's file is too large to be: the list, or the grounds file read as one.
+std::string too_large_text(const Fault& fault) {
+  const std::string most = " (pi\xF9 di " + std::to_string(kMaxList >> 20) + " MB)";
+  if (fault.subject == Fault::grounds) return "il file dei campi \xE8 troppo grande" + most;
+  return "l'elenco \xE8 troppo grande" + most;
+}
+
+// Why the fault's step failed, the cause first where the errno alone would blame the file.
+std::string fault_reason(const Fault& fault) {
+  switch (fault.cause) {
+    case Fault::not_a_file:
+      return "non \xE8 un file";
+    case Fault::too_large:
+      return too_large_text(fault);
+    case Fault::folder:
+      return "la cartella non consente di creare file (" + std::string(reason(fault.code)) + ")";
+    case Fault::system:
+      break;
   }
-  err.put('\n');
-  err.flush();
+  return reason(fault.code);
+}
+
+}  // namespace
+
+// Standard input is no file: its name goes after the verb alone.
+void report(TextWriter& err, Voice voice, const Fault& fault) {
+  const std::string subject = fault.subject == Fault::standard_input
+                                  ? kStandardInput
+                                  : "il file " + std::string(fault.file);
+  tell(err, voice,
+       "Impossibile " + std::string(verb(fault.step)) + ' ' + subject + ": " + fault_reason(fault));
 }
 
 void report_folder(TextWriter& err, Voice voice, const Fault& fault) {
-  if (voice == Voice::command) err.write("calendario: ");
-  err.write("Impossibile usare la cartella ");
-  err.write(fault.file);
-  err.write(": ");
-  err.write(reason(fault.code));
-  err.put('\n');
-  err.flush();
+  tell(err, voice,
+       "Impossibile usare la cartella " + std::string(fault.file) + ": " + reason(fault.code));
 }
 
 void report_console(TextWriter& err, Voice voice, ConsoleStep step, int code) {
-  if (voice == Voice::command) err.write("calendario: ");
-  err.write(step == ConsoleStep::read ? "Impossibile leggere dalla console: "
-                                      : "Impossibile scrivere sulla console: ");
-  err.write(reason(code));
-  err.put('\n');
-  err.flush();
+  const std::string_view what = step == ConsoleStep::read ? "Impossibile leggere dalla console: "
+                                                          : "Impossibile scrivere sulla console: ";
+  tell(err, voice, std::string(what) + reason(code));
 }
 
 namespace {
@@ -289,10 +329,10 @@ std::string shown(std::string_view line) {
 }
 
 // The first line that does not fit the season of the example, and its number in the list.
-std::string misfit_text(const IcalRun& run, const std::vector<std::string_view>& lines) {
-  if (run.misfit >= lines.size()) return {};
-  return " (nella " + season_name(current_season(run.now)) + " non torna la riga " +
-         std::to_string(run.misfit + 1) + ": " + shown(lines[run.misfit]) + ")";
+std::string misfit_text(const DoubtFacts& facts, const std::vector<std::string_view>& lines) {
+  if (facts.misfit >= lines.size()) return {};
+  return " (nella " + season_name(facts.example) + " non torna la riga " +
+         std::to_string(facts.misfit + 1) + ": " + shown(lines[facts.misfit]) + ")";
 }
 
 std::string left_out_note(std::string_view path, size_t count, std::string_view first) {
@@ -356,9 +396,9 @@ std::string same_pair_note(std::string_view path, size_t count, std::string_view
 
 }  // namespace
 
-std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
+std::string ical_doubt_text(SeasonDoubt doubt, const DoubtFacts& facts,
                             const std::vector<std::string_view>& lines) {
-  const int example = current_season(run.now);
+  const int example = facts.example;
   const std::string add = std::string(kAddSeason) + std::to_string(example) + " per la stagione " +
                           season_name(example) + ").";
   switch (doubt) {
@@ -368,8 +408,8 @@ std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
     case SeasonDoubt::no_year:
       return "Impossibile stabilire la stagione: i giorni della settimana dell'elenco non "
              "tornano con nessuna stagione dalla " +
-             season_name(run.this_year - kYearsAround) + " alla " +
-             season_name(run.this_year + kYearsAround) + misfit_text(run, lines) + "; " + add;
+             season_name(facts.this_year - kYearsAround) + " alla " +
+             season_name(facts.this_year + kYearsAround) + misfit_text(facts, lines) + "; " + add;
     case SeasonDoubt::several_years:
       return "Impossibile stabilire la stagione: nell'elenco nessuna partita ha giorno e data "
              "che indichino l'anno; " +
@@ -466,20 +506,24 @@ void tell_folded_names(TextWriter& err, const std::vector<FoldedName>& folded) {
   }
 }
 
-std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier) {
+void tell_league_notes(TextWriter& err, const LeagueNotes& notes) {
+  if (!notes.others.empty()) tell(err, Voice::command, notes.others);
+  tell_folded_names(err, notes.folded);
+  for (const std::string& note : notes.grounds) tell(err, Voice::command, note);
+}
+
+std::string earlier_ics_note(std::string_view path, Unread why, int code, size_t line) {
   const std::string head = std::string(path) + ": il file che c'era ";
   constexpr std::string_view kReplaced = "; sostituito senza tenerne conto.";
-  switch (earlier.state) {
-    case EarlierIcs::foreign:
+  switch (why) {
+    case Unread::foreign:
       return head + "non \xE8 un calendario scritto da questo programma" + std::string(kReplaced);
-    case EarlierIcs::unreadable:
-      return head + "non si pu\xF2 leggere (" + reason(earlier.code) + ")" + std::string(kReplaced);
-    case EarlierIcs::unparsable:
+    case Unread::unreadable:
+      return head + "non si pu\xF2 leggere (" + reason(code) + ")" + std::string(kReplaced);
+    case Unread::unparsable:
       return head + "non si legge come calendario" +
-             (earlier.line > 0 ? " (riga " + std::to_string(earlier.line) + ")" : "") +
-             std::string(kReplaced);
-    case EarlierIcs::absent:
-    case EarlierIcs::ours:
+             (line > 0 ? " (riga " + std::to_string(line) + ")" : "") + std::string(kReplaced);
+    case Unread::none:
       break;
   }
   return {};
@@ -565,6 +609,13 @@ std::string edited_kept_note(std::string_view path) {
 
 std::string new_season_text(int first_year) {
   return "nuova stagione " + season_name(first_year);
+}
+
+std::string site_page_told(SitePage page, size_t count) {
+  static constexpr std::string_view kWhat[][2] = {
+      {"giornata", "giornate"}, {"variazione", "variazioni"}, {"squadra", "squadre"}};
+  const auto& what = kWhat[static_cast<int>(page)];
+  return std::to_string(count) + ' ' + std::string(what[count == 1 ? 0 : 1]);
 }
 
 std::string record_told(size_t files) {

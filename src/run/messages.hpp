@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/ical.hpp"
 #include "io/fault.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
+#include "league/season.hpp"
 #include "league/teams.hpp"
-#include "run/icalrun.hpp"
 
 /// Why a file step or the console failed, in Italian; the C library's text for an error a user
 /// is not expected to meet.
@@ -25,14 +26,23 @@ std::string shown_typed(std::string_view typed, bool utf8);
 /// system commands' do; the dialogue's stand as the first program wrote them.
 enum class Voice : char { dialogue, command };
 
-/// Writes one line on err as the voice tells it, and flushes it; line has no line end.
+/// Writes one line on err as the voice tells it, and flushes it; line has no line end. Every line
+/// on stderr is written here.
 void tell(TextWriter& err, Voice voice, std::string_view line);
+
+/// Writes a file's line on out, "<path>: <what>", the path as every message shows one.
+void tell_file(TextWriter& out, std::string_view path, std::string_view what, bool utf8);
+
+/// Writes a calendar's line on out, its path in its pieces as the user gave the folder: folder,
+/// separator and name, then what it holds (written_text).
+void tell_written(TextWriter& out, std::string_view folder, std::string_view separator,
+                  std::string_view name, size_t righe, size_t changed);
 
 /// Tells the command line's notes on err, out flushed first so that on a terminal the files told
 /// so far show before them.
 void tell_notes(TextWriter& out, TextWriter& err, const std::vector<std::string>& notes);
 
-/// The name a fault gives the list read from standard input.
+/// The name a fault gives the list read from standard input (Fault::standard_input).
 constexpr const char* kStandardInput = "lo standard input";
 
 /// The second line of a usage error: where to look.
@@ -60,6 +70,7 @@ enum class Wrong : char {
   address_without_site,
   dropped_and_given,
   dropped_without_site,
+  empty_grounds,
   no_format,
   no_team,
   teams_and_all,
@@ -97,8 +108,17 @@ std::string repeated_grounds_note(std::string_view file, const NameCount& teams)
 std::string unknown_grounds_note(std::string_view file, const NameCount& teams);
 std::string missing_grounds_note(std::string_view file, const NameCount& teams);
 
+/// What a line on a season that could not be settled tells besides the doubt: today's year, the
+/// season today is in (the example it gives) and, when no season fits, the first line off its
+/// weekday in that one (the list's size for none).
+struct DoubtFacts {
+  int this_year = 0;
+  int example = 0;
+  size_t misfit = 0;
+};
+
 /// The one line, Windows-1252 and without its line end, that says what stopped the run.
-std::string ical_doubt_text(SeasonDoubt doubt, const IcalRun& run,
+std::string ical_doubt_text(SeasonDoubt doubt, const DoubtFacts& facts,
                             const std::vector<std::string_view>& lines);
 
 /// The lines, Windows-1252 and without line ends, that tell about the calendar written as path:
@@ -122,9 +142,24 @@ std::string folded_name_note(const FoldedName& folded);
 /// characters: the forms' own where err takes UTF-8, else '?' for what Windows-1252 lacks.
 void tell_folded_names(TextWriter& err, const std::vector<FoldedName>& folded);
 
+/// Why the earlier calendar a run replaces was not taken into account: none when it was, or
+/// was not there; it could not be read (for the errno code), or parsed (at a line, 0 for none).
+enum class Unread : char { none, foreign, unreadable, unparsable };
+
 /// The line, Windows-1252 and without its line end, that says why the earlier file at path was
 /// not taken into account; empty when it was, or was not there.
-std::string earlier_ics_note(std::string_view path, const EarlierIcs& earlier);
+std::string earlier_ics_note(std::string_view path, Unread why, int code, size_t line);
+
+/// The notes a run tells once before its files: of the list's lines that are neither a game nor
+/// a rest (empty for none), of the names the decoding made one, and of the grounds file.
+struct LeagueNotes {
+  std::string others;
+  std::vector<FoldedName> folded;
+  std::vector<std::string> grounds;
+};
+
+/// Tells the league's notes on err, in that order, in the command line's voice.
+void tell_league_notes(TextWriter& err, const LeagueNotes& notes);
 
 /// What a written file is told with after its path: its rows and, for an .ics, the events that
 /// changed since the file it replaced ("12 righe, 1 evento cambiato").
@@ -197,6 +232,12 @@ std::string edited_kept_note(std::string_view path);
 
 /// The publication is of another season than the one before it.
 std::string new_season_text(int first_year);
+
+/// A page of the site that counts what it shows: the rounds, the changes, the teams of the index.
+enum class SitePage : char { rounds, changes, index };
+
+/// What standard output says of such a page: how many of what it shows ("3 giornate").
+std::string site_page_told(SitePage page, size_t count);
 
 /// What standard output says of the record: the files it lists.
 std::string record_told(size_t files);

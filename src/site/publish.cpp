@@ -7,6 +7,8 @@
 #include "formats/icalread.hpp"
 #include "io/ascii.hpp"
 #include "io/hash.hpp"
+#include "io/input.hpp"
+#include "io/path.hpp"
 #include "run/messages.hpp"
 #include "sys/fileops.hpp"
 
@@ -22,28 +24,19 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 }  // namespace
 
-std::string path_in(const std::string& folder, std::string_view name, std::string_view extension) {
-  const bool ended = folder.back() == '/' || folder.back() == '\\';
-  const std::string_view separator = ended ? "" : kFolderSeparator;
-  std::string path;
-  path.reserve(folder.size() + separator.size() + name.size() + extension.size());
-  return path.append(folder).append(separator).append(name).append(extension);
-}
-
 int read_file_bytes(const std::string& path, std::string& bytes, long cap) {
   bytes.clear();
-  const Result<int> opened = open_to_read(path.c_str()).fd;
-  if (!opened.ok()) return opened.err;
+  InputFile file;
+  if (const Fault f = file.open(path.c_str())) return f.code != 0 ? f.code : EINVAL;
   char buf[4096];
   int err = 0;
   while (static_cast<long>(bytes.size()) < cap) {
-    const Result<long> n = read_some(opened.value, buf, static_cast<long>(sizeof buf));
+    const Result<long> n = file.source().fill(buf, static_cast<long>(sizeof buf));
     if (!n.ok()) err = n.err;
     if (!n.ok() || n.value <= 0) break;
     bytes.append(buf, static_cast<size_t>(n.value));
   }
-  close_descriptor(opened.value);
-  return err;
+  return err;  // the file is closed on the way out
 }
 
 // Anything at the name counts, a file this user may not read too: it is not the program's.
@@ -144,19 +137,51 @@ void settle(const Setting& how, std::string& value, const std::string& before, b
 
 }  // namespace
 
-Settled settle_settings(const Options& given, const Record* earlier) {
+Settled settle_settings(const SiteRequest& given, const Record* earlier) {
   Settled s{given, {}, {}};
   if (earlier == nullptr) return s;
-  Options& o = s.options;
+  SiteRequest& o = s.request;
   settle({"--campionato", {}, as_is}, o.league, earlier->league, false, s);
   settle({"--indirizzo", "--senza-indirizzo", as_is}, o.address, earlier->address, o.no_address, s);
-  const bool grounds_given = !o.grounds.empty();
-  settle({"--campi", "--senza-campi", path_shown}, o.grounds, earlier->grounds, o.no_grounds, s);
-  if (!grounds_given && !o.grounds.empty()) o.grounds_shown = path_shown(o.grounds);
+  NamedFile& grounds = o.grounds;
+  const bool grounds_given = !grounds.path.empty();
+  settle({"--campi", "--senza-campi", path_shown}, grounds.path, earlier->grounds, o.no_grounds, s);
+  if (!grounds_given && !grounds.path.empty()) grounds.shown = path_shown(grounds.path);
   if (earlier->season_given) {
     std::string season = o.season != 0 ? std::to_string(o.season) : "";
     settle({"--stagione", {}, as_is}, season, std::to_string(earlier->first_year), false, s);
     o.season = std::stoi(season);
   }
   return s;
+}
+
+namespace {
+
+// The names of the publication's files in its folder.
+std::vector<std::string> names_in_folder(const std::string& folder,
+                                         const std::vector<SiteFile>& files) {
+  const size_t prefix = path_in(folder, "").size();
+  std::vector<std::string> names(files.size());
+  std::transform(files.begin(), files.end(), names.begin(),
+                 [prefix](const SiteFile& file) { return file.path.substr(prefix); });
+  return names;
+}
+
+}  // namespace
+
+WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
+                            const std::vector<SiteFile>& files, const Replacements& written,
+                            Stale& stale) {
+  // Made before the moves: what memory they take cannot run out once the new site is in place.
+  const std::vector<std::string> names =
+      earlier != nullptr ? names_in_folder(folder, files) : std::vector<std::string>{};
+  std::vector<Replacement*> all(written.size());
+  std::transform(written.begin(), written.end(), all.begin(),
+                 [](const auto& f) { return f.get(); });
+  const EndingsHeld held;
+  WholeMove moved = move_as_whole(folder.c_str(), all);  // with the journal of io/folder
+  if (!moved.in_place) return moved;
+  if (earlier != nullptr) stale = remove_stale(folder, *earlier, names);
+  if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
+  return moved;
 }

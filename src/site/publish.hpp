@@ -1,22 +1,20 @@
 // What a publication does with the files of the site's folder: reads them back, tells its own from
-// a club's, and removes only what the earlier publication wrote and nobody changed since.
+// a club's, settles its settings with the record, moves its files into place as a whole and
+// removes only what the earlier publication wrote and nobody changed since.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "options/options.hpp"
+#include "io/folder.hpp"
 #include "run/messages.hpp"
+#include "site/front.hpp"
 #include "site/record.hpp"
-
-/// The folder as the user gave it and a name (and its extension), joined as the command line shows
-/// its files.
-std::string path_in(const std::string& folder, std::string_view name,
-                    std::string_view extension = {});
+#include "site/write.hpp"
 
 /// The bytes of a file, up to cap of them; 0, or the errno of why it could not be read
-/// (ENOENT: there is none).
+/// (ENOENT: there is none; EINVAL: the name holds no file, a FIFO or a device).
 int read_file_bytes(const std::string& path, std::string& bytes, long cap);
 
 /// Whether a file is there to open.
@@ -43,13 +41,20 @@ struct Stale {
 Stale remove_stale(const std::string& folder, const Record& earlier,
                    const std::vector<std::string>& written);
 
-/// The options a publication runs with, and what it says of them.
+/// The request a publication runs with, and what it says of it.
 struct Settled {
-  Options options;                           ///< as given, with what the record gave them
+  SiteRequest request;                       ///< as given, with what the record gave it
   std::vector<SettingText> taken, replaced;  ///< the settings remembered, and those changed
 };
 
-/// The options given, those they leave out (--campionato, --indirizzo, --campi, and --stagione
-/// when it gave the season) taken from the earlier record, if any; --senza-indirizzo and
-/// --senza-campi drop what it had.
-Settled settle_settings(const Options& given, const Record* earlier);
+/// The request given, the settings it leaves out (--campionato, --indirizzo, --campi, and
+/// --stagione when it gave the season) taken from the earlier record, if any; --senza-indirizzo
+/// and --senza-campi drop what it had.
+Settled settle_settings(const SiteRequest& given, const Record* earlier);
+
+/// The site's written files moved into folder as a whole, then the earlier publication's stale
+/// ones removed (into stale) and the folder flushed, the signals that end a run held throughout:
+/// one that comes meanwhile ends it with the new site whole.
+WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
+                            const std::vector<SiteFile>& files, const Replacements& written,
+                            Stale& stale);

@@ -1,5 +1,5 @@
-// The league's website: every team's page and calendar, the rounds, the index and the changes
-// since the publication it replaces, written into one folder as a whole.
+// What the league's website is made of (every team's page and calendar, the rounds, the index and
+// the changes since the publication it replaces) and the pages made of it.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include "io/text.hpp"
 #include "league/grounds.hpp"
 #include "league/season.hpp"
-#include "options/options.hpp"
 #include "run/calendar.hpp"
 #include "site/record.hpp"
 
@@ -60,14 +59,19 @@ struct LineText {
 /// What is marked on a game's row: key round, home and away as the list has them now.
 using ChangeKey = std::tuple<int, std::string, std::string>;
 
-/// Everything the pages are made of.
+/// What the pages name a league given no name.
+constexpr std::string_view kDefaultLeague = "Campionato";
+
+/// Everything the pages are made of, each part filled by name (make_site).
 struct Site {
+  Site(const std::vector<std::string_view>& list_lines, const Season& league_season)
+      : lines(list_lines), season(league_season) {}
   const std::vector<std::string_view>& lines;
   const Season& season;
   std::string_view league_given;  ///< Windows-1252, as --campionato gives it: in the UIDs
   std::string league;             ///< Windows-1252, as the pages name it
   std::vector<SiteTeam> teams;    ///< in alphabetical order, accents and case aside
-  Date published;
+  Date published = {};
   std::string address;              ///< where the site will be, ending in '/'; may be empty
   std::map<int, std::string> days;  ///< by round, the run of days it is played on, as written
   std::vector<Notice> notices;      ///< in force at this publication, newest first
@@ -87,9 +91,6 @@ struct Site {
 
 /// The site's own file names, which no team's page may take.
 constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato"};
-
-/// The front end: the site of the options' list written into options.site; the exit status.
-int run_site(const Options& given, Source& in, TextWriter& out, TextWriter& err);
 
 /// A line's lead, and the rounds' row's part of it.
 std::string_view lead(const Site& site, const LineText& text);

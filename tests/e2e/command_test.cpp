@@ -401,6 +401,28 @@ TEST(CommandLine, RefusesAListOverSixtyFourMegabytes) {
   }
 }
 
+// A grounds file over 64 MB is refused as the grounds file, not as the list, by the calendars and
+// by the site; no file is written and no folder made.
+TEST(CommandLine, RefusesAGroundsFileOverSixtyFourMegabytes) {
+  const std::string told =
+      "calendario: Impossibile leggere il file campi.txt: il file dei campi \xE8 troppo grande "
+      "(pi\xF9 di 64 MB)\n";
+  const Args cases[] = {
+      {"-f", "ti", "-t", "--campi", "campi.txt"},
+      {"-f", "i", "-s", "Roma", "--campi", "campi.txt"},
+      {"--sito", "sito", "--campi", "campi.txt"},
+  };
+  for (const Args& args : cases) {
+    Outcome r = run_args({{"originale.txt", roma_league()}}, args,
+                         "head -c 67108865 /dev/zero > campi.txt", "", true);
+    EXPECT_EQ(r.err, told) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.status, 1) << args[0];
+    r.files.erase("campi.txt");
+    EXPECT_EQ(r.files, (Files{{"originale.txt", roma_league()}})) << args[0];
+  }
+}
+
 // A folder path of n bytes, in components of at most 200.
 std::string deep_folder(size_t n) {
   std::string path;

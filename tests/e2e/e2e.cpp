@@ -130,6 +130,12 @@ std::string quoted(const std::string& s) {
   return q + "'";
 }
 
+Outcome run_dated(std::string_view epoch, const Files& before, Wiring wiring) {
+  wiring.limits = "export SOURCE_DATE_EPOCH=" + quoted(std::string(epoch)) + ";" + wiring.limits;
+  wiring.into_folders = true;
+  return run_wired(before, "", wiring);
+}
+
 Outcome run_program(const Files& before, std::string_view input, std::string_view setup) {
   return run_wired(before, input, Wiring{std::string(setup)});
 }

@@ -36,6 +36,14 @@ struct Wiring {
 /// file-size limit binds only the files the program writes.
 Outcome run_wired(const Files& before, std::string_view input, const Wiring& wiring);
 
+/// The time the dated suites pin their runs at: 2026-12-18 00:00:00 UTC, in the middle of the
+/// 2026/27 season of their leagues, as SOURCE_DATE_EPOCH gives it.
+inline constexpr std::string_view kDecember18 = "1797552000";
+
+/// run_wired with the run's time pinned at `epoch` (SOURCE_DATE_EPOCH, before wiring.limits) and
+/// a folder's files listed too: how the iCalendar and site suites run the program on a league.
+Outcome run_dated(std::string_view epoch, const Files& before, Wiring wiring);
+
 /// run_wired with no wiring but `setup`, a shell fragment (may be empty) run in the folder first.
 Outcome run_program(const Files& before, std::string_view input, std::string_view setup = "");
 

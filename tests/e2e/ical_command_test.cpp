@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kDecember18 = "1797552000";  // 2026-12-18 00:00:00 UTC
-
 // A 2026/27 league of five teams in Windows-1252, one resting each round; its weekdays fit 2026
 // alone, and its third round is played in January 2027.
 const std::string kLeague =
@@ -83,10 +81,8 @@ Outcome run_ical(const Files& before, const std::vector<std::string>& args,
                  std::string_view epoch = kDecember18, const std::string& setup = "",
                  Wiring wiring = {}) {
   wiring.setup = setup;
-  wiring.limits = "export SOURCE_DATE_EPOCH=" + quoted(std::string(epoch)) + ";" + wiring.limits;
   wiring.args = args;
-  wiring.into_folders = true;
-  return run_wired(before, "", wiring);
+  return run_dated(epoch, before, wiring);
 }
 
 struct Case {

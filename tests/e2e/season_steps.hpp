@@ -313,10 +313,9 @@ inline std::vector<Step> steps() {
 // The site published at `epoch` from the folder `before`: every file there afterwards.
 inline Outcome publish_at(std::string_view epoch, const Files& before, const Args& args) {
   Wiring wiring;
-  wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(epoch) + " LC_ALL=C;";
+  wiring.limits = "export LC_ALL=C;";
   wiring.args = args;
-  wiring.into_folders = true;
-  Outcome r = run_wired(before, "", wiring);
+  Outcome r = run_dated(epoch, before, wiring);
   // Windows joins the folder and a file's name with its own separator.
   if (emulated())
     for (std::string* text : {&r.out, &r.err}) *text = replaced(*text, "sito\\", "sito/");

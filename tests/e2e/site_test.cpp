@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::string_view kDecember18 = "1797552000";   // 2026-12-18 00:00:00 UTC
 constexpr std::string_view kSeptember25 = "1790294400";  // 2026-09-25: before the first game
 
 // Five teams in Windows-1252, one resting each round, a name with every character HTML escapes,
@@ -49,11 +48,10 @@ Outcome publish_at(std::string_view epoch, const Files& before, const Args& args
                    const std::string& setup = "", const std::string& wrapper = "") {
   Wiring wiring;
   wiring.wrapper = wrapper;
-  wiring.limits = "export SOURCE_DATE_EPOCH=" + std::string(epoch) + " LC_ALL=C;";
+  wiring.limits = "export LC_ALL=C;";
   wiring.setup = setup;
   wiring.args = args;
-  wiring.into_folders = true;
-  Outcome r = run_wired(before, "", wiring);
+  Outcome r = run_dated(epoch, before, wiring);
   // Windows joins the folder and a file's name with its own separator, as the command line does.
   if (emulated()) {
     for (std::string* text : {&r.out, &r.err})

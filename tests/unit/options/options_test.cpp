@@ -429,11 +429,23 @@ TEST(Options, WhatWasTypedShowsInTheMessagesCharacterSetOnOneLine) {
   EXPECT_EQ(shown_typed("\xC2\x9D\xE2\x82\xAC", true), "?\x80");
 }
 
+// Each option of the table has its line in the help's list: its letter beside its name when it
+// has one, then its value's name when it takes one, else the space before what it does.
 TEST(Options, HelpTellsEveryOptionAndVersionTheProjectVersion) {
   std::string_view help = help_text();
-  for (std::string_view o : {"-f, --formato", "-s, --squadra", "-t, --tutte", "-l, --lista",
-                             "-d, --cartella", "-c, --codifica", "--stagione", "--campionato",
-                             "-h, --help", "-V, --version", "  0 ", "  1 ", "  2 "})
+  for (const OptionDef& o : kOptions) {
+    std::string line = o.letter != 0 ? std::string("\n  -") + o.letter + ", --" : "\n      --";
+    line.append(o.name).append(o.value ? " " : "  ");
+    const size_t at = help.find(line);
+    ASSERT_NE(at, std::string_view::npos) << o.name;
+    const char next = help[at + line.size()];
+    if (o.value) {
+      EXPECT_TRUE(next >= 'A' && next <= 'Z') << o.name << " names its value";
+    } else {
+      EXPECT_EQ(next, ' ') << o.name << " takes none";
+    }
+  }
+  for (std::string_view o : {"  0 ", "  1 ", "  2 "})
     EXPECT_NE(help.find(o), std::string_view::npos) << o;
   EXPECT_EQ(help.back(), '\n');
   // A terminal of 80 columns shows every line whole.

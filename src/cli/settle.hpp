@@ -1,0 +1,27 @@
+// The arguments settled once, after they are parsed: a run of calendars or a site's publication,
+// each with the names of what it reads and writes.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "options/options.hpp"
+#include "run/calendar.hpp"
+#include "run/league.hpp"
+#include "site/front.hpp"
+
+/// A run of calendars: the files asked for, their league and their teams.
+struct CalendarsRequest {
+  Run run;                         ///< the folder, formats, character set, season and league
+  bool folder_given = false;       ///< -d: the folder is checked before the list is read
+  LeagueRequest league;            ///< dated when the run writes an .ics
+  std::vector<std::string> teams;  ///< -s, trimmed, in the order given, each once
+  bool all_teams = false;          ///< -t
+};
+
+/// What the parsed arguments ask of a run.
+using Request = std::variant<CalendarsRequest, SiteRequest>;
+
+/// The options of a run (neither help nor version) settled into its request.
+Request settle_request(const Options& options);

@@ -1,0 +1,53 @@
+// The site's files written, each into its temporary as it is made, in the order they are told:
+// the league's calendar first, then each team's page and calendar, the rounds, the changes, the
+// index and the record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/fault.hpp"
+#include "io/replace.hpp"
+#include "run/icalrun.hpp"
+#include "site/front.hpp"
+#include "site/record.hpp"
+#include "site/site.hpp"
+
+/// A file of the site once written, its bytes let go: its path as the user gave the folder, what
+/// standard output says of it, and the hash of its bytes for the record.
+struct SiteFile {
+  std::string path;
+  std::string told;
+  std::string note;  ///< why the file it replaces was not taken into account; empty when it was
+  uint64_t hash = 0;
+};
+
+/// What the publication carries on from the one it replaces.
+struct Continuity {
+  const Record* earlier = nullptr;  ///< the earlier record, of another season too
+  bool new_season = false;          ///< its season is another: none of its events are kept
+  std::vector<RecordTeam> teams;    ///< this publication's, for its record
+  bool held = false;                ///< the folder was there and held from the start
+};
+
+using Replacements = std::vector<std::unique_ptr<Replacement>>;
+
+/// The site's files being written, each into its temporary as it is made, its bytes let go:
+/// their paths planned first, in the order they are told, moved and recorded.
+struct SiteWriting {
+  std::vector<SiteFile> files;
+  Replacements written;  ///< by place in files
+  Fault fault;           ///< the first that failed; no file is written after it
+};
+
+/// The site's files planned, none written yet: their names are known before any of their bytes.
+SiteWriting planned_writing(const Site& site, const std::string& folder, const Continuity& c);
+
+/// The site's files written, the league's calendar first: the notices it tells are on the pages.
+/// A file of someone else's at a name of the site stops the run before any file is written (told
+/// on err); one at the changes page's, once the league's calendar says that page is written.
+/// False when the run stops; a fault of a file's is left in w.fault.
+bool write_site(Site& site, const SiteRequest& request, const IcalRun& run, const Continuity& c,
+                SiteWriting& w, CalendarReport& league_report, TextWriter& err);
