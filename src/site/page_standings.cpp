@@ -135,7 +135,7 @@ std::string standings_page(const StandingsPage& page) {
 }
 
 const std::string_view kTopStyles =
-    "table.classifica{border-collapse:collapse;margin:.3rem 0}\r\n"
+    "table.classifica{border-collapse:collapse;margin:.3rem 0;width:100%;max-width:32rem}\r\n"
     "table.classifica caption{text-align:left;font-weight:bold;padding:.3rem 0}\r\n"
     "table.classifica th,table.classifica td{border:1px solid #999;padding:.2rem .5rem;"
     "text-align:right}\r\n"
