@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "e2e.hpp"
+#include "kept_page.hpp"
 #include "site_support.hpp"
 
 namespace {
@@ -69,36 +68,6 @@ Outcome publish(const Files& before, const Args& args, const std::string& setup 
 const Args kSiteArgs = {"--sito",  "sito",        "--campionato",
                         "Serie C", "--indirizzo", "https://lega.example.org/serie-c"};
 
-// A page kept in fixtures/site, the program's version in its mark.
-std::string fixture(const std::string& name) {
-  std::string bytes = slurp(std::string(CALENDARIO_FIXTURES) + "/site/" + name);
-  if (bytes.empty()) ADD_FAILURE() << "no fixture " << name;
-  const std::string version = "@VERSION@";
-  const size_t at = bytes.find(version);
-  if (at != std::string::npos) bytes.replace(at, version.size(), CALENDARIO_VERSION);
-  return bytes;
-}
-
-// A page as the one kept in fixtures/site under name. With CALENDARIO_REGENERATE=1 in the
-// environment the page is kept instead, its version as "@VERSION@", for a change that means to
-// change the pages (then read the difference with git diff before committing it).
-void expect_kept(const std::string& page, const std::string& name) {
-  const char* regenerate = std::getenv("CALENDARIO_REGENERATE");
-  if (regenerate != nullptr && std::string_view(regenerate) == "1") {
-    std::string bytes = page;
-    const size_t at = bytes.find(CALENDARIO_VERSION);
-    if (at != std::string::npos)
-      bytes.replace(at, std::string_view(CALENDARIO_VERSION).size(), "@VERSION@");
-    const std::string path = std::string(CALENDARIO_FIXTURES) + "/site/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ASSERT_TRUE(std::fclose(f) == 0 && written) << path;
-    return;
-  }
-  EXPECT_EQ(page, fixture(name)) << name;
-}
-
 // The site's files of a run, without the folder's own entry and the list.
 Files site_of(const Outcome& r) {
   Files site;
@@ -145,7 +114,7 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   // Thirteen files of the site, the empty file of the folder's lock and the record.
   EXPECT_EQ(site.size(), 15u);
   EXPECT_EQ(site.at("sito/.calendario.lock"), "");
-  for (const std::string& page : kPages) expect_kept(site.at("sito/" + page), page);
+  for (const std::string& page : kPages) expect_kept_page(site.at("sito/" + page), page);
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);
   EXPECT_EQ(calendars.size(), 5u);
@@ -272,10 +241,10 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
             "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n"
             "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
-  expect_kept(site.at("sito/variazioni.html"), "variazioni.html");
-  expect_kept(site.at("sito/index.html"), "index-variazioni.html");
-  expect_kept(site.at("sito/cantu.html"), "cantu-spostata.html");
-  expect_kept(site.at("sito/como.html"), "como-invertita.html");
+  expect_kept_page(site.at("sito/variazioni.html"), "variazioni.html");
+  expect_kept_page(site.at("sito/index.html"), "index-variazioni.html");
+  expect_kept_page(site.at("sito/cantu.html"), "cantu-spostata.html");
+  expect_kept_page(site.at("sito/como.html"), "como-invertita.html");
   for (const auto& [name, bytes] : site) {
     const bool rounds = name == "sito/giornate.html";
     const bool moved = name == "sito/cantu.html" || name == "sito/varese.html" || rounds;
@@ -324,7 +293,7 @@ TEST(Site, ShowsARoundOfARestAloneWithoutGames) {
             "calendario: sito/campionato.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita "
             "con data e ora valide n\xE9 il riposo di una giornata che ha partite: Giornata 2 "
             "Riposa Aosta\n");
-  expect_kept(r.files.at("sito/giornate.html"), "giornate-riposo.html");
+  expect_kept_page(r.files.at("sito/giornate.html"), "giornate-riposo.html");
 }
 
 // Three grounds, one with every character HTML escapes, the last in a sheet's cells.
@@ -350,9 +319,9 @@ TEST(Site, NamesEachGamesGroundWithALinkToItsMap) {
   EXPECT_EQ(r.err, kNoGrounds);
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  expect_kept(site.at("sito/cantu.html"), "cantu-campi.html");
-  expect_kept(site.at("sito/giornate.html"), "giornate-campi.html");
-  expect_kept(site.at("sito/index.html"), "index.html");
+  expect_kept_page(site.at("sito/cantu.html"), "cantu-campi.html");
+  expect_kept_page(site.at("sito/giornate.html"), "giornate-campi.html");
+  expect_kept_page(site.at("sito/index.html"), "index.html");
   Files given = {{"originale.txt", kLeague}, {"campi.txt", kGrounds}, {"cal", "<folder>"}};
   const Outcome cal = publish(
       given, {"-t", "-f", "i", "-d", "cal", "--campionato", "Serie C", "--campi", "campi.txt"});
@@ -392,7 +361,7 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
             "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n"
             "sito/pubblicazione.txt: 14 file registrati\n");
   const Files site = site_of(r);
-  expect_kept(site.at("sito/variazioni.html"), "variazioni-campi.html");
+  expect_kept_page(site.at("sito/variazioni.html"), "variazioni-campi.html");
   for (const auto& [name, bytes] : site) {
     const bool marked = name == "sito/como.html" || name == "sito/varese.html" ||
                         name == "sito/giornate.html" || name == "sito/variazioni.html";
@@ -559,9 +528,9 @@ TEST(Site, KeepsEveryNoticeUntilItsGame) {
           << name;
     }
     if (std::string(step.name) == "Added") {  // every kind of notice, its rows whole
-      expect_kept(folder.at("sito/como.html"), "season-como.html");
-      expect_kept(folder.at("sito/giornate.html"), "season-giornate.html");
-      expect_kept(folder.at("sito/variazioni.html"), "season-variazioni.html");
+      expect_kept_page(folder.at("sito/como.html"), "season-como.html");
+      expect_kept_page(folder.at("sito/giornate.html"), "season-giornate.html");
+      expect_kept_page(folder.at("sito/variazioni.html"), "season-variazioni.html");
     }
   }
 }
