@@ -1,6 +1,7 @@
 #include "league/gironi.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "codec/charset.hpp"
 #include "io/input.hpp"
@@ -89,7 +90,8 @@ void settle(GironiFile& file) {
   if (file.problem.fault != GironiFault::none) return;
   std::vector<std::string_view> names;
   names.reserve(file.gironi.size());
-  for (const Girone& g : file.gironi) names.emplace_back(g.name);
+  std::transform(file.gironi.begin(), file.gironi.end(), std::back_inserter(names),
+                 [](const Girone& g) { return std::string_view(g.name); });
   const std::vector<std::string> slugs = unique_slugs(names, kKeptFolders);
   for (size_t i = 0; i < slugs.size(); ++i) file.gironi[i].slug = slugs[i];
 }

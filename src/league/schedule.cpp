@@ -21,6 +21,19 @@ bool later_in_time(const ScheduledGame& a, const ScheduledGame& b) {
   return a.day != b.day ? a.day > b.day : a.minute > b.minute;
 }
 
+// The latest dated game of a round up to round, the first of those as late; none without one.
+const ScheduledGame* latest_before(const std::vector<ScheduledGame>& games, int round,
+                                   const std::vector<PackedFixture>& packed) {
+  const auto counted = [&](const ScheduledGame& g) {
+    return g.dated && packed[g.line].round <= round;
+  };
+  const auto at = std::max_element(
+      games.begin(), games.end(), [&](const ScheduledGame& a, const ScheduledGame& b) {
+        return counted(a) != counted(b) ? counted(b) : counted(a) && later_in_time(b, a);
+      });
+  return at != games.end() && counted(*at) ? &*at : nullptr;
+}
+
 }  // namespace
 
 Schedule::Schedule(const Season& season, const std::vector<std::string_view>& lines)
@@ -90,11 +103,7 @@ std::vector<ScheduledGame> Schedule::in_order(const std::vector<size_t>& lines) 
   // (29/02 out of a leap year), so looked for game by game.
   for (ScheduledGame& g : games) {
     if (g.dated) continue;
-    const ScheduledGame* latest = nullptr;
-    for (const ScheduledGame& d : games)
-      if (d.dated && packed[d.line].round <= packed[g.line].round &&
-          (latest == nullptr || later_in_time(d, *latest)))
-        latest = &d;
+    const ScheduledGame* latest = latest_before(games, packed[g.line].round, packed);
     g.day = latest != nullptr ? latest->day : INT32_MIN;
     g.minute = latest != nullptr ? latest->minute : 0;
   }
@@ -126,10 +135,12 @@ Upcoming Schedule::upcoming(const std::vector<ScheduledGame>& games, Date today)
 
 std::optional<NextRound> Schedule::next_round(Date today) const {
   const auto from = static_cast<int32_t>(days_from_civil(today));
-  const RoundSpan* next = nullptr;
-  for (const RoundSpan& s : rounds_)
-    if (s.last >= from && (next == nullptr || s.first < next->first)) next = &s;
-  if (next == nullptr) return std::nullopt;
+  const auto ahead = [from](const RoundSpan& s) { return s.last >= from; };
+  const auto next = std::min_element(rounds_.begin(), rounds_.end(),
+                                     [&ahead](const RoundSpan& a, const RoundSpan& b) {
+                                       return ahead(a) != ahead(b) ? ahead(a) : a.first < b.first;
+                                     });
+  if (next == rounds_.end() || !ahead(*next)) return std::nullopt;
   const std::vector<PackedFixture>& packed = season_->packed();
   std::vector<size_t> lines;
   for (size_t i = 0; i < packed.size(); ++i)
