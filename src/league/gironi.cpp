@@ -53,17 +53,19 @@ void add_line(std::string_view line, const Reading& r) {
   while (from <= line.size()) {
     const size_t tab = std::min(line.find('\t', from), line.size());
     std::string text = cell_text(line.substr(from, tab - from));
-    if (n < kGironeCells)
+    if (n < kGironeCells) {
       cells[n++] = std::move(text);
-    else
+    } else {
       extra = extra || !text.empty();
+    }
     from = tab + 1;
   }
-  Girone g{cells[0], {}, {}, {}, {}};
+  Girone g{std::move(cells[0]), {}, {}, {}, {}};
   std::string* paths[] = {&g.list, &g.grounds, &g.penalties};
-  for (size_t i = 1; i < kGironeCells; ++i)
+  for (size_t i = 1; i < kGironeCells; ++i) {
     if (!cells[i].empty())
       *paths[i - 1] = path_from(r.folder, platform_name(cells[i], r.utf8_names));
+  }
   if (extra) r.file->extra_cells.push_back(g.name);
   r.file->gironi.push_back(std::move(g));
 }
@@ -76,14 +78,15 @@ GironiProblem first_problem(std::vector<Girone>& gironi) {
     if (g.name.empty()) return {GironiFault::empty_name, g.list, {}};
     if (g.list.empty()) return {GironiFault::no_list, g.name, {}};
     g.slug = slug(g.name);
-    for (size_t before = 0; before < i; ++before)
+    for (size_t before = 0; before < i; ++before) {
       if (gironi[before].slug == g.slug)
         return {GironiFault::same_slug, g.name, gironi[before].name};
+    }
   }
   return {};
 }
 
-// The slugs differ once the file is fit; unique_slugs keeps the site's own folders and the
+// The slugs differ once the file is fit; unique_slugs keeps the clubs' folder and the
 // devices' names free of them too.
 void settle(GironiFile& file) {
   file.problem = first_problem(file.gironi);
@@ -92,7 +95,7 @@ void settle(GironiFile& file) {
   names.reserve(file.gironi.size());
   std::transform(file.gironi.begin(), file.gironi.end(), std::back_inserter(names),
                  [](const Girone& g) { return std::string_view(g.name); });
-  const std::vector<std::string> slugs = unique_slugs(names, kKeptFolders);
+  const std::vector<std::string> slugs = unique_slugs(names, {std::string(kKeptFolder)});
   for (size_t i = 0; i < slugs.size(); ++i) file.gironi[i].slug = slugs[i];
 }
 

@@ -45,8 +45,8 @@ struct GironiFile {
 /// Cells a line of the file holds at most: name, list, grounds, penalties.
 constexpr size_t kGironeCells = 4;
 
-/// The folder names of the committee's site that no girone takes.
-inline const std::vector<std::string> kKeptFolders = {"societa"};
+/// The folder of the committee's site that no girone takes: its clubs' pages.
+constexpr std::string_view kKeptFolder = "societa";
 
 /// Reads the file from raw, in any of the fixture list's encodings; `#` comments and blank lines
 /// are skipped. folder is the file's own folder as the platform opens it ("" for the current

@@ -105,7 +105,7 @@ std::vector<ScheduledGame> Schedule::in_order(const std::vector<size_t>& lines) 
     if (g.dated) continue;
     const ScheduledGame* latest = latest_before(games, packed[g.line].round, packed);
     g.day = latest != nullptr ? latest->day : INT32_MIN;
-    g.minute = latest != nullptr ? latest->minute : 0;
+    g.minute = latest != nullptr ? latest->minute : int16_t{0};
   }
   // Lists mostly give a team's games in date order already.
   const auto by_time = [&packed](const ScheduledGame& a, const ScheduledGame& b) {
