@@ -2,7 +2,7 @@
 # A whole web-page pass over the sample league next to grep -F on the same file: instructions
 # (valgrind's callgrind, steady on a busy machine) and peak memory; once with the list as it is
 # bundled (Windows-1252) and once with it saved as UTF-8, as Notepad saves it. A benchmark, not
-# a test.
+# a test, but it exits with 1 when a figure misses its goal, and names each one missed.
 # Usage: bench/compare.sh [path to calendario]   (default: the build of scripts/check)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +32,17 @@ peak_kb() { # runs input command...
     "${fixed[@]}" /usr/bin/time -f %M "$@" 2>&1 >/dev/null <"$input" | tail -n 1
   done | sort -n | sed -n "$(((runs + 1) / 2))p"
 }
+# A over B with DIGITS decimals, as the figures are told.
+ratio() { # a b digits
+  awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { printf "%." d "f", a / b }'
+}
+# A figure against its goal (at most MOST): one that misses it is kept for the end.
+missed=""
+goal() { # what figure most
+  if awk -v f="$2" -v m="$3" 'BEGIN { exit !(f > m) }'; then
+    missed+="  $1: $2, the goal at most $3"$'\n'
+  fi
+}
 
 # Both start-ups read the whole environment (the static C library's tunables, grep's loader), so
 # both run in one small fixed one: the figures then do not move with the caller's. grep in the C
@@ -47,8 +58,12 @@ for list in cp1252 utf8; do
   target=$([ $list = cp1252 ] && echo 0.30 || echo 0.40)
   printf '%-28s %14s %12s\n' "calendario, $list list" "$p_ins" "$p_mem" \
     "grep -F, $list list" "$g_ins" "$g_mem"
-  awk -v a="$p_ins" -v b="$g_ins" -v c="$p_mem" -v d="$g_mem" -v t="$target" -v l="$list" \
-    'BEGIN { printf "%-28s %14.2f %12.2f   (target: at most %s and 0.50)\n", "ratio, " l, a / b, c / d, t }'
+  r_ins=$(ratio "$p_ins" "$g_ins" 2)
+  r_mem=$(ratio "$p_mem" "$g_mem" 2)
+  printf '%-28s %14s %12s   (target: at most %s and 0.50)\n' "ratio, $list" "$r_ins" "$r_mem" \
+    "$target"
+  goal "instructions against grep -F's, $list list" "$r_ins" "$target"
+  goal "peak memory against grep -F's, $list list" "$r_mem" 0.50
 done
 
 # The whole league in one run against the dialogue runs it replaces, four for each team: each
@@ -64,7 +79,7 @@ league() { # teams: the circle of its teams, and a rest slot when they are odd
       a=$(((round + game) % (slots - 1)))
       b=$(((round + slots - 1 - game) % (slots - 1)))
       [ $game -eq 0 ] && b=$((slots - 1))
-      if [ $b -ge $n ]; then
+      if [ $b -ge "$n" ]; then
         printf 'Giornata %d Riposa %s\r\n' $((round + 1)) "${teams[a]}"
       else
         printf '%d Sab %02d/%02d 15:00 %s - %s\r\n' $((round + 1)) $((round % 28 + 1)) \
@@ -82,7 +97,7 @@ for n in 8 12 15; do
   runs=0
   cd "$work/dialogue$n"
   for team in "${teams[@]:0:n}"; do
-    slug=$(printf '%s' "$team" | tr 'A-Z' 'a-z')
+    slug=$(printf '%s' "$team" | tr '[:upper:]' '[:lower:]')
     for pair in t:txt w:doc x:xls h:html; do
       printf '%s\n%s\nn\n' "${pair%%:*}" "$team" >../answers
       runs=$((runs + $(instructions ../answers "$prog")))
@@ -91,8 +106,9 @@ for n in 8 12 15; do
     done
   done
   printf '%-28s %14s\n' "--tutte -f twxh, $n teams" "$one" "$((4 * n)) dialogue runs" "$runs"
-  awk -v a="$one" -v b="$runs" -v n=$n \
-    'BEGIN { printf "%-28s %14.3f   (target: at most 0.15)\n", "ratio, " n " teams", a / b }'
+  r_one=$(ratio "$one" "$runs" 3)
+  printf '%-28s %14s   (target: at most 0.15)\n' "ratio, $n teams" "$r_one"
+  goal "--tutte -f twxh against the dialogue runs, $n teams" "$r_one" 0.15
 done
 
 # The iCalendar writer against the web page's, on a real season: 17 teams, so one resting each
@@ -124,13 +140,16 @@ mkdir h i
 page=$(instructions /dev/null "$prog" --tutte -f h -d h)
 ics=$(instructions /dev/null "$prog" --tutte -f i -d i)
 printf '%-28s %14s\n' "calendario --tutte -f h" "$page" "calendario --tutte -f i" "$ics"
-awk -v a="$ics" -v b="$page" -v l="$(wc -l <originale.txt)" \
-  'BEGIN { printf "%-28s %14.2f   (target: at most 2; %d lines)\n", "ratio, .ics to page", a / b, l }'
+r_ics=$(ratio "$ics" "$page" 2)
+printf '%-28s %14s   (target: at most 2; %d lines)\n' "ratio, .ics to page" "$r_ics" \
+  "$(wc -l <originale.txt)"
+goal "-f i against -f h" "$r_ics" 2
 # The league's website on the same season against its teams' web pages.
 site=$(instructions /dev/null "$prog" --sito sito)
 printf '%-28s %14s\n' "calendario --sito" "$site"
-awk -v a="$site" -v b="$page" \
-  'BEGIN { printf "%-28s %14.2f   (target: at most 4)\n", "ratio, site to pages", a / b }'
+r_site=$(ratio "$site" "$page" 2)
+printf '%-28s %14s   (target: at most 4)\n' "ratio, site to pages" "$r_site"
+goal "--sito against -f h" "$r_site" 4
 
 # Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
 # 00500) in rounds of 250 games. One team's page, and every team in every format.
@@ -150,7 +169,14 @@ size=$(wc -c <originale.txt)
 one_kb=$(peak_kb 3 /dev/null "$prog" -s "Squadra 00103" -f h)
 all_kb=$(peak_kb 3 /dev/null "$prog" -t -f twxhi --stagione 2026)
 printf '\n%-28s %14s %12s\n' "200,000 lines, $((size / 1024)) KiB" "peak KiB" "of the list"
-awk -v m="$one_kb" -v s="$size" \
-  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 1.5)\n", "-s X -f h", m, m * 1024 / s }'
-awk -v m="$all_kb" -v s="$size" \
-  'BEGIN { printf "%-28s %14d %12.2f   (target: at most 3)\n", "-t -f twxhi", m, m * 1024 / s }'
+r_one_kb=$(ratio "$((one_kb * 1024))" "$size" 2)
+r_all_kb=$(ratio "$((all_kb * 1024))" "$size" 2)
+printf '%-28s %14d %12s   (target: at most 1.5)\n' "-s X -f h" "$one_kb" "$r_one_kb"
+printf '%-28s %14d %12s   (target: at most 3)\n' "-t -f twxhi" "$all_kb" "$r_all_kb"
+goal "peak memory of -s X -f h against the list" "$r_one_kb" 1.5
+goal "peak memory of -t -f twxhi against the list" "$r_all_kb" 3
+
+if [ -n "$missed" ]; then
+  printf '\ngoals missed:\n%s' "$missed" >&2
+  exit 1
+fi

@@ -20,7 +20,6 @@
 #include "run/icalrun.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
-#include "site/front.hpp"
 
 namespace {
 
@@ -237,7 +236,8 @@ int within_memory(int (*run)(const Asked&, Source&, TextWriter&, TextWriter&), c
 }
 
 // The run the request asks for, the site's or the calendars'.
-int run_request(const Request& request, Source& in, TextWriter& out, TextWriter& err) {
+int run_request(const Request& request, SiteFrontEnd run_site, Source& in, TextWriter& out,
+                TextWriter& err) {
   if (const SiteRequest* site = std::get_if<SiteRequest>(&request))
     return within_memory(run_site, *site, site->list, in, out, err);
   const CalendarsRequest& asked = std::get<CalendarsRequest>(request);
@@ -246,7 +246,8 @@ int run_request(const Request& request, Source& in, TextWriter& out, TextWriter&
 
 }  // namespace
 
-int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWriter& err) {
+int run_command(const Arguments& arguments, SiteFrontEnd site, Source& in, TextWriter& out,
+                TextWriter& err) {
   Options options;
   std::string wrong = parse_options(arguments.args, arguments.utf8_names, options);
   if (!wrong.empty()) {
@@ -259,7 +260,7 @@ int run_command(const Arguments& arguments, Source& in, TextWriter& out, TextWri
   } else if (options.version) {
     out.write(version_line());
   } else {
-    status = run_request(settle_request(options), in, out, err);
+    status = run_request(settle_request(options), site, in, out, err);
   }
   if (!out.flush()) {
     report_console(err, Voice::command, ConsoleStep::write, out.error());

@@ -9,7 +9,7 @@
 #include "options/options.hpp"
 #include "run/calendar.hpp"
 #include "run/league.hpp"
-#include "site/front.hpp"
+#include "run/site_request.hpp"
 
 /// A run of calendars: the files asked for, their league and their teams.
 struct CalendarsRequest {

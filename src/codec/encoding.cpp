@@ -78,7 +78,9 @@ size_t decode_utf8(unsigned char* p, size_t from, size_t n, std::vector<Lacking>
 size_t decode_utf16(unsigned char* p, size_t from, size_t n, bool le,
                     std::vector<Lacking>* lacking) {
   auto unit = [&](size_t at) -> char32_t {
-    return le ? p[at] | (p[at + 1] << 8) : (p[at] << 8) | p[at + 1];
+    const char32_t first = p[at];
+    const char32_t second = p[at + 1];
+    return le ? first | (second << 8) : (first << 8) | second;
   };
   size_t out = 0;
   size_t at = from;

@@ -18,7 +18,7 @@ constexpr bool is_control(unsigned char c) {
 // Whether each byte stands for itself in a TEXT value.
 constexpr std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> plain{};
-  for (int c = 0; c < 256; ++c)
+  for (size_t c = 0; c < 256; ++c)
     plain[c] = c != '\\' && c != ';' && c != ',' && !is_control(static_cast<unsigned char>(c));
   return plain;
 }();
@@ -26,12 +26,12 @@ constexpr std::array<bool, 256> kPlain = [] {
 // Whether a byte is written as it is: ASCII, and in a TEXT value plain as well.
 constexpr std::array<bool, 256> kAsIs = [] {
   std::array<bool, 256> as_is{};
-  for (int c = 0; c < 0x80; ++c) as_is[c] = true;
+  for (size_t c = 0; c < 0x80; ++c) as_is[c] = true;
   return as_is;
 }();
 constexpr std::array<bool, 256> kAsIsInText = [] {
   std::array<bool, 256> as_is{};
-  for (int c = 0; c < 0x80; ++c) as_is[c] = kPlain[c];
+  for (size_t c = 0; c < 0x80; ++c) as_is[c] = kPlain[c];
   return as_is;
 }();
 

@@ -30,7 +30,7 @@ long fold_crlf(char* buf, long len) {
     w += next - r;
     r = next;
   }
-  return w - buf;
+  return static_cast<long>(w - buf);  // within the buffer of len bytes
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ std::string_view TextReader::line(int cap) {
       if (refill()) continue;
       p = buf_ + pos_;  // at the end: the bytes held were moved to the front all the same
     }
-    long take = lf != nullptr ? static_cast<const char*>(lf) - p + 1 : avail;
+    long take = lf != nullptr ? static_cast<long>(static_cast<const char*>(lf) - p + 1) : avail;
     pos_ += take;
     return {p, static_cast<size_t>(take)};
   }
@@ -102,7 +102,7 @@ void TextWriter::write(std::string_view s) {
       if (c == '\n' && cr) *w++ = '\r';
       *w++ = c;
     }
-    len_ = w - buf_;
+    len_ = static_cast<long>(w - buf_);
     return;
   }
   while (!s.empty()) {

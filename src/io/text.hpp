@@ -88,7 +88,7 @@ class TextWriter {
     return buf_ + len_;
   }
   /// Takes the bytes written into room up to end.
-  void taken(const char* end) { len_ = end - buf_; }
+  void taken(const char* end) { len_ = static_cast<long>(end - buf_); }
   static constexpr size_t kBuffer = 4096;
   /// The sink it writes to.
   Sink& sink() { return sink_; }

@@ -16,13 +16,13 @@ constexpr std::array<const char*, 256> kSpelling = [] {
                                       "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                       "s", "t", "u", "v", "w", "x", "y", "z"};
   constexpr const char* kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  for (int i = 0; i < 26; ++i) of['a' + i] = of['A' + i] = kLower[i];
-  for (int i = 0; i < 10; ++i) of['0' + i] = kDigits[i];
+  for (size_t i = 0; i < 26; ++i) of['a' + i] = of['A' + i] = kLower[i];
+  for (size_t i = 0; i < 10; ++i) of['0' + i] = kDigits[i];
   // The letters of 0xC0 to 0xFF, upper and lower case alike; 0xD7 and 0xF7 are signs.
   constexpr const char* kLatin1[32] = {"a", "a",     "a", "a", "a", "a", "ae", "c", "e",  "e", "e",
                                        "e", "i",     "i", "i", "i", "d", "n",  "o", "o",  "o", "o",
                                        "o", nullptr, "o", "u", "u", "u", "u",  "y", "th", "ss"};
-  for (int i = 0; i < 32; ++i) of[0xC0 + i] = of[0xE0 + i] = kLatin1[i];
+  for (size_t i = 0; i < 32; ++i) of[0xC0 + i] = of[0xE0 + i] = kLatin1[i];
   of[0xFF] = "y";
   of[0x83] = "f";
   of[0x8A] = of[0x9A] = "s";

@@ -80,7 +80,7 @@ std::vector<uint32_t> name_teams(const std::vector<std::string_view>& lines,
     if (others != nullptr && found.count == 0 && !blank_line(lines[i])) others->add(i);
     for (int k = 0; k < found.count; ++k) {
       uint32_t team = index.of(found.names[k]);
-      if (k == 0 || team != named[2 * i]) named[2 * i + k] = team;
+      if (k == 0 || team != named[2 * i]) named[2 * i + static_cast<size_t>(k)] = team;
     }
   }
   return named;

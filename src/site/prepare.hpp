@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run/league.hpp"
-#include "site/front.hpp"
+#include "run/site_request.hpp"
 #include "site/record.hpp"
 #include "site/site.hpp"
 

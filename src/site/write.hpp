@@ -11,18 +11,10 @@
 #include "io/fault.hpp"
 #include "io/replace.hpp"
 #include "run/icalrun.hpp"
-#include "site/front.hpp"
+#include "run/site_request.hpp"
+#include "site/files.hpp"
 #include "site/record.hpp"
 #include "site/site.hpp"
-
-/// A file of the site once written, its bytes let go: its path as the user gave the folder, what
-/// standard output says of it, and the hash of its bytes for the record.
-struct SiteFile {
-  std::string path;
-  std::string told;
-  std::string note;  ///< why the file it replaces was not taken into account; empty when it was
-  uint64_t hash = 0;
-};
 
 /// What the publication carries on from the one it replaces.
 struct Continuity {
@@ -31,8 +23,6 @@ struct Continuity {
   std::vector<RecordTeam> teams;    ///< this publication's, for its record
   bool held = false;                ///< the folder was there and held from the start
 };
-
-using Replacements = std::vector<std::unique_ptr<Replacement>>;
 
 /// The site's files being written, each into its temporary as it is made, its bytes let go:
 /// their paths planned first, in the order they are told, moved and recorded.

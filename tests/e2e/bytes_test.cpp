@@ -9,7 +9,7 @@ TEST(Bytes, ListLinesReachTheCalendarUnchanged) {
   struct Case {
     const char* what;
     std::string list, calendar;
-    int righe;
+    size_t righe;
   } cases[] = {
       {"LF line ends become CR LF", "Roma Genova\nBari Roma\nGenova Bari\n",
        "Roma Genova\r\n\r\nGenova Bari\r\n\r\n", 2},

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Teams, CommandLineTeam,
                                          SameAsDialogue{"a_piece_without_line_end", "Genova", 3},
                                          SameAsDialogue{"apostrophes", "Sant'Elpidio", 2},
                                          SameAsDialogue{"accented", "Cant\xF9", 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST_P(CommandLineTeam, WritesTheDialoguesFilesForOneTeam) {
   const Files before = {{"originale.txt", LEAGUE}};
@@ -345,7 +345,7 @@ void PrintTo(const Invocation& c, std::ostream* os) {
 class CommandLineRun : public testing::TestWithParam<Invocation> {};
 
 INSTANTIATE_TEST_SUITE_P(Runs, CommandLineRun, testing::ValuesIn(runs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(CommandLineRun, WritesWhatItSays) {
   const Invocation& c = GetParam();
@@ -725,7 +725,7 @@ void PrintTo(const Usage& c, std::ostream* os) {
 class CommandLineUsage : public testing::TestWithParam<Usage> {};
 
 INSTANTIATE_TEST_SUITE_P(Errors, CommandLineUsage, testing::ValuesIn(usages()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Two lines on stderr, nothing else: no answer read, no file touched, whatever the folder holds.
 TEST_P(CommandLineUsage, SaysWhatIsWrongInTwoLines) {

@@ -149,10 +149,12 @@ std::string states_after(const Pass& p, const Files& before, const Files& after,
       ADD_FAILURE() << at << ": " << name << " is neither its old bytes nor its new ones";
     }
   }
-  for (const auto& [name, bytes] : after) {
+  for (const auto& file : after) {
+    // Named apart from the pair: C++17 lets no lambda capture a structured binding.
+    const std::string& name = file.first;
     bool ours = std::any_of(p.files.begin(), p.files.end(), [&](const std::string& f) {
       return temporary_of(name, f) || temporary_of(name, f, true) ||
-             (name == f && bytes == whole.at(f));
+             (name == f && file.second == whole.at(f));
     });
     EXPECT_TRUE(before.count(name) != 0 || ours) << at << ": " << name << " was made";
   }
@@ -176,7 +178,8 @@ std::vector<long> moves_of(const Pass& p, const std::string& record) {
     std::string kind, from, to;
     words >> kind >> from >> to;
     auto it = std::find(p.files.begin(), p.files.end(), to);
-    if (kind == "rename" && it != p.files.end()) moves[it - p.files.begin()] = call;
+    if (kind == "rename" && it != p.files.end())
+      moves[static_cast<size_t>(it - p.files.begin())] = call;
   }
   return moves;
 }

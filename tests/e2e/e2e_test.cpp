@@ -400,7 +400,7 @@ TEST_P(Dialogue, ConsoleStatusAndEveryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pass, Dialogue, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& c) { return c.param.name; });
 
 }  // namespace
 

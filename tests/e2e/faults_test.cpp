@@ -296,9 +296,7 @@ TEST_P(FileFaults, ReportedWithNoSuccessAndNothingLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FileFaults, testing::ValuesIn(file_faults()),
-                         [](const testing::TestParamInfo<FileFault>& info) {
-                           return info.param.name;
-                         });
+                         [](const testing::TestParamInfo<FileFault>& c) { return c.param.name; });
 
 }  // namespace
 

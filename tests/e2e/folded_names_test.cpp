@@ -16,12 +16,12 @@ std::string utf16le_of_utf8(const std::string& utf8) {
   std::string s = "\xFF\xFE";
   for (size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
-    const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;  // no list here goes past U+FFFF
+    const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;  // no list here goes past U+FFFF
     char32_t c = len == 1 ? b : b & (len == 2 ? 0x1F : 0x0F);
-    for (int k = 1; k < len; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (size_t k = 1; k < len; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     s += static_cast<char>(c & 0xFF);
     s += static_cast<char>(c >> 8);
-    i += static_cast<size_t>(len);
+    i += len;
   }
   return s;
 }
@@ -126,7 +126,7 @@ const Mode kModes[] = {
 class FoldedNames : public testing::TestWithParam<Folding> {};
 
 INSTANTIATE_TEST_SUITE_P(Lists, FoldedNames, testing::ValuesIn(kFoldings),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& c) { return std::string(c.param.label); });
 
 // In a UTF-8 locale the forms as the list wrote them, in any other '?' for what Windows-1252
 // lacks (the Windows console's code page is 1252); told before the files, the run's other

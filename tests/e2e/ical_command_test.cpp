@@ -85,7 +85,7 @@ Outcome run_ical(const Files& before, const std::vector<std::string>& args,
   return run_dated(epoch, before, wiring);
 }
 
-struct Case {
+struct RunCase {
   const char* what;
   std::string list;
   std::vector<std::string> args;
@@ -101,7 +101,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
       "calendario: calendario.ics: 1 riga ha un giorno della settimana diverso da quello della sua "
       "data "
       "nella stagione 2026/27 (conta la data): 3 Mar 10/01 15:00 Varese - Como\n";
-  const Case cases[] = {
+  const RunCase cases[] = {
       {"one team",
        kLeague,
        {"-f", "i", "-s", "Varese"},
@@ -252,7 +252,7 @@ TEST(IcalCommand, RunsOfTheFormatI) {
                     "una cartella\n",
        {{"calendario.txt", kVareseText}, {"calendario.ics", "<folder>"}}},
   };
-  for (const Case& c : cases) {
+  for (const RunCase& c : cases) {
     const Outcome r = run_ical({{"originale.txt", c.list}}, c.args, c.epoch, c.setup);
     Files expected = c.written;
     expected["originale.txt"] = c.list;

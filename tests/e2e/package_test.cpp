@@ -181,7 +181,7 @@ TEST_P(ArchiveTest, ProgramWritesOnTheBundledSampleWhatTheBuildTreesProgramWrite
 // The first fault that keeps Notepad from showing the text as Windows-1252 with CR LF, in at
 // most two screens; empty when there is none.
 std::string guide_fault(const std::string& text) {
-  auto at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+  auto at = [&](size_t i) { return static_cast<unsigned char>(i < text.size() ? text[i] : '\0'); };
   size_t lines = 0, column = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = at(i);
@@ -208,7 +208,7 @@ std::string guide_fault(const std::string& text) {
 
 // The length of the well-formed UTF-8 sequence at text[i], or 0.
 size_t utf8_length(const std::string& text, size_t i) {
-  auto at = [&](size_t j) { return j < text.size() ? static_cast<unsigned char>(text[j]) : 0; };
+  auto at = [&](size_t j) { return static_cast<unsigned char>(j < text.size() ? text[j] : '\0'); };
   unsigned char c = at(i);
   if (c < 0x80) return 1;
   size_t tail = c >= 0xC2 && c <= 0xDF   ? 1
@@ -246,13 +246,15 @@ std::string linux_guide_fault(const std::string& text) {
 // Windows-1252 text of the Latin-1 range as UTF-8, as the Linux guide quotes the messages.
 std::string utf8(const std::string& text) {
   std::string out;
-  for (unsigned char c : text)
+  for (char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else {
       out += static_cast<char>(0xC0 | c >> 6);
       out += static_cast<char>(0x80 | (c & 0x3F));
     }
+  }
   return out;
 }
 
@@ -290,7 +292,7 @@ TEST_P(ArchiveTest, GuideIsInTheTextOfItsPlatform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Release, ArchiveTest, ::testing::ValuesIn(kArchives),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& c) { return std::string(c.param.label); });
 
 TEST(GuideFault, CatchesWhatNotepadShowsWrong) {
   const struct {

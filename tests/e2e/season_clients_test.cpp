@@ -101,9 +101,10 @@ View four_teams(const std::vector<std::string>& saturdays,
       {"Varese", "Forl\xC3\xAC FC", "Como", "Cant\xC3\xB9"},
   };
   for (int round = 1; round <= 6; ++round) {
-    const auto& p = pairs[round - 1];
-    r.game(saturdays[round - 1], "18:30", p[0], p[1], round);
-    r.game(sundays[round - 1], "15:00", p[2], p[3], round);
+    const auto at = static_cast<size_t>(round - 1);
+    const auto& p = pairs[at];
+    r.game(saturdays[at], "18:30", p[0], p[1], round);
+    r.game(sundays[at], "15:00", p[2], p[3], round);
   }
   return r.rows;
 }

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Publications, SitePages,
                                          Checked{"Second", &Publications::second, 20},
                                          Checked{"Third", &Publications::third, 20},
                                          Checked{"Fourth", &Publications::fourth, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   USE_TOOL("apt-get install default-jre-headless", !on_path({"java"}).empty());

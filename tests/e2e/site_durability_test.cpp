@@ -195,8 +195,8 @@ TEST_P(KillAtEveryCall, SignalAtAnyCallLeavesOnePublicationAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Site, KillAtEveryCall, testing::Values(0, 1 /* EPERM, as vfat */),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("Links") : std::string("NoLinks");
+                         [](const testing::TestParamInfo<int>& c) {
+                           return c.param == 0 ? std::string("Links") : std::string("NoLinks");
                          });
 
 // A move that fails after others: the files moved before it get their old bytes back, from

@@ -257,10 +257,12 @@ TEST(SiteSeason, EachPublicationTellsChangesAndKeepsWhatSubscribersFollow) {
     EXPECT_EQ(r.err, step.err);
     EXPECT_EQ(r.out, season::told(step.out));
     // Only the stale files gone: every other file of the folder before is still there.
-    for (const auto& [name, bytes] : before) {
+    for (const auto& file : before) {
+      // Named apart from the pair: C++17 lets no lambda capture a structured binding.
+      const std::string& name = file.first;
       const bool removed =
           std::any_of(step.out.removed.begin(), step.out.removed.end(),
-                      [&name](const char* r) { return name == "sito/" + std::string(r); });
+                      [&name](const char* gone) { return name == "sito/" + std::string(gone); });
       EXPECT_EQ(r.files.count(name), removed ? 0u : 1u) << name;
     }
     const auto check = kChecks.find(step.name);
@@ -312,7 +314,7 @@ std::vector<Foreign> foreigns() {
 class SiteForeign : public testing::TestWithParam<Foreign> {};
 
 INSTANTIATE_TEST_SUITE_P(Kept, SiteForeign, testing::ValuesIn(foreigns()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // The second publication leaves the file as it was, whatever it holds.
 TEST_P(SiteForeign, KeepsIt) {

@@ -737,7 +737,7 @@ void PrintTo(const Refusal& c, std::ostream* os) {
 class SiteRefusal : public testing::TestWithParam<Refusal> {};
 
 INSTANTIATE_TEST_SUITE_P(Refusals, SiteRefusal, testing::ValuesIn(refusals()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Nothing written, the folder not even made.
 TEST_P(SiteRefusal, WritesNothing) {

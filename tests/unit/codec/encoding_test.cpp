@@ -13,7 +13,8 @@ namespace {
 std::string utf8(const std::string& text) {
   std::string s;
   char buf[3];
-  for (char c : text) s.append(buf, utf8_of_cp1252(static_cast<unsigned char>(c), buf));
+  for (char c : text)
+    s.append(buf, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), buf)));
   return s;
 }
 
@@ -165,7 +166,7 @@ TEST(DecodeList, EveryByteComesBackFromUtf8AndUtf16) {
 // sequence, or a byte that starts none, falls, and however far from the end, it is seen.
 TEST(DecodeList, SeesABytePastAsciiWhereverItFalls) {
   for (size_t before = 0; before < 72; ++before)
-    for (size_t after : {0, 1, 7, 8, 9, 31, 32, 33, 40}) {
+    for (size_t after : {0u, 1u, 7u, 8u, 9u, 31u, 32u, 33u, 40u}) {
       const std::string a(before, 'a'), b(after, 'b');
       EXPECT_EQ(decoded(a + "\xC3\xB9" + b), a + "\xF9" + b) << before << " then " << after;
       EXPECT_EQ(decoded(a + "\xE2\x82\xAC" + b), a + "\x80" + b) << before << " then " << after;

@@ -123,7 +123,7 @@ std::vector<Merge> merges() {
 class NoticesInForce : public testing::TestWithParam<Merge> {};
 
 INSTANTIATE_TEST_SUITE_P(Rules, NoticesInForce, testing::ValuesIn(merges()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(NoticesInForce, KeepsEachChangeUntilItsGame) {
   const Merge& m = GetParam();
@@ -244,7 +244,7 @@ std::vector<Refused> refused() {
 class ReadNoticeLines : public testing::TestWithParam<Refused> {};
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ReadNoticeLines, testing::ValuesIn(refused()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // A line the program does not write makes none of the lines taken.
 TEST_P(ReadNoticeLines, TakesNoneWhenALineIsNotOneItWrites) {

@@ -10,7 +10,7 @@ namespace {
 // A slot holds 1 + the index of its name among names, 0 when free.
 struct IndexName {
   const std::vector<std::string>* names;
-  std::string_view operator()(int slot) const { return (*names)[slot - 1]; }
+  std::string_view operator()(int slot) const { return (*names)[static_cast<size_t>(slot - 1)]; }
 };
 
 }  // namespace

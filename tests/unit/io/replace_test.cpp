@@ -10,7 +10,7 @@ TEST(PathName, HoldsTheNameWholeAtEveryLength) {
   EXPECT_TRUE(name.empty());
   EXPECT_STREQ(name.c_str(), "");
   // Around the bytes held without an allocation, and a name as long as Linux takes.
-  for (size_t n : {1, 254, 255, 256, 257, 4095, 10}) {
+  for (size_t n : {1u, 254u, 255u, 256u, 257u, 4095u, 10u}) {
     const std::string folder(n / 2, 'd'), file(n - n / 2 - 1, 'f');
     name.assign({folder, "/", file});
     EXPECT_EQ(std::string(name.c_str()), folder + "/" + file) << n;

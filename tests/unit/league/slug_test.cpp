@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Case {
+struct SlugCase {
   std::string team, slug;
 };
 
 using Names = std::vector<std::string_view>;
 
 TEST(Slug, NamesFilesInLowerCaseAscii) {
-  const Case cases[] = {
+  const SlugCase cases[] = {
       {"Citt\xE0 di Castello", "citta-di-castello"},
       {"Roma & Lazio", "roma-lazio"},
       {"Juve 2", "juve-2"},
@@ -37,7 +37,7 @@ TEST(Slug, NamesFilesInLowerCaseAscii) {
       {"", "squadra"},
       {"&&& \xD7\xF7", "squadra"},
   };
-  for (const Case& c : cases) EXPECT_EQ(slug(c.team), c.slug) << c.team;
+  for (const SlugCase& c : cases) EXPECT_EQ(slug(c.team), c.slug) << c.team;
 }
 
 TEST(Slug, CutAtSixtyWithoutATrailingDash) {
