@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t i = 1; i < teams.size(); ++i)
     for (size_t j = 0; j < i && teams.size() < 64; ++j) check(teams[i].team != teams[j].team);
-  const size_t repeated =
-      std::count_if(teams.begin(), teams.end(), [](const Ground& g) { return g.lines > 1; });
+  const auto repeated = static_cast<size_t>(
+      std::count_if(teams.begin(), teams.end(), [](const Ground& g) { return g.lines > 1; }));
   check(grounds.repeated().count == repeated);
   check(grounds.repeated().first.size() == std::min(repeated, kShownNames));
   return 0;

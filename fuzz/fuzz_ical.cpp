@@ -65,10 +65,7 @@ void check_lines(const std::string& text) {
 }
 
 std::string utf8(std::string_view cp1252) {
-  std::string out;
-  char buf[3];
-  for (char c : cp1252) out.append(buf, utf8_of_cp1252(static_cast<unsigned char>(c), buf));
-  return out;
+  return utf8_of_cp1252(cp1252);
 }
 
 // Escaping keeps every character but the controls, and unfolding gives the escaped text back.

@@ -228,7 +228,7 @@ int within_memory(int (*run)(const Asked&, Source&, TextWriter&, TextWriter&), c
     return run(asked, in, out, err);
   } catch (const std::bad_alloc&) {
     out.flush();
-    Fault f{Fault::read, list.shown.c_str(), ENOMEM};
+    Fault f{Fault::reading, list.shown.c_str(), ENOMEM};
     if (list.path == "-") f.subject = Fault::standard_input;
     report(err, Voice::command, f);
     return 1;

@@ -4,6 +4,15 @@ int utf8_of_cp1252(unsigned char b, char* out) {
   return utf8_of(from_cp1252(b), out);
 }
 
+std::string utf8_of_cp1252(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  char bytes[3];
+  for (char c : text)
+    utf8.append(bytes, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), bytes)));
+  return utf8;
+}
+
 int utf8_of(char32_t c, char* out) {
   if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;  // a lone surrogate has no UTF-8 form
   if (c < 0x80) {

@@ -32,6 +32,9 @@ constexpr char to_cp1252(char32_t c) {
 /// Stores the UTF-8 form of a Windows-1252 byte in out (room for 3); returns its length.
 int utf8_of_cp1252(unsigned char b, char* out);
 
+/// Windows-1252 text in UTF-8.
+std::string utf8_of_cp1252(std::string_view text);
+
 /// Stores the UTF-8 form of a character (up to U+10FFFF) in out (room for 4); returns its length.
 /// A surrogate, which has none, is stored as U+FFFD.
 int utf8_of(char32_t c, char* out);

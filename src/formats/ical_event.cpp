@@ -150,12 +150,7 @@ EventMaker::EventMaker(const IcalContext& run, const IcalCalendar& calendar, Ica
       team_(calendar.team) {}
 
 std::string written_text(std::string_view cp1252) {
-  std::string text;
-  for (char c : escaped_text(cp1252)) {
-    char utf8[3];
-    text.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), utf8)));
-  }
-  return text;
+  return utf8_of_cp1252(escaped_text(cp1252));
 }
 
 // A team's word, made once a run: a team is in many events.

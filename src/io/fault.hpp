@@ -6,17 +6,17 @@
 /// A file step that failed: which step, on the file the user knows, the system's errno, what the
 /// errno alone does not tell, and what the file is to the user.
 struct Fault {
-  enum Step : char { none, open, read, write };
+  enum Step : char { none, opening, reading, writing };
   /// not_a_file: the name holds no file (a FIFO, a device), code 0; folder: the folder refused
   /// to take a new file, for the reason code; too_large: a list over the most it may hold, code 0.
-  enum Cause : char { system, not_a_file, folder, too_large };
+  enum Cause : char { from_system, not_a_file, folder, too_large };
   /// What the messages call it: a file by its name (a list too: too_large then says so),
   /// standard input, which is no file, or the grounds file.
   enum Subject : char { named, standard_input, grounds };
   Step step = none;
   const char* file = nullptr;
   int code = 0;
-  Cause cause = system;
+  Cause cause = from_system;
   Subject subject = named;
   explicit operator bool() const { return step != none; }
 };

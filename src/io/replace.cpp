@@ -121,8 +121,8 @@ Fault Replacement::open(const char* folder, const char* name) {
     const int err = fd.err;
     // temp.txt itself may well be writable: the folder is what says no.
     if (err == EACCES || err == EPERM || err == EROFS)
-      return {Fault::write, name, err, Fault::folder};
-    return {Fault::open, name, err};
+      return {Fault::writing, name, err, Fault::folder};
+    return {Fault::opening, name, err};
   }
   fd_ = fd.value;
   sink_.attach(fd_);
@@ -139,13 +139,13 @@ Fault Replacement::finish() {
   if (err == 0) err = closed;
   if (err == 0) return {};
   discard();
-  return {Fault::write, name_, err};
+  return {Fault::writing, name_, err};
 }
 
 // A file is taken off the handlers' list only once it is gone from its name, so that a signal
 // in between finds nothing, not a file left behind.
 Fault Replacement::move() {
-  if (int err = move_into_place(temp_.c_str(), target_)) return {Fault::write, name_, err};
+  if (int err = move_into_place(temp_.c_str(), target_)) return {Fault::writing, name_, err};
   unlist(temp_.c_str());
   temp_.clear();
   return {};
@@ -191,18 +191,18 @@ void Replacement::discard() {
 }
 
 Fault move_checked(Replacement& file) {
-  if (int err = check_target(file.target())) return {Fault::write, file.name(), err};
+  if (int err = check_target(file.target())) return {Fault::writing, file.name(), err};
   return file.move();
 }
 
 Fault flush_moves(const char* folder, const char* shown) {
-  if (int err = flush_folder(folder)) return {Fault::write, shown, err};
+  if (int err = flush_folder(folder)) return {Fault::writing, shown, err};
   return {};
 }
 
 Fault check_targets(Replacement* const* files, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (int err = check_target(files[i]->target())) return {Fault::write, files[i]->name(), err};
+    if (int err = check_target(files[i]->target())) return {Fault::writing, files[i]->name(), err};
   return {};
 }
 
@@ -218,7 +218,7 @@ Fault put_in_place(const char* folder, std::initializer_list<Replacement*> files
     }
   }
   for (Replacement* file : files) file->drop_old();
-  if (int err = flush_folder(folder)) return {Fault::write, (*(files.end() - 1))->name(), err};
+  if (int err = flush_folder(folder)) return {Fault::writing, (*(files.end() - 1))->name(), err};
   return {};
 }
 

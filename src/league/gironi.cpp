@@ -28,12 +28,7 @@ bool drive_letter(std::string_view path) {
 
 // A path cell as the platform names files: the sheet's Windows-1252 in UTF-8 where names are.
 std::string platform_name(std::string_view cell, bool utf8_names) {
-  if (!utf8_names) return std::string(cell);
-  std::string name;
-  name.reserve(cell.size());
-  char bytes[3];
-  for (char c : cell) name.append(bytes, utf8_of_cp1252(static_cast<unsigned char>(c), bytes));
-  return name;
+  return utf8_names ? utf8_of_cp1252(cell) : std::string(cell);
 }
 
 struct Reading {

@@ -128,8 +128,8 @@ void list_lines(ListBytes& bytes, std::vector<std::string_view>& lines,
 }
 
 Fault read_list_bytes(Source& raw, const char* shown, ListBytes& bytes) {
-  if (int err = bytes.read(raw)) return {Fault::read, shown, err};
-  if (bytes.too_large()) return {Fault::read, shown, 0, Fault::too_large};
+  if (int err = bytes.read(raw)) return {Fault::reading, shown, err};
+  if (bytes.too_large()) return {Fault::reading, shown, 0, Fault::too_large};
   return {};
 }
 

@@ -20,10 +20,10 @@ int place(int month, int day) {
 int season_start(const std::vector<PackedFixture>& fixtures) {
   std::vector<bool> played(kCircle, false);
   for (const PackedFixture& f : fixtures)
-    if (f.kind == Fixture::match) played[place(f.month, f.day)] = true;
+    if (f.kind == Fixture::match) played[static_cast<size_t>(place(f.month, f.day))] = true;
   int best = 0, longest = 0, first_played = -1, last_played = -1;
   for (int at = 0; at < kCircle; ++at) {
-    if (!played[at]) continue;
+    if (!played[static_cast<size_t>(at)]) continue;
     if (first_played < 0) first_played = at;
     // the stretch before at; the one across 1 July is measured once the circle is closed
     if (last_played >= 0 && at - last_played - 1 > longest) {

@@ -35,7 +35,7 @@ std::vector<FoldedName> folded_team_names(const FixtureList& list,
 }
 
 Fault check_output_folder(const char* folder) {
-  if (int err = check_folder(folder)) return {Fault::open, folder, err};
+  if (int err = check_folder(folder)) return {Fault::opening, folder, err};
   return {};
 }
 
@@ -125,7 +125,7 @@ Written write_calendar_file(const TeamCalendar& calendar, RunShared& shared,
   try {
     return write_file(calendar, shared, format, folder, name, utf8);
   } catch (const std::bad_alloc&) {
-    return {{Fault::write, name, ENOMEM}, {}};
+    return {{Fault::writing, name, ENOMEM}, {}};
   }
 }
 

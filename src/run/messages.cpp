@@ -55,11 +55,11 @@ namespace {
 
 const char* verb(Fault::Step step) {
   switch (step) {
-    case Fault::open:
+    case Fault::opening:
       return "aprire";
-    case Fault::read:
+    case Fault::reading:
       return "leggere";
-    case Fault::write:
+    case Fault::writing:
       return "scrivere";
     case Fault::none:
       break;
@@ -239,7 +239,7 @@ std::string fault_reason(const Fault& fault) {
       return too_large_text(fault);
     case Fault::folder:
       return "la cartella non consente di creare file (" + std::string(reason(fault.code)) + ")";
-    case Fault::system:
+    case Fault::from_system:
       break;
   }
   return reason(fault.code);
@@ -453,16 +453,6 @@ std::string other_lines_note(const OtherLines& others, const std::vector<std::st
 
 namespace {
 
-// Windows-1252 text in UTF-8.
-std::string utf8_of_text(std::string_view cp1252) {
-  std::string out;
-  for (char b : cp1252) {
-    char utf8[3];
-    out.append(utf8, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(b), utf8)));
-  }
-  return out;
-}
-
 // UTF-8 text with each control character, C1's too, as '?', so that it stays on its line.
 std::string utf8_controls_shown(std::string_view utf8) {
   std::string out;
@@ -485,7 +475,7 @@ std::string folded_name_note(const FoldedName& folded) {
     forms.append(i > 0 ? ", " : "").append(utf8_controls_shown(folded.forms[i]));
   return std::to_string(count) +
          " squadre diverse dell'elenco hanno lo stesso nome in Windows-1252, \"" +
-         utf8_of_text(shown_typed(folded.name, false)) + "\" (" + forms +
+         utf8_of_cp1252(shown_typed(folded.name, false)) + "\" (" + forms +
          "): i caratteri che Windows-1252 non ha diventano ?; " +
          (count == 2 ? "rinominane una." : "rinominale tutte tranne una.");
 }

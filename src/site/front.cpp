@@ -49,7 +49,7 @@ enum class Held : char { held, absent, refused };
 Held take_folder(const SiteRequest& request, FolderLock& lock, TextWriter& err, bool make) {
   const std::string& folder = request.folder.path;
   if (int code = make ? make_folder(folder.c_str()) : 0) {
-    report_folder(err, Voice::command, {Fault::open, request.folder.shown.c_str(), code});
+    report_folder(err, Voice::command, {Fault::opening, request.folder.shown.c_str(), code});
     return Held::refused;
   }
   const std::string shown = shown_typed(path_in(folder, ""), request.utf8);
@@ -59,14 +59,14 @@ Held take_folder(const SiteRequest& request, FolderLock& lock, TextWriter& err, 
       tell(err, Voice::command, site_busy_text(shown));
     } else {
       const std::string path = path_in(folder, kLockName);
-      report_shown(err, {Fault::write, path.c_str(), code, Fault::folder}, request.utf8);
+      report_shown(err, {Fault::writing, path.c_str(), code, Fault::folder}, request.utf8);
     }
     return Held::refused;
   }
   const Result<Recovery> recovered = recover_moves(folder.c_str());
   if (!recovered.ok()) {
     const std::string path = path_in(folder, kJournalName);
-    report_shown(err, {Fault::write, path.c_str(), recovered.err}, request.utf8);
+    report_shown(err, {Fault::writing, path.c_str(), recovered.err}, request.utf8);
     return Held::refused;
   }
   if (recovered.value != Recovery::none)

@@ -69,7 +69,7 @@ namespace {
 // Which bytes of a name are copied as they are: printable ASCII but what markup reads.
 constexpr std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  for (size_t c = 0x20; c < 0x7F; ++c) plain[c] = true;
   plain['&'] = plain['<'] = plain['>'] = plain['"'] = plain['\''] = false;
   return plain;
 }();

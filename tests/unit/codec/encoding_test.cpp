@@ -11,11 +11,7 @@ namespace {
 
 // The UTF-8 form of every Windows-1252 byte of text, as an editor saves it.
 std::string utf8(const std::string& text) {
-  std::string s;
-  char buf[3];
-  for (char c : text)
-    s.append(buf, static_cast<size_t>(utf8_of_cp1252(static_cast<unsigned char>(c), buf)));
-  return s;
+  return utf8_of_cp1252(text);
 }
 
 // Characters as UTF-16 units, little- or big-endian.

@@ -222,8 +222,8 @@ TEST(IcalRead, AFoldOrLineEndAcrossABlockReadsAsOne) {
     const size_t lines = 10;
     for (int i = 0; i < 3000; ++i)  // two blocks more
       bytes += "BEGIN:VEVENT\r\nUID:e" + std::to_string(i) +
-               "\r\nSUMMARY:" + text.substr(0, 300 + i % 75) + "\r\n " + std::to_string(i) +
-               "\r\nEND:VEVENT\r\n";
+               "\r\nSUMMARY:" + text.substr(0, static_cast<size_t>(300 + i % 75)) + "\r\n " +
+               std::to_string(i) + "\r\nEND:VEVENT\r\n";
     IcalFile file;
     ASSERT_TRUE(read_ical(bytes + "END:VCALENDAR\r\n", file)) << back;
     ASSERT_EQ(file.events.size(), 3002u) << back;
@@ -231,7 +231,7 @@ TEST(IcalRead, AFoldOrLineEndAcrossABlockReadsAsOne) {
     EXPECT_EQ(file.events.at("pad").properties.size(), 2u) << back;
     for (int i = 0; i < 3000; i += 7)
       EXPECT_EQ(file.events.at("e" + std::to_string(i)).summary,
-                text.substr(0, 300 + i % 75) + std::to_string(i))
+                text.substr(0, static_cast<size_t>(300 + i % 75)) + std::to_string(i))
           << back << " " << i;
     const IcalReadResult bad = read_ical(bytes + "NO COLON\r\nEND:VCALENDAR\r\n", file);
     EXPECT_EQ(bad.error, IcalReadError::bad_line) << back;

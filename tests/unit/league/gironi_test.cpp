@@ -145,7 +145,7 @@ TEST(Gironi, TheFirstFileThatCannotBeOpened) {
   EXPECT_EQ(file.gironi[1].penalties, (dir / "pen.txt").string());
 
   MissingFile missing = first_missing_file(file.gironi);
-  EXPECT_EQ(missing.fault.step, Fault::open);
+  EXPECT_EQ(missing.fault.step, Fault::opening);
   EXPECT_EQ(missing.fault.code, ENOENT);
   EXPECT_STREQ(missing.fault.file, file.gironi[1].penalties.c_str());
   EXPECT_EQ(missing.girone, 1u);
@@ -157,7 +157,7 @@ TEST(Gironi, TheFirstFileThatCannotBeOpened) {
   std::filesystem::remove(dir / "a.txt");
   std::filesystem::create_directory(dir / "a.txt");
   missing = first_missing_file(file.gironi);
-  EXPECT_EQ(missing.fault.step, Fault::read);
+  EXPECT_EQ(missing.fault.step, Fault::reading);
   EXPECT_EQ(missing.fault.code, EISDIR);
   EXPECT_EQ(missing.girone, 0u);
   EXPECT_EQ(missing.file, GironeFile::list);
@@ -165,7 +165,7 @@ TEST(Gironi, TheFirstFileThatCannotBeOpened) {
   GironiFile none;
   const std::string absent = (dir / "nessuno.txt").string();
   const Fault f = read_gironi_file(absent.c_str(), true, none);
-  EXPECT_EQ(f.step, Fault::open);
+  EXPECT_EQ(f.step, Fault::opening);
   EXPECT_EQ(f.code, ENOENT);
 }
 

@@ -17,10 +17,7 @@ namespace {
 
 // Windows-1252 text as an editor saves it in UTF-8.
 std::string utf8(const std::string& text) {
-  std::string s;
-  char buf[3];
-  for (char c : text) s.append(buf, utf8_of_cp1252(static_cast<unsigned char>(c), buf));
-  return s;
+  return utf8_of_cp1252(text);
 }
 
 // Windows-1252 text as Excel's "Testo Unicode" saves it: UTF-16 little-endian after its mark.
@@ -232,7 +229,7 @@ TEST(Grounds, FileReadLikeTheList) {
   const std::string missing = (dir / "nessuno.txt").string();
   Grounds none;
   const Fault absent = read_grounds_file(missing.c_str(), none);
-  EXPECT_EQ(absent.step, Fault::open);
+  EXPECT_EQ(absent.step, Fault::opening);
   EXPECT_EQ(absent.code, ENOENT);
   EXPECT_STREQ(absent.file, missing.c_str());
   EXPECT_TRUE(none.teams().empty());

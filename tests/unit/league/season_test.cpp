@@ -88,7 +88,8 @@ TEST(Season, YearsAcrossTheNewYearAndTheDaysOfEachRound) {
   EXPECT_EQ(s.round_days(2)->days, 1);
   EXPECT_EQ(s.round_days(3)->first, (Date{2027, 1, 10}));
   EXPECT_FALSE(s.round_days(4));
-  for (size_t i : {1, 2, 4, 5, 7}) EXPECT_TRUE(s.weekday_fits(i)) << i;
+  for (size_t i : {size_t{1}, size_t{2}, size_t{4}, size_t{5}, size_t{7}})
+    EXPECT_TRUE(s.weekday_fits(i)) << i;
   EXPECT_EQ(s.others().count, 1u);  // the title; the rest lines are rests
   EXPECT_EQ(s.others().first, 0u);
 }

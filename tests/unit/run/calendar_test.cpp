@@ -55,8 +55,8 @@ TEST_F(PassInFolder, FaultsNameTheFileWithoutItsFolder) {
     Fault::Step step;
     const char* file;
   } cases[] = {
-      {"no-such-list.txt", folder.c_str(), Fault::open, "no-such-list.txt"},
-      {list_.c_str(), missing.c_str(), Fault::open, "calendario.txt"},
+      {"no-such-list.txt", folder.c_str(), Fault::opening, "no-such-list.txt"},
+      {list_.c_str(), missing.c_str(), Fault::opening, "calendario.txt"},
   };
   for (const auto& c : cases) {
     PassResult r = make_calendar({"Bari", *dialogue_format('t'), c.list, c.folder});
@@ -107,7 +107,7 @@ TEST_F(PassInFolder, MemoryThatRunsOutFailsTheFileAndKeepsTheOldOne) {
   const Fault f =
       write_calendar_file(calendar, shared, failing, folder.c_str(), "calendario-bari.txt", false)
           .fault;
-  EXPECT_EQ(f.step, Fault::write);
+  EXPECT_EQ(f.step, Fault::writing);
   EXPECT_EQ(f.code, ENOMEM);
   EXPECT_STREQ(f.file, "calendario-bari.txt");
   EXPECT_EQ(file("calendario-bari.txt"), "old text");

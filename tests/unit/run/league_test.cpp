@@ -93,14 +93,14 @@ TEST(League, AFaultNamesWhatCouldNotBeRead) {
   League league;
   MemorySource failing("1 Dom 04/10 18:00 Como - Bari\r\n", 4, EIO);
   Fault f = read_league_list(request, failing, league);
-  EXPECT_EQ(f.step, Fault::read);
+  EXPECT_EQ(f.step, Fault::reading);
   EXPECT_EQ(f.subject, Fault::standard_input);
   EXPECT_EQ(f.code, EIO);
 
   request.grounds = {"no-such-folder/campi.txt", "campi.txt"};
   League with_grounds;
   f = prepared(request, kList, with_grounds);
-  EXPECT_EQ(f.step, Fault::open);
+  EXPECT_EQ(f.step, Fault::opening);
   EXPECT_EQ(f.subject, Fault::grounds);
   EXPECT_STREQ(f.file, "campi.txt");
   EXPECT_EQ(f.code, ENOENT);
@@ -166,18 +166,18 @@ TEST(FaultsTold, NameWhatFailed) {
     Voice voice;
     std::string line;
   } cases[] = {
-      {{Fault::read, "originale.txt", 0, Fault::too_large},
+      {{Fault::reading, "originale.txt", 0, Fault::too_large},
        Voice::command,
        "calendario: Impossibile leggere il file originale.txt: l'elenco \xE8 troppo grande (pi\xF9 "
        "di 64 MB)\n"},
-      {{Fault::read, "campi.txt", 0, Fault::too_large, Fault::grounds},
+      {{Fault::reading, "campi.txt", 0, Fault::too_large, Fault::grounds},
        Voice::command,
        "calendario: Impossibile leggere il file campi.txt: il file dei campi \xE8 troppo grande "
        "(pi\xF9 di 64 MB)\n"},
-      {{Fault::read, kStandardInput, EIO, Fault::system, Fault::standard_input},
+      {{Fault::reading, kStandardInput, EIO, Fault::from_system, Fault::standard_input},
        Voice::command,
        "calendario: Impossibile leggere lo standard input: errore del disco\n"},
-      {{Fault::open, "originale.txt", ENOENT},
+      {{Fault::opening, "originale.txt", ENOENT},
        Voice::dialogue,
        "Impossibile aprire il file originale.txt: file o cartella inesistente\n"},
   };
