@@ -158,12 +158,14 @@ bool holds_score(std::string_view name) {
   return false;
 }
 
-// The result at the end of a match's trimmed away part, taken off it; false when the end is a
-// result it cannot read. Names hold digits and dashes (`Pro Sesto 1913`, `Italia U-21`), so the
-// last pieces are a score only when they are 1-2 digits, a dash, 1-2 digits (blanks around the
-// dash or none), after a blank, then `tav.`, `a tavolino` or nothing; `rinv.` and `sosp.` stand
-// alone. Most names end with a letter and skip the words.
+}  // namespace
+
+// Names hold digits and dashes (`Pro Sesto 1913`, `Italia U-21`), so the last pieces are a score
+// only when they are 1-2 digits, a dash, 1-2 digits (blanks around the dash or none), after a
+// blank, then `tav.`, `a tavolino` or nothing; `rinv.` and `sosp.` stand alone. Most names end
+// with a letter and skip the words.
 bool take_result(std::string_view& away, GameResult& r) {
+  if (away.empty()) return true;
   std::string_view s = away;
   const char last = s.back();
   if (last == '.' && last_word(s, "rinv.")) {
@@ -182,6 +184,8 @@ bool take_result(std::string_view& away, GameResult& r) {
   away = trim_name(s);
   return true;
 }
+
+namespace {
 
 Fixture match_line(std::string_view s) {
   Fixture f;
