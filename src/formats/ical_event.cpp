@@ -227,6 +227,7 @@ Event EventMaker::match(const Fixture& f, size_t at, IcalEntry& entry) const {
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const summary = c.at;
+  // The names, and the result as the line writes it: ASCII, each byte as a TEXT value writes it.
   c << f.home << " - " << f.away;
   if (!result.empty()) c << ' ' << result;
   e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
@@ -238,8 +239,6 @@ Event EventMaker::match(const Fixture& f, size_t at, IcalEntry& entry) const {
     if (!result.empty()) c << ' ' << result;
     e.summary_text = std::string_view(text, static_cast<size_t>(c.at - text));
   }
-  // A result is ASCII, but a tab between its goals is dropped as the value is written.
-  if (!as_is_in_text(result)) e.summary_text = {};
   char* const description = c.at;
   put_round(c, league_, f.round);
   e.description = std::string_view(description, static_cast<size_t>(c.at - description));
