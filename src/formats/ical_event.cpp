@@ -220,9 +220,9 @@ Event EventMaker::match(const Fixture& f, size_t at, IcalEntry& entry) const {
   const std::string& a = one.slug;
   const std::string& b = other.slug;
   const std::string_view result = f.result.text;
-  char* const begin = room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() +
-                           one.text.size() + other.text.size() + 2 * result.size() +
-                           league_.size() + kNumberRoom + kRoundRoom + 42);
+  char* const begin =
+      room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() + one.text.size() +
+           other.text.size() + 2 * result.size() + league_.size() + kNumberRoom + kRoundRoom + 42);
   Pen c{begin};
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));

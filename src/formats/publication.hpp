@@ -40,7 +40,7 @@ struct PublishedGame {
   DateTime start;
   int round = 0;
   std::string home, away;
-  std::string ground;  ///< LOCATION; empty for none
+  std::string ground;       ///< LOCATION; empty for none
   GameResult result;        ///< as the title ends with it, its text left empty
   std::string result_text;  ///< as the title writes it
 };

@@ -707,8 +707,8 @@ TEST(Ical, AResultInTheTitleRaisesTheSequenceOnceEachTimeItComesOrChanges) {
     ASSERT_TRUE(before.empty() || read_ical(before, earlier)) << day;
     CalendarReport report;
     const std::string now =
-        ical_calendar("A", Season(lines, 2026), {0, 1}, kDecember18 + int64_t{86400} * day,
-                      report, {"", before.empty() ? nullptr : &earlier});
+        ical_calendar("A", Season(lines, 2026), {0, 1}, kDecember18 + int64_t{86400} * day, report,
+                      {"", before.empty() ? nullptr : &earlier});
     const std::vector<std::string> uids = values_of(now, "UID");
     ASSERT_EQ(uids.size(), 2u) << day;
     if (uid.empty()) uid = uids[0];

@@ -127,18 +127,12 @@ TEST(Publication, TellsAResultAddedCorrectedOrTakenAway) {
     bool rescored, corrected;
   };
   const Case cases[] = {
-      {"", "2-1", true, false},
-      {"2-1", "2-1", false, false},
-      {"2-1", "2 - 1", false, false},
-      {"0-3 tav.", "0-3 a tavolino", false, false},
-      {"2-1", "1-1", true, true},
-      {"2-1", "1-2", true, true},
-      {"2-1", "", true, true},
-      {"0-3", "0-3 tav.", true, true},
-      {"2-1", "sosp.", true, true},
-      {"", "rinv.", true, false},
-      {"rinv.", "2-1", true, false},
-      {"sosp.", "", true, false},
+      {"", "2-1", true, false},       {"2-1", "2-1", false, false},
+      {"2-1", "2 - 1", false, false}, {"0-3 tav.", "0-3 a tavolino", false, false},
+      {"2-1", "1-1", true, true},     {"2-1", "1-2", true, true},
+      {"2-1", "", true, true},        {"0-3", "0-3 tav.", true, true},
+      {"2-1", "sosp.", true, true},   {"", "rinv.", true, false},
+      {"rinv.", "2-1", true, false},  {"sosp.", "", true, false},
   };
   const std::pair<std::string, std::string> teams[] = {{"A", "B"},
                                                        {"Pro Sesto 1913", "Italia U-21"}};
