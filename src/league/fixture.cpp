@@ -174,10 +174,11 @@ bool take_result(std::string_view& away, GameResult& r) {
     r.kind = GameResult::suspended;
   } else if (last == '.' || last == 'o' || is_digit(last)) {
     const bool forfeit = !is_digit(last) && (last_word(s, "tav.") || last_word(s, "a tavolino"));
-    if (last_score(s, r))
+    if (last_score(s, r)) {
       r.kind = forfeit ? GameResult::forfeit : GameResult::score;
-    else if (forfeit)
+    } else if (forfeit) {
       return false;
+    }
   }
   if (holds_score(s)) return false;
   if (r.kind != GameResult::none) r.text = away.substr(s.size());
