@@ -214,20 +214,24 @@ Event EventMaker::match(const Fixture& f, size_t at, IcalEntry& entry) const {
   entry.start = start_number(start);
   const std::string& a = one.slug;
   const std::string& b = other.slug;
+  const std::string_view result = f.result.text;
   char* const begin =
       room(stem_.size() + a.size() + b.size() + f.home.size() + f.away.size() + one.text.size() +
-           other.text.size() + league_.size() + kNumberRoom + kRoundRoom + 40);
+           other.text.size() + 2 * result.size() + league_.size() + kNumberRoom + kRoundRoom + 42);
   Pen c{begin};
   (c << stem_ << f.round << '-' << a << '-' << b << '-').hex(names) << "@calendario";
   e.uid = std::string_view(begin, static_cast<size_t>(c.at - begin));
   char* const summary = c.at;
+  // The names, and the result as the line writes it: ASCII, each byte as a TEXT value writes it.
   c << f.home << " - " << f.away;
+  if (!result.empty()) c << ' ' << result;
   e.summary = std::string_view(summary, static_cast<size_t>(c.at - summary));
   if (one.as_is && other.as_is) {
     e.summary_text = e.summary;
   } else {
     char* const text = c.at;
     c << (home_first ? one : other).text << " - " << (home_first ? other : one).text;
+    if (!result.empty()) c << ' ' << result;
     e.summary_text = std::string_view(text, static_cast<size_t>(c.at - text));
   }
   char* const description = c.at;

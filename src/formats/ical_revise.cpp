@@ -8,6 +8,7 @@
 #include "codec/charset.hpp"
 #include "formats/contentline.hpp"
 #include "io/hash.hpp"
+#include "league/fixture.hpp"
 #include "league/rometime.hpp"
 
 namespace {
@@ -209,6 +210,16 @@ void append_moment(std::string& out, std::string_view name, const IcalMoment& m)
   append_line(out, written, m.value);
 }
 
+// A game's title without its result, if any: what stays of it while the result comes and changes.
+std::string_view pair_title(std::string_view title) {
+  const size_t dash = title.find(" - ");
+  if (dash == std::string_view::npos) return title;
+  std::string_view away = title.substr(dash + 3);
+  GameResult result;
+  if (!take_result(away, result) || result.kind == GameResult::none) return title;
+  return title.substr(0, static_cast<size_t>(away.data() + away.size() - title.data()));
+}
+
 }  // namespace
 
 IcalEvent read_back(const Event& e, std::string_view uid, const Revision& r) {
@@ -336,7 +347,8 @@ void Reviser::carry(const IcalFile& earlier) {
 }
 
 // The earlier file's version of an event: by its UID, or else by its round and pair, an earlier
-// event no other of the list's events names, the one of the same title first; npos for none.
+// event no other of the list's events names, the one of the same pair in its title first (its
+// result aside); npos for none.
 size_t Reviser::earlier_of(const Event& e) const {
   const IcalEvents& events = previous_.events;
   const size_t same = events.find(e.uid);
@@ -351,7 +363,8 @@ size_t Reviser::earlier_of(const Event& e) const {
   for (auto it = first; it != by_place_.end() && spot(*it) == wanted; ++it) {
     const size_t old = it->position;
     if (used_[old] || listed(events.uid(old))) continue;
-    if (chosen == IcalEvents::npos || cp1252_of_utf8(events.event(old).summary) == e.summary)
+    if (chosen == IcalEvents::npos ||
+        pair_title(cp1252_of_utf8(events.event(old).summary)) == pair_title(e.summary))
       chosen = old;
   }
   return chosen;

@@ -12,9 +12,16 @@ namespace {
 
 constexpr char kTab = '\t';
 constexpr size_t kFields = 10;
+// A corrected result's line adds the result before and after: a line of a game whose result is
+// as it was stays as earlier versions write and read it.
+constexpr size_t kResultFields = kFields + 2;
 constexpr std::string_view kAdded = "aggiunta", kRemoved = "tolta";
 // What a change was, as a changed game's kind field lists it, in this order.
-constexpr std::string_view kMoved = "spostata", kSwapped = "invertita", kRelocated = "luogo";
+constexpr std::string_view kMoved = "spostata", kSwapped = "invertita", kRelocated = "luogo",
+                           kRescored = "risultato";
+// A corrected result is told for a week from its publication, the game being played: the next
+// week's results replace it.
+constexpr int64_t kResultDays = 7;
 
 int64_t day_number(Date d) {
   return days_from_civil(d);
@@ -65,8 +72,9 @@ std::string kind_text(const GameChange& c) {
   if (c.kind == GameChange::added) return std::string(kAdded);
   if (c.kind == GameChange::removed) return std::string(kRemoved);
   std::string text;
-  for (const auto& [on, word] : {std::pair{c.moved, kMoved}, std::pair{c.swapped, kSwapped},
-                                 std::pair{c.relocated, kRelocated}}) {
+  for (const auto& [on, word] :
+       {std::pair{c.moved, kMoved}, std::pair{c.swapped, kSwapped},
+        std::pair{c.relocated, kRelocated}, std::pair{result_corrected(c), kRescored}}) {
     if (!on) continue;
     if (!text.empty()) text += ',';
     text += word;
@@ -97,6 +105,11 @@ std::string line_of(const Notice& n) {
   if (c.kind != GameChange::added) put_text(line, c.ground_before);
   line += kTab;
   if (c.kind != GameChange::removed) put_text(line, c.ground_after);
+  if (!result_corrected(c)) return line;
+  for (const std::string* result : {&c.result_before, &c.result_after}) {
+    line += kTab;
+    put_text(line, *result);
+  }
   return line;
 }
 
@@ -170,8 +183,9 @@ bool read_kind(std::string_view s, GameChange& c) {
   }
   c.kind = GameChange::changed;
   size_t at = 0;
-  for (const auto& [flag, word] : {std::pair{&c.moved, kMoved}, std::pair{&c.swapped, kSwapped},
-                                   std::pair{&c.relocated, kRelocated}}) {
+  for (const auto& [flag, word] :
+       {std::pair{&c.moved, kMoved}, std::pair{&c.swapped, kSwapped},
+        std::pair{&c.relocated, kRelocated}, std::pair{&c.rescored, kRescored}}) {
     if (s.substr(at, word.size()) != word) continue;
     const size_t end = at + word.size();
     if (end != s.size() && s[end] != ',') continue;  // another word beginning alike
@@ -191,13 +205,45 @@ bool read_places(const std::vector<std::string_view>& f, GameChange& c) {
   return read_text(f[8], c.ground_before) && read_text(f[9], c.ground_after);
 }
 
+// A corrected result's two fields, there just when its kind says so: a score before, then
+// another result or none.
+bool read_results(const std::vector<std::string_view>& f, GameChange& c) {
+  if (!c.rescored) return f.size() == kFields;
+  return f.size() == kResultFields && read_text(f[10], c.result_before) &&
+         read_text(f[11], c.result_after) && c.result_before != c.result_after &&
+         result_corrected(c);
+}
+
 bool read_line(std::string_view line, Notice& n) {
   const std::vector<std::string_view> f = fields_of(line);
-  if (f.size() != kFields || !read_date(f[0], n.published)) return false;
+  if ((f.size() != kFields && f.size() != kResultFields) || !read_date(f[0], n.published))
+    return false;
   GameChange& c = n.change;
   return read_text(f[1], c.uid) && !c.uid.empty() && read_kind(f[2], c) &&
          read_round(f[3], c.round) && read_text(f[4], c.home) && read_text(f[5], c.away) &&
-         read_places(f, c);
+         read_places(f, c) && read_results(f, c);
+}
+
+// A change as its notice keeps it: a result added is not told, only one corrected or taken away.
+GameChange as_notice(GameChange c) {
+  if (result_corrected(c)) return c;
+  c.rescored = false;
+  c.result_before.clear();
+  c.result_after.clear();
+  return c;
+}
+
+// Whether the change is one to tell: a result added alone is not.
+bool told(const GameChange& c) {
+  return c.kind != GameChange::changed || c.moved || c.swapped || c.relocated ||
+         result_corrected(c);
+}
+
+// Whether a notice published on that day is still in force on first: its game not yet played,
+// or its result corrected within the week.
+bool in_force(const Notice& n, int64_t game, int64_t first) {
+  return game >= first ||
+         (result_corrected(n.change) && day_number(n.published) + kResultDays > first);
 }
 
 }  // namespace
@@ -214,10 +260,13 @@ std::vector<Notice> notices_in_force(const std::vector<Notice>& earlier,
   for (const Notice& n : earlier) days.emplace(n.change.uid, day_number(game_day(n.change)));
   const int64_t first = day_number(today);
   std::vector<Notice> kept;
-  for (const GameChange& c : changes)
-    if (days[c.uid] >= first) kept.push_back({today, c});
+  for (const GameChange& c : changes) {
+    if (!told(c)) continue;
+    Notice n{today, as_notice(c)};
+    if (in_force(n, days[c.uid], first)) kept.push_back(std::move(n));
+  }
   std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(kept),
-               [&days, first](const Notice& n) { return days[n.change.uid] >= first; });
+               [&days, first](const Notice& n) { return in_force(n, days[n.change.uid], first); });
   return kept;
 }
 

@@ -17,7 +17,9 @@ struct Notice {
 /// The notices in force at a publication on `today` (Italy's date) that made `changes`: its own
 /// changes, then the earlier notices in their order, newest first. A game's notices go once the
 /// game is before today: its date now, or for a removed game its date before; so a change of a
-/// game already played is not listed at all.
+/// game already played is not listed at all, but for a result corrected or taken away, listed
+/// for the week from the publication that made it. A result added is no notice: results come
+/// every week.
 std::vector<Notice> notices_in_force(const std::vector<Notice>& earlier,
                                      const std::vector<GameChange>& changes, Date today);
 
@@ -26,7 +28,8 @@ std::vector<Notice> notices_in_force(const std::vector<Notice>& earlier,
 Date game_day(const GameChange& change);
 
 /// Each notice as one line of text, UTF-8, with no line end: its fields between tabs, a
-/// backslash, tab, CR or LF of a name written as \\, \t, \r or \n.
+/// backslash, tab, CR or LF of a name written as \\, \t, \r or \n. A corrected result's line
+/// ends with two more, the result before and after.
 std::vector<std::string> notice_lines(const std::vector<Notice>& notices);
 
 /// The notices of lines notice_lines wrote, into notices; false, taking none, when a line is

@@ -28,6 +28,11 @@ int round_of(std::string_view description) {
   return round;
 }
 
+// Two results alike, however written.
+bool same_result(const GameResult& a, const GameResult& b) {
+  return a.kind == b.kind && a.home == b.home && a.away == b.away;
+}
+
 GameChange change_of(std::string_view uid, const Game& now, const Game* before) {
   GameChange c;
   c.round = now.round;
@@ -47,6 +52,9 @@ GameChange change_of(std::string_view uid, const Game& now, const Game* before) 
   // calendars still take it in).
   c.relocated = !c.swapped && !before->ground.empty() && now.ground != before->ground;
   c.ground_before = before->ground;
+  c.rescored = !same_result(now.result, before->result);
+  c.result_before = before->result_text;
+  c.result_after = now.result_text;
   return c;
 }
 
@@ -79,6 +87,12 @@ std::vector<GameChange> removed_games(const IcalEvents& before, const std::vecto
 
 }  // namespace
 
+bool result_corrected(const GameChange& c) {
+  const bool scored = std::any_of(c.result_before.begin(), c.result_before.end(),
+                                  [](char d) { return d >= '0' && d <= '9'; });
+  return c.kind == GameChange::changed && c.rescored && scored;
+}
+
 bool published_game(const IcalEvent& e, PublishedGame& g) {
   if (e.start.date || e.start.value.size() < 15 || e.status == "CANCELLED") return false;
   const std::string summary = cp1252_of_utf8(e.summary);
@@ -91,7 +105,16 @@ bool published_game(const IcalEvent& e, PublishedGame& g) {
              digits(v, 13, 2)};
   g.round = round_of(e.description);
   g.home = summary.substr(0, dash);
-  g.away = summary.substr(dash + 3);
+  std::string_view away = std::string_view(summary).substr(dash + 3);
+  GameResult result;
+  if (take_result(away, result) && result.kind != GameResult::none) {
+    g.result_text = result.text;
+    result.text = {};
+    g.result = result;
+  } else {
+    away = std::string_view(summary).substr(dash + 3);
+  }
+  g.away = away;
   g.ground = cp1252_of_utf8(e.location);
   return true;
 }
@@ -109,7 +132,8 @@ bool PublicationComparison::add(const IcalEvent& event) {
   const bool found = at != IcalEvents::npos && left_[at];
   if (found) published_game(before_.event(at), earlier);
   GameChange c = change_of(event.uid, g, found ? &earlier : nullptr);
-  const bool differs = c.kind == GameChange::added || c.moved || c.swapped || c.relocated;
+  const bool differs =
+      c.kind == GameChange::added || c.moved || c.swapped || c.relocated || c.rescored;
   if (differs) changes_.push_back(std::move(c));
   if (found) left_[at] = false;
   return differs;

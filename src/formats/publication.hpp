@@ -10,6 +10,7 @@
 
 #include "formats/icalread.hpp"
 #include "league/dates.hpp"
+#include "league/fixture.hpp"
 
 /// One game that differs between two publications, its names Windows-1252.
 struct GameChange {
@@ -23,7 +24,15 @@ struct GameChange {
   std::string home, away;  ///< as now; as they were for a removed game
   DateTime before, after;  ///< before: changed and removed games; after: changed and added
   std::string ground_before, ground_after;  ///< LOCATION, Windows-1252; empty for none
+  /// changed: the result other than before's, added, corrected or taken away (`rinv.` and
+  /// `sosp.` among results); the same result written otherwise (`2-1`, `2 - 1`) is not
+  bool rescored = false;
+  std::string result_before, result_after;  ///< as the titles write them; empty for none
 };
+
+/// Whether the change corrects a game's result or takes it away: a score or a forfeit before,
+/// and now another result or none. A result added, or after `rinv.` or `sosp.`, is not one.
+bool result_corrected(const GameChange& change);
 
 /// A game as a publication's calendar holds it: an event at a time of day, not cancelled; names
 /// Windows-1252.
@@ -31,10 +40,13 @@ struct PublishedGame {
   DateTime start;
   int round = 0;
   std::string home, away;
-  std::string ground;  ///< LOCATION; empty for none
+  std::string ground;       ///< LOCATION; empty for none
+  GameResult result;        ///< as the title ends with it, its text left empty
+  std::string result_text;  ///< as the title writes it
 };
 
 /// The event as a game; false for a whole day, a cancelled event or a summary that names no pair.
+/// A result at the title's end, as a list's line writes it, is not part of the away team.
 bool published_game(const IcalEvent& event, PublishedGame& game);
 
 /// The comparison of compare_publications made as now's events come, one at a time in its

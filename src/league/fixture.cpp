@@ -158,12 +158,14 @@ bool holds_score(std::string_view name) {
   return false;
 }
 
-// The result at the end of a match's trimmed away part, taken off it; false when the end is a
-// result it cannot read. Names hold digits and dashes (`Pro Sesto 1913`, `Italia U-21`), so the
-// last pieces are a score only when they are 1-2 digits, a dash, 1-2 digits (blanks around the
-// dash or none), after a blank, then `tav.`, `a tavolino` or nothing; `rinv.` and `sosp.` stand
-// alone. Most names end with a letter and skip the words.
+}  // namespace
+
+// Names hold digits and dashes (`Pro Sesto 1913`, `Italia U-21`), so the last pieces are a score
+// only when they are 1-2 digits, a dash, 1-2 digits (blanks around the dash or none), after a
+// blank, then `tav.`, `a tavolino` or nothing; `rinv.` and `sosp.` stand alone. Most names end
+// with a letter and skip the words.
 bool take_result(std::string_view& away, GameResult& r) {
+  if (away.empty()) return true;
   std::string_view s = away;
   const char last = s.back();
   if (last == '.' && last_word(s, "rinv.")) {
@@ -172,16 +174,19 @@ bool take_result(std::string_view& away, GameResult& r) {
     r.kind = GameResult::suspended;
   } else if (last == '.' || last == 'o' || is_digit(last)) {
     const bool forfeit = !is_digit(last) && (last_word(s, "tav.") || last_word(s, "a tavolino"));
-    if (last_score(s, r))
+    if (last_score(s, r)) {
       r.kind = forfeit ? GameResult::forfeit : GameResult::score;
-    else if (forfeit)
+    } else if (forfeit) {
       return false;
+    }
   }
   if (holds_score(s)) return false;
   if (r.kind != GameResult::none) r.text = away.substr(s.size());
   away = trim_name(s);
   return true;
 }
+
+namespace {
 
 Fixture match_line(std::string_view s) {
   Fixture f;

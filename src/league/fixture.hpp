@@ -37,6 +37,11 @@ struct Fixture {
 /// year.
 Fixture parse_fixture(std::string_view line);
 
+/// The result at the end of a match's away team, trimmed, taken off it (its name is left trimmed)
+/// into result, which stays `none` when there is none; false when the end is a result it cannot
+/// read.
+bool take_result(std::string_view& away, GameResult& result);
+
 /// Whether the line holds nothing but spaces, tabs and its line end.
 bool blank_line(std::string_view line);
 

@@ -16,6 +16,12 @@ void append_ground(std::string& out, const std::string& ground) {
   append_escaped(out, ground);
 }
 
+// A result corrected, or taken away, and the one it was: "risultato corretto: era 2-1".
+void append_result(std::string& out, const GameChange& change) {
+  out += change.result_after.empty() ? "risultato tolto: era " : "risultato corretto: era ";
+  append_escaped(out, change.result_before);
+}
+
 std::string what(const GameChange& change) {
   switch (change.kind) {
     case GameChange::added:
@@ -39,6 +45,10 @@ std::string what(const GameChange& change) {
     append_ground(text, change.ground_before);
     text += "; ora ";
     append_ground(text, change.ground_after);
+  }
+  if (change.rescored) {
+    if (change.moved || change.swapped || change.relocated) text += ", ";
+    append_result(text, change);
   }
   return text;
 }
@@ -84,9 +94,14 @@ void append_mark(std::string& out, const GameChange& change, MarkSide side) {
   if (change.relocated) {
     if (change.moved) out += "; ";
     out += "luogo cambiato";
-    if (side != MarkSide::league) return;
-    out += ": era ";
-    append_ground(out, change.ground_before);
+    if (side == MarkSide::league) {
+      out += ": era ";
+      append_ground(out, change.ground_before);
+    }
+  }
+  if (change.rescored) {
+    if (change.moved || change.swapped || change.relocated) out += "; ";
+    append_result(out, change);
   }
 }
 

@@ -3,7 +3,7 @@
 // python3-icalendar, which must find every property with its value; a first and a republished
 // file loaded one after the other by KDE's KCalendarCore, which must show the moved game at its
 // new time; and every file of a league and of its republication parsed strictly by ical.js, each
-// event expanded in Italy. All run with TZ=UTC, so only the file's zone gives Italy's time.
+// event expanded in Italy; a file republished with results read by both. All run with TZ=UTC, so only the file's zone gives Italy's time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -366,6 +366,74 @@ TEST(IcalClients, IcalJsParsesEveryFileAndExpandsEachEventInItaly) {
   EXPECT_EQ(
       lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / "placed.ics").string()}, s.path())),
       with_grounds(ground_expected, " @ "));
+}
+
+// kList a week of results later: Cant\xF9's first game won, its night game drawn, written with
+// blanks around the dash.
+std::string scored_list() {
+  std::string list(kList);
+  for (const auto& [game, result] : {std::pair{"1 Sab 03/10 15:00 Cant\xF9 - Varese", " 2-1"},
+                                     std::pair{"7 Dom 25/10 01:30 Cant\xF9 - Bari", " 1 - 1"}}) {
+    const std::string line = game;
+    list.insert(list.find(line) + line.size(), result);
+  }
+  return list;
+}
+
+// A reader's lines of the calendar before the results, each of the two games' now titled with
+// its result and raised once; false when a game is not there.
+bool with_results(std::vector<std::string>& lines) {
+  size_t found = 0;
+  for (std::string& line : lines) {
+    for (const auto& [title, result] : {std::pair{"Cant\xC3\xB9 - Varese |", "2-1"},
+                                        std::pair{"Cant\xC3\xB9 - Bari | Giornata 7", "1 - 1"}}) {
+      const size_t at = line.find(title);
+      const size_t sequence = line.rfind(" CONFIRMED 0");
+      if (at == std::string::npos || sequence == std::string::npos) continue;
+      line.replace(sequence, 12, " CONFIRMED 1");
+      line.insert(line.find(" |", at), std::string(" ") + result);
+      ++found;
+    }
+  }
+  return found == 2;
+}
+
+// Cant\xF9's calendar before the results and after them, as first.ics and second.ics in dir.
+void write_scored(const fs::path& dir) {
+  const std::vector<std::string> args = {"-f", "i", "-s", "Cant\xF9"};
+  const std::string first = publish(std::string(kList), args, "1797552000").at("calendario.ics");
+  spill(dir / "first.ics", first);
+  spill(
+      dir / "second.ics",
+      publish(scored_list(), args, "1797638400", {{"calendario.ics", first}}).at("calendario.ics"));
+}
+
+// A result added is a change KDE's library takes: given the file again, it shows each game with
+// its result, its sequence raised once, at its time.
+TEST(IcalClients, KCalendarCoreTakesAResultAddedAsTheGamesNewTitle) {
+  USE_READER("libkf5calendarcore-dev", std::string_view(CALENDARIO_KCAL_LOADER) != "");
+  const ScratchFolder s("ical");
+  write_scored(s.path());
+  const auto load = [&s](const char* later) {
+    return lines_of(
+        run({CALENDARIO_KCAL_LOADER, (s / "first.ics").string(), (s / later).string()}, s.path()));
+  };
+  std::vector<std::string> expected = load("first.ics");
+  ASSERT_TRUE(with_results(expected));
+  EXPECT_EQ(load("second.ics"), expected);
+}
+
+// ical.js parses the calendar with its results strictly, each game titled with its result.
+TEST(IcalClients, IcalJsTakesAResultAddedAsTheGamesNewTitle) {
+  USE_READER("nodejs, then npm ci --prefix tests/js --ignore-scripts", icaljs_installed());
+  const ScratchFolder s("ical");
+  write_scored(s.path());
+  const auto parse = [&s](const char* file) {
+    return lines_of(run({"node", CALENDARIO_ICALJS_READER, (s / file).string()}, s.path()));
+  };
+  std::vector<std::string> expected = parse("first.ics");
+  ASSERT_TRUE(with_results(expected));
+  EXPECT_EQ(parse("second.ics"), expected);
 }
 
 }  // namespace

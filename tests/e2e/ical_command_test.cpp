@@ -515,6 +515,87 @@ TEST(IcalCommand, RepublishingRevisesWhatChangedAndCancelsWhatWent) {
   EXPECT_EQ(over.files.at("calendario.ics"), fresh.files.at("calendario.ics"));
 }
 
+namespace {
+
+// kLeague with a result at the end of its first game's line.
+std::string scored_league(std::string_view result) {
+  std::string list = kLeague;
+  const std::string game = "1 Sab 03/10 15:00 Cant\xF9 - Varese";
+  return list.insert(list.find(game) + game.size(), " " + std::string(result));
+}
+
+// kVarese with its first game's title and revision these.
+std::string varese_scored(std::string_view summary, std::string_view stamp, int sequence) {
+  ExpectedEvent game = kCantuVarese;
+  game.summary = summary;
+  game.stamp = stamp;
+  game.sequence = sequence;
+  return crlf(kHead + expected_event(game) +
+              expected_event({"2026-27-g2-riposo-varese-7aeba0f9@calendario", "20261220",
+                              "20261221", "Riposo", "Giornata 2\\, riposa Varese"}) +
+              expected_event({"2026-27-g3-como-varese-af26c0b3@calendario", "20270110T150000",
+                              "20270110T170000", "Varese - Como", "Giornata 3"}) +
+              "END:VCALENDAR\n");
+}
+
+}  // namespace
+
+// A list republished with a result added and then corrected: the title carries the result, the
+// game's sequence is raised once each time and its UID kept; the same result again changes
+// nothing, and -t writes the same calendar.
+TEST(IcalCommand, AResultAddedThenCorrectedRaisesItsGameOnceEachTime) {
+  const std::vector<std::string> args = {"-f", "i", "-s", "Varese"};
+  const Outcome added =
+      run_ical({{"originale.txt", scored_league("2-1")}, {"calendario.ics", kVarese}}, args,
+               "1797638400");  // 2026-12-19
+  EXPECT_EQ(added.status, 0);
+  EXPECT_EQ(added.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  EXPECT_EQ(added.err, kTitleNote);
+  const std::string scored = varese_scored("Cant\xC3\xB9 - Varese 2-1", "20261219T000000Z", 1);
+  EXPECT_EQ(added.files.at("calendario.ics"), scored);
+  const Outcome same = run_ical(
+      {{"originale.txt", scored_league("2-1")}, {"calendario.ics", scored}}, args, "1797724800");
+  EXPECT_EQ(same.out, "calendario.ics: 3 righe\n");
+  EXPECT_EQ(same.files.at("calendario.ics"), scored);
+  const Outcome corrected =
+      run_ical({{"originale.txt", scored_league("1-1")}, {"calendario.ics", scored}}, args,
+               "1797811200");  // 2026-12-21
+  EXPECT_EQ(corrected.out, "calendario.ics: 3 righe, 1 evento cambiato\n");
+  EXPECT_EQ(corrected.files.at("calendario.ics"),
+            varese_scored("Cant\xC3\xB9 - Varese 1-1", "20261221T000000Z", 2));
+  const Outcome all = run_ical({{"originale.txt", scored_league("2-1")}, {"earlier.ics", kVarese}},
+                               {"-t", "-f", "i", "-d", "out"}, "1797638400",
+                               "mkdir out && mv earlier.ics out/calendario-varese.ics");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.files.at("out/calendario-varese.ics"), scored);
+}
+
+// A result changes the title of its game's events alone: the same teams, files and texts.
+TEST(IcalCommand, AResultChangesNothingButItsGamesTitle) {
+  const std::vector<std::string> args = {"-t", "-f", "i", "-d", "out"};
+  const Outcome plain = run_ical({{"originale.txt", kLeague}}, args, kDecember18, "mkdir out");
+  const Outcome scored =
+      run_ical({{"originale.txt", scored_league("0-3 tav.")}}, args, kDecember18, "mkdir out");
+  EXPECT_EQ(scored.status, 0);
+  EXPECT_EQ(scored.out, plain.out);
+  EXPECT_EQ(scored.err, plain.err);
+  ASSERT_EQ(scored.files.size(), plain.files.size());
+  constexpr std::string_view kTitle = "SUMMARY:Cant\xC3\xB9 - Varese";
+  size_t titled = 0;  // the calendars of the game's two teams
+  for (const auto& [name, bytes] : plain.files) {
+    if (name == "originale.txt") continue;
+    std::string expected = bytes;
+    const size_t at = expected.find(kTitle);
+    if (at != std::string::npos) {
+      expected.insert(at + kTitle.size(), " 0-3 tav.");
+      ++titled;
+    }
+    ASSERT_EQ(scored.files.count(name), 1u) << name;
+    EXPECT_EQ(scored.files.at(name), expected) << name;
+  }
+  EXPECT_EQ(titled, 2u);
+}
+
 // A rest gone from the list is cancelled as a game is, and stays free in a busy view.
 TEST(IcalCommand, ARestGoneIsCancelledAndStaysTransparent) {
   std::string list = kLeague;

@@ -367,3 +367,100 @@ TEST(SiteSeason, ANewSeasonGivesAnOldNameItsSlugBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result added, corrected and left a week: the game's events titled with it and raised once
+// each time, their UID kept; variazioni.html and the game's rows tell the corrected one for the
+// week from its publication, the record keeping it meanwhile, and then it goes.
+TEST(SiteSeason, ACorrectedResultIsToldForAWeek) {
+  const std::string plain = season_list(season::kTeams);
+  const std::string game = "1 Dom 06/09 15:00 Como - Varese";
+  ASSERT_TRUE(has(plain, game + "\r\n"));
+  const auto scored = [&](const std::string& result) {
+    return replaced(plain, game, game + " " + result);
+  };
+  const std::vector<season::TeamTold> unchanged = {
+      {"cantu", 10, 0}, {"como", 10, 0}, {"forli", 10, 0}, {"lecco", 10, 0}, {"varese", 10, 0}};
+  const std::vector<season::TeamTold> raised = {
+      {"cantu", 10, 0}, {"como", 10, 1}, {"forli", 10, 0}, {"lecco", 10, 0}, {"varese", 10, 1}};
+  constexpr const char* kMark = " <span class=\"nota\">risultato corretto: era 2-1</span>";
+  struct Publication {
+    const char* epoch;  // 08:00 UTC of the day
+    std::string list;
+    season::Told told;
+    const char* summary;
+    const char* sequence;
+    bool noticed;
+  };
+  const Publication publications[] = {
+      {"1788768000", plain, {unchanged, 10, 30, 0, 0, 5, 13}, "Como - Varese", "0", false},
+      {"1788854400",  // 2026-09-08: a result added is no notice
+       scored("2-1"),
+       {raised, 10, 30, 1, 0, 5, 13},
+       "Como - Varese 2-1",
+       "1",
+       false},
+      {"1788940800",  // 2026-09-09
+       scored("1-1"),
+       {raised, 10, 30, 1, 1, 5, 14},
+       "Como - Varese 1-1",
+       "2",
+       true},
+      {"1789459200",  // 2026-09-15: the week's last day
+       scored("1-1"),
+       {unchanged, 10, 30, 0, 1, 5, 14},
+       "Como - Varese 1-1",
+       "2",
+       true},
+      {"1789545600",  // 2026-09-16
+       scored("1-1"),
+       {unchanged, 10, 30, 0, 0, 5, 13, {"variazioni.html"}},
+       "Como - Varese 1-1",
+       "2",
+       false},
+  };
+  const std::string uid = "2026-27-g1-como-varese-af26c0b3@calendario";
+  Files folder;
+  for (const Publication& p : publications) {
+    folder["originale.txt"] = p.list;
+    const Outcome r = season::publish_at(p.epoch, folder, season::kSite);
+    EXPECT_EQ(r.status, 0) << p.epoch;
+    EXPECT_EQ(r.err, "") << p.epoch;
+    EXPECT_EQ(r.out, season::told(p.told)) << p.epoch;
+    for (const char* calendar : {"sito/campionato.ics", "sito/como.ics", "sito/varese.ics"}) {
+      const std::map<std::string, std::string> found = events(r.files.at(calendar));
+      ASSERT_EQ(found.count(uid), 1u) << calendar << ' ' << p.epoch;
+      EXPECT_EQ(value(found.at(uid), "SUMMARY"), p.summary) << calendar << ' ' << p.epoch;
+      EXPECT_EQ(value(found.at(uid), "SEQUENCE"), p.sequence) << calendar << ' ' << p.epoch;
+    }
+    const std::string mark = p.noticed ? kMark : "";
+    EXPECT_EQ(row_with(r.files.at("sito/giornate.html"), "Como", "Varese"),
+              "<tr><td>dom 06/09/2026</td><td>15:00</td><td class=\"partita\"><a "
+              "href=\"como.html\">Como</a> - <a href=\"varese.html\">Varese</a>" +
+                  mark + "</td>")
+        << p.epoch;
+    EXPECT_EQ(row_with(r.files.at("sito/como.html"), "Como", "Varese"),
+              "<tr><td class=\"giornata\">1</td><td>dom 06/09/2026</td><td>15:00</td><td "
+              "class=\"partita\"><strong>Como</strong> - Varese" +
+                  mark + "</td><td>casa</td>")
+        << p.epoch;
+    const std::string& record = r.files.at("sito/pubblicazione.txt");
+    EXPECT_EQ(has(record, "\r\nvariazione\t2026-09-09\t" + uid +
+                              "\trisultato\t1\tComo\tVarese\t2026-09-06 15:00:00\t2026-09-06 "
+                              "15:00:00\t\t\t2-1\t1-1\r\n"),
+              p.noticed)
+        << record;
+    ASSERT_EQ(r.files.count("sito/variazioni.html"), p.noticed ? 1u : 0u) << p.epoch;
+    if (p.noticed) {
+      EXPECT_EQ(rows_of(r.files.at("sito/variazioni.html")),
+                "<tr><td>mer 09/09/2026</td><td>1</td><td class=\"partita\">Como - Varese</td>"
+                "<td>risultato corretto: era 2-1</td><td>dom 06/09/2026 15:00</td>"
+                "<td>dom 06/09/2026 15:00</td></tr>\r\n");
+    }
+    folder = r.files;
+    folder.erase("sito");
+  }
+}
+
+}  // namespace

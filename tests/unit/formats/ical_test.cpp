@@ -675,6 +675,69 @@ TEST(Ical, ALeagueRenamedKeepsEveryUidAndRaisesEachEventOnce) {
   }
 }
 
+// A game's result after its names in the title, as the line writes it: each publication that
+// brings a result or another raises the sequence once, one that brings none keeps it, and the UID
+// stays with the round and pair.
+TEST(Ical, AResultInTheTitleRaisesTheSequenceOnceEachTimeItComesOrChanges) {
+  struct Step {
+    const char* end;  // round 1's line after the names
+    const char* summary;
+    const char* sequence;
+  };
+  const Step steps[] = {
+      {"", "Cant\xC3\xB9 - A", "0"},
+      {" 2-1", "Cant\xC3\xB9 - A 2-1", "1"},
+      {" 2-1", "Cant\xC3\xB9 - A 2-1", "1"},  // the same: the same bytes a day later
+      {" 2 - 1", "Cant\xC3\xB9 - A 2 - 1", "2"},
+      {" 1-1", "Cant\xC3\xB9 - A 1-1", "3"},
+      {" 0-3 a tavolino", "Cant\xC3\xB9 - A 0-3 a tavolino", "4"},
+      {" 0-3 tav.", "Cant\xC3\xB9 - A 0-3 tav.", "5"},
+      {" rinv.", "Cant\xC3\xB9 - A rinv.", "6"},
+      {" sosp.", "Cant\xC3\xB9 - A sosp.", "7"},
+      {" 3\t-\t1", "Cant\xC3\xB9 - A 3\t-\t1", "8"},  // tabs kept, as in a name
+      {"", "Cant\xC3\xB9 - A", "9"},
+  };
+  std::string before;
+  std::string uid;
+  for (size_t day = 0; day < std::size(steps); ++day) {
+    const Step& step = steps[day];
+    const std::string line = std::string("1 Sab 03/10 15:00 Cant\xF9 - A") + step.end + "\n";
+    const Lines lines = {line, "2 Dom 11/10 15:00 A - B 1-0\n"};
+    IcalFile earlier;
+    ASSERT_TRUE(before.empty() || read_ical(before, earlier)) << day;
+    CalendarReport report;
+    const std::string now =
+        ical_calendar("A", Season(lines, 2026), {0, 1}, kDecember18 + int64_t{86400} * day, report,
+                      {"", before.empty() ? nullptr : &earlier});
+    const std::vector<std::string> uids = values_of(now, "UID");
+    ASSERT_EQ(uids.size(), 2u) << day;
+    if (uid.empty()) uid = uids[0];
+    EXPECT_EQ(uids[0], uid) << step.end;
+    EXPECT_EQ(values_of(now, "SUMMARY"), (std::vector<std::string>{step.summary, "A - B 1-0"}))
+        << step.end;
+    EXPECT_EQ(values_of(now, "SEQUENCE"), (std::vector<std::string>{step.sequence, "0"}))
+        << step.end;
+    if (day == 2) {
+      EXPECT_EQ(now, before);
+    }
+    before = now;
+  }
+}
+
+// A result that comes as the league is renamed: the earlier event is found by its round and pair
+// though neither its UID nor its title is the same, and raised once.
+TEST(Ical, AResultComingAsTheLeagueIsRenamedKeepsTheEarlierUid) {
+  CalendarReport report;
+  const std::string first =
+      ical_calendar("A", Season(kTwoGames, 2026), {0, 1, 2}, kDecember18, report, {"Serie C"});
+  const Lines scored = {"1 Sab 03/10 15:00 A - B 2-1\n", kTwoGames[1], kTwoGames[2]};
+  const std::string again = republished(first, scored, report, "Serie B");
+  EXPECT_EQ(values_of(again, "UID"), values_of(first, "UID"));
+  EXPECT_EQ(values_of(again, "SEQUENCE"), std::vector<std::string>(3, "1"));
+  EXPECT_EQ(values_of(again, "SUMMARY")[0], "A - B 2-1");
+  EXPECT_EQ(report.changed, 3u);
+}
+
 // The program reads back the largest calendar it writes: the league's of 51,000 lines, over the
 // 16 MiB it once read at most.
 TEST(Ical, TheLargestCalendarIsReadBackWithinItsBound) {

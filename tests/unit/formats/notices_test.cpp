@@ -43,6 +43,18 @@ GameChange of_kind(GameChange::Kind kind, const std::string& uid, Date on) {
   return c;
 }
 
+// A game on that day whose result was before and is after, as the titles write them.
+GameChange rescored(const std::string& uid, Date on, const std::string& before,
+                    const std::string& after) {
+  GameChange c = moved(uid, on, on);
+  c.moved = false;
+  c.rescored = true;
+  c.before = c.after;
+  c.result_before = before;
+  c.result_after = after;
+  return c;
+}
+
 // A notice as the test names it: its publication's day, its game and the day it says it was on.
 std::string told(const Notice& n) {
   const auto day = [](Date d) { return std::to_string(d.month) + '/' + std::to_string(d.day); };
@@ -66,6 +78,10 @@ std::vector<Merge> merges() {
   const Notice a_moved{{2026, 9, 20}, moved("a", kOct3, kOct4)};
   const Notice b_swapped{{2026, 9, 20}, swapped("b", kOct24)};
   const Notice r_removed{{2026, 9, 20}, of_kind(GameChange::removed, "r", kOct10)};
+  const Notice corrected{kOct10, rescored("s", kOct3, "2-1", "1-1")};
+  GameChange moved_scored = moved("a", kOct3, kOct4);
+  moved_scored.rescored = true;
+  moved_scored.result_after = "2-1";
   return {
       {"FirstChangesListed", {}, {moved("a", kOct3, kOct4)}, {2026, 9, 20}, {"9/20 a 10/3"}},
       {"AMoveKeptUntilItsGame", {a_moved}, {}, kOct4, {"9/20 a 10/3"}},
@@ -117,6 +133,21 @@ std::vector<Merge> merges() {
        {"9/27 n +", "9/27 a 10/3", "9/20 b 10/24", "9/20 r 10/10"}},
       {"OnlyWhatIsStillToBePlayed", {a_moved, b_swapped, r_removed}, {}, kOct11, {"9/20 b 10/24"}},
       {"NothingLeftAtTheSeasonsEnd", {a_moved, b_swapped, r_removed}, {}, kDec18, {}},
+      // Results come every week: one added is no notice, on a game played or (a typo) to be.
+      {"AResultAddedIsNone",
+       {},
+       {rescored("s", kOct3, "", "2-1"), rescored("t", kOct11, "", "2-1"),
+        rescored("u", kOct3, "rinv.", "2-1")},
+       kOct4,
+       {}},
+      {"AResultCorrectedOrTakenAwayListedThoughItsGameWasPlayed",
+       {},
+       {rescored("s", kOct3, "2-1", "1-1"), rescored("t", kOct3, "2-1", "")},
+       kOct10,
+       {"10/10 s 10/3", "10/10 t 10/3"}},
+      {"ACorrectedResultKeptForAWeek", {corrected}, {}, {2026, 10, 16}, {"10/10 s 10/3"}},
+      {"ACorrectedResultDroppedAWeekOn", {corrected}, {}, {2026, 10, 17}, {}},
+      {"AGameMovedAsItsResultComesIsAMove", {}, {moved_scored}, {2026, 9, 27}, {"9/27 a 10/3"}},
   };
 }
 
@@ -147,17 +178,25 @@ std::vector<Notice> every_kind() {
   added.ground_after =
       "Campo \xAB"
       "A\xBB";
+  GameChange moved_rescored = rescored("m", kOct3, "0-3 a tavolino", "1\t-\t1");
+  moved_rescored.moved = true;
+  moved_rescored.before.hour = 15;
   return {{kDec18, relocated},
           {{2026, 9, 20}, gone},
           {{2026, 2, 28}, added},
-          {kOct3, swapped("b", kOct24)}};
+          {kOct3, swapped("b", kOct24)},
+          {kOct11, rescored("s", kOct3, "2-1", "1-1")},
+          {kOct11, rescored("t", kOct3, "2-1", "")},
+          {kOct11, moved_rescored}};
 }
 
 bool same(const GameChange& a, const GameChange& b) {
   return a.kind == b.kind && a.moved == b.moved && a.swapped == b.swapped &&
          a.relocated == b.relocated && a.round == b.round && a.uid == b.uid && a.home == b.home &&
          a.away == b.away && a.before == b.before && a.after == b.after &&
-         a.ground_before == b.ground_before && a.ground_after == b.ground_after;
+         a.ground_before == b.ground_before && a.ground_after == b.ground_after &&
+         a.rescored == b.rescored && a.result_before == b.result_before &&
+         a.result_after == b.result_after;
 }
 
 TEST(NoticeLines, ReadBackAsTheyWereWritten) {
@@ -188,6 +227,24 @@ TEST(NoticeLines, AreUtf8TextAPersonCanRead) {
             "2026-02-28\tn\taggiunta\t4\tForl\xC3\xAC \xC2\x81\xC2\x9D\tComo\t\t"
             "2026-10-11 15:00:00\t\tCampo \xC2\xAB"
             "A\xC2\xBB");
+  // A corrected result's line adds the two results; the others are as earlier versions read.
+  EXPECT_EQ(lines[4],
+            "2026-10-11\ts\trisultato\t1\tCant\xC3\xB9\tVarese\t2026-10-03 20:30:00\t"
+            "2026-10-03 20:30:00\t\t\t2-1\t1-1");
+  EXPECT_EQ(lines[5].substr(lines[5].size() - 5), "\t2-1\t");
+  EXPECT_EQ(lines[6].substr(lines[6].find("\tspostata")).substr(0, 20), "\tspostata,risultato\t");
+  EXPECT_EQ(lines[6].substr(lines[6].rfind("\t0-3")), "\t0-3 a tavolino\t1\\t-\\t1");
+}
+
+// A result added is told by the publication, not by its notice: its line is a move's alone.
+TEST(NoticeLines, AResultAddedIsNotWrittenWithTheChange) {
+  GameChange c = moved("a", kOct3, kOct4);
+  c.rescored = true;
+  c.result_after = "2-1";
+  const std::vector<Notice> in_force = notices_in_force({}, {c}, {2026, 9, 27});
+  ASSERT_EQ(in_force.size(), 1u);
+  EXPECT_FALSE(in_force[0].change.rescored);
+  EXPECT_EQ(notice_lines(in_force), notice_lines({{{2026, 9, 27}, moved("a", kOct3, kOct4)}}));
 }
 
 struct Refused {
@@ -202,6 +259,15 @@ void PrintTo(const Refused& r, std::ostream* os) {
 std::vector<Refused> refused() {
   const std::string good = notice_lines(every_kind())[1];  // removed
   std::string added = notice_lines(every_kind())[2];
+  const std::string result = notice_lines(every_kind())[4];  // 2-1, then 1-1
+  const std::string head = result.substr(0, result.rfind("\t2-1\t1-1"));
+  const auto result_with = [&head](const std::string& before, const std::string& after) {
+    return head + '\t' + before + '\t' + after;
+  };
+  const auto result_kind = [&result](const std::string& kind) {
+    std::string line = result;
+    return line.replace(line.find("\trisultato\t"), 11, '\t' + kind + '\t');
+  };
   added.replace(added.find("\t\t2026"), 2, "\t2026-10-10 15:00:00\t");
   const auto with = [&good](size_t field, const std::string& text) {
     size_t at = 0;
@@ -238,6 +304,14 @@ std::vector<Refused> refused() {
                              "L\xC4\x81"
                              "cco")},  // U+0101
       {"RawCarriageReturn", with(4, "Lec\rco")},
+      {"ResultsWithoutTheirKind", good + "\t2-1\t1-1"},
+      {"ResultKindWithoutResults", with(2, "risultato")},
+      {"ResultKindWithOneResult", result.substr(0, result.rfind('\t'))},
+      {"ResultKindWithAFieldMore", result + "\t"},
+      {"ResultNotAScoreBefore", result_with("rinv.", "1-1")},
+      {"ResultNoneBefore", result_with("", "1-1")},
+      {"ResultTheSame", result_with("2-1", "2-1")},
+      {"ResultKindOutOfOrder", result_kind("risultato,spostata")},
   };
 }
 

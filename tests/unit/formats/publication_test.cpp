@@ -118,4 +118,72 @@ TEST(Publication, FindsTheGamesPlayedAtAnotherGround) {
   EXPECT_EQ(changes[2].ground_after, "");
 }
 
+// A result at the title's end is no part of the away team: a result added, changed or taken away
+// is a change of its game, one written otherwise is not; only one that was a score and is no
+// longer the same is a result corrected.
+TEST(Publication, TellsAResultAddedCorrectedOrTakenAway) {
+  struct Case {
+    std::string before, after;  // the titles' results, empty for none
+    bool rescored, corrected;
+  };
+  const Case cases[] = {
+      {"", "2-1", true, false},       {"2-1", "2-1", false, false},
+      {"2-1", "2 - 1", false, false}, {"0-3 tav.", "0-3 a tavolino", false, false},
+      {"2-1", "1-1", true, true},     {"2-1", "1-2", true, true},
+      {"2-1", "", true, true},        {"0-3", "0-3 tav.", true, true},
+      {"2-1", "sosp.", true, true},   {"", "rinv.", true, false},
+      {"rinv.", "2-1", true, false},  {"sosp.", "", true, false},
+  };
+  const std::pair<std::string, std::string> teams[] = {{"A", "B"},
+                                                       {"Pro Sesto 1913", "Italia U-21"}};
+  for (const auto& names : teams) {
+    const std::string &home = names.first, &away = names.second;
+    for (const Case& c : cases) {
+      const auto titled = [&](const std::string& result) {
+        return home + " - " + away + (result.empty() ? "" : " " + result);
+      };
+      const IcalFile before = calendar({{"a", titled(c.before), "20261003T150000", "", 1}});
+      const IcalFile now = calendar({{"a", titled(c.after), "20261003T150000", "", 1}});
+      const std::vector<GameChange> changes = compare_publications(before, now);
+      const std::string what = titled(c.before) + " / " + c.after;
+      ASSERT_EQ(changes.size(), c.rescored ? 1u : 0u) << what;
+      if (!c.rescored) continue;
+      const GameChange& change = changes[0];
+      EXPECT_EQ(change.kind, GameChange::changed) << what;
+      EXPECT_TRUE(change.rescored) << what;
+      EXPECT_FALSE(change.moved || change.swapped || change.relocated) << what;
+      EXPECT_EQ(change.home, home) << what;
+      EXPECT_EQ(change.away, away) << what;
+      EXPECT_EQ(change.result_before, c.before) << what;
+      EXPECT_EQ(change.result_after, c.after) << what;
+      EXPECT_EQ(result_corrected(change), c.corrected) << what;
+    }
+  }
+}
+
+// A game moved as its result comes is both; one removed or added is named without its result.
+TEST(Publication, AGameWithAResultIsNamedWithoutIt) {
+  const IcalFile before = calendar({
+      {"a", "A - B", "20261003T150000", "", 1},
+      {"b", "C - D 1-0", "20261003T150000", "", 1},
+  });
+  const IcalFile now = calendar({
+      {"a", "A - B 2-1", "20261004T150000", "", 1},
+      {"c", "E - F 0-0", "20261003T150000", "", 1},
+  });
+  const std::vector<GameChange> changes = compare_publications(before, now);
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_TRUE(changes[0].moved);
+  EXPECT_TRUE(changes[0].rescored);
+  EXPECT_EQ(changes[0].away, "B");
+  EXPECT_EQ(changes[1].kind, GameChange::added);
+  EXPECT_EQ(changes[1].away, "F");
+  EXPECT_EQ(changes[2].kind, GameChange::removed);
+  EXPECT_EQ(changes[2].away, "D");
+  PublishedGame g;
+  ASSERT_TRUE(published_game(*now.in_order()[1], g));
+  EXPECT_EQ(g.result_text, "0-0");
+  EXPECT_EQ(g.result.kind, GameResult::score);
+}
+
 }  // namespace
