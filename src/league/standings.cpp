@@ -40,10 +40,11 @@ ParsedCriteria parse_criteria(std::string_view text) {
     const size_t comma = text.find(',');
     const std::string_view piece = trim_name(text.substr(0, comma));
     Criterion c{};
-    if (!named(piece, c))
+    if (!named(piece, c)) {
       parsed.fault = CriteriaFault::unknown;
-    else if (std::count(parsed.criteria.begin(), parsed.criteria.end(), c) > 0)
+    } else if (std::count(parsed.criteria.begin(), parsed.criteria.end(), c) > 0) {
       parsed.fault = CriteriaFault::repeated;
+    }
     if (parsed.fault != CriteriaFault::none) {
       parsed.piece = piece;
       parsed.criteria.clear();
