@@ -106,9 +106,14 @@ Result<long> read_some(int fd, char* buf, long cap) {
   return {n, 0};
 }
 
+// The C runtime has no positional read: the file's place is kept and put back, as pread leaves it.
 Result<long> read_at(int fd, uint64_t at, char* buf, long cap) {
-  if (_lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0) return failure<long>(errno);
-  return read_some(fd, buf, cap);
+  const __int64 place = _telli64(fd);
+  if (place < 0 || _lseeki64(fd, static_cast<__int64>(at), SEEK_SET) < 0)
+    return failure<long>(errno);
+  const Result<long> got = read_some(fd, buf, cap);
+  if (_lseeki64(fd, place, SEEK_SET) < 0 && got.ok()) return failure<long>(errno);
+  return got;
 }
 
 uint64_t run_seed() {
