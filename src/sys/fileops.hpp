@@ -33,8 +33,8 @@ OpenedFile open_to_read(const char* name);
 /// Reads up to cap bytes into buf: how many, 0 at the end.
 Result<long> read_some(int fd, char* buf, long cap);
 
-/// Reads up to cap bytes from the file's byte at into buf, the file's place for read_some left where it
-/// was: how many, 0 past the end.
+/// Reads up to cap bytes from the file's byte at into buf, the file's place for read_some left
+/// where it was: how many, 0 past the end.
 Result<long> read_at(int fd, uint64_t at, char* buf, long cap);
 
 /// Waits until fd, which has nothing to read yet, has something (or its end).
