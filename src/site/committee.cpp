@@ -41,11 +41,13 @@ struct OwnFolder {
   std::string path;
   Record before;
   const Record* earlier = nullptr;  // before, when it was read
+  Record stale;                     // before without the files kept: those the moves may remove
   Record record;
   SiteWriting w;
 };
 
-// One file of the committee's own made into its temporary, hashed for the record.
+// One file of the committee's own made into its temporary, hashed for the record; room for every
+// file is made first, as the temporary keeps its target's name where w.files holds it.
 bool own_file(SiteWriting& w, std::string path, std::string told, std::string_view bytes) {
   if (w.fault) return false;
   w.files.push_back({std::move(path), std::move(told), {}, 0});
@@ -65,9 +67,12 @@ bool own_file(SiteWriting& w, std::string path, std::string told, std::string_vi
 // A file the earlier record lists and this publication keeps as it is: listed again in the
 // record, neither written nor removed.
 void keep_file(OwnFolder& f, const std::string& name) {
-  const auto at = std::find_if(f.earlier->files.begin(), f.earlier->files.end(),
+  std::vector<RecordFile>& files = f.stale.files;
+  const auto at = std::find_if(files.begin(), files.end(),
                                [&name](const RecordFile& r) { return r.name == name; });
-  if (at != f.earlier->files.end()) f.record.files.push_back(*at);
+  if (at == files.end()) return;
+  f.record.files.push_back(*at);
+  files.erase(at);
 }
 
 // The hash of the girone's inputs: its files' bytes, its name and the settings its site takes.
@@ -392,7 +397,10 @@ namespace {
 
 // The own folder's earlier record, if one is there to read.
 void load_own(OwnFolder& f, bool held) {
-  if (held && load_record(f.path, f.before) == RecordState::read) f.earlier = &f.before;
+  if (held && load_record(f.path, f.before) == RecordState::read) {
+    f.earlier = &f.before;
+    f.stale = f.before;
+  }
 }
 
 // Each club's page and calendar, written unless its games and calendar are what the clubs'
@@ -400,6 +408,7 @@ void load_own(OwnFolder& f, bool held) {
 bool write_clubs(CommitteeRun& run) {
   OwnFolder& f = run.clubs_folder;
   const Record* before = f.earlier;
+  f.w.files.reserve(2 * run.committee.clubs.size() + 1);  // a temporary holds its target's name
   std::vector<RecordTeam> now;
   for (Club& club : run.committee.clubs) {
     std::vector<std::string> calendars(club.calendars.size());
@@ -447,6 +456,7 @@ bool write_root(CommitteeRun& run) {
   OwnFolder& f = run.root;
   Committee& c = run.committee;
   const std::string& folder = f.path;
+  f.w.files.reserve(3);  // a temporary holds its target's name
   f.record.teams.clear();
   for (const GironeRun& g : run.gironi)
     f.record.teams.push_back(
@@ -528,8 +538,10 @@ int move_all(CommitteeRun& run, TextWriter& out, TextWriter& err) {
       return 1;
   }
   OwnFolder& clubs = run.clubs_folder;
-  if (!move_folder(clubs.path, clubs.earlier, clubs.w, {}, utf8, out, err)) return 1;
-  return move_folder(run.root.path, run.root.earlier, run.root.w, {}, utf8, out, err) ? 0 : 1;
+  const Record* clubs_stale = clubs.earlier != nullptr ? &clubs.stale : nullptr;
+  if (!move_folder(clubs.path, clubs_stale, clubs.w, {}, utf8, out, err)) return 1;
+  const Record* root_stale = run.root.earlier != nullptr ? &run.root.stale : nullptr;
+  return move_folder(run.root.path, root_stale, run.root.w, {}, utf8, out, err) ? 0 : 1;
 }
 
 // The committee's request settled with its record, its gironi's runs made.
