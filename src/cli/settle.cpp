@@ -38,6 +38,7 @@ SiteRequest site_of(const Options& options) {
   const LeagueRequest league = league_of(options, true);
   request.list = league.list;
   request.grounds = league.grounds;
+  request.gironi = {options.gironi, options.gironi_shown};
   request.league = options.league;
   request.address = options.address;
   request.season = options.season;

@@ -76,6 +76,7 @@ class Parser {
   bool only_arguments_ = false;  // after "--"
   bool formats_given_ = false;
   bool folder_given_ = false;
+  bool list_given_ = false;
   bool encoding_given_ = false;
   bool letters_[kFormatCount] = {};
   std::string error_;
@@ -142,7 +143,14 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "formato") return add_formats(value);
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
-  if (def.name == "lista") set_path(value, "lista", o_.list, o_.list_shown);
+  if (def.name == "lista") {
+    set_path(value, "lista", o_.list, o_.list_shown);
+    list_given_ = true;
+  }
+  if (def.name == "gironi") {
+    if (value.empty()) return fail(usage_text(Wrong::empty_gironi));
+    set_path(value, "gironi", o_.gironi, o_.gironi_shown);
+  }
   if (def.name == "cartella") {
     set_path(value, "cartella", o_.folder, o_.folder_shown);
     folder_given_ = true;
@@ -277,12 +285,15 @@ std::string Parser::finish_site() const {
   if (o_.no_address && !o_.address.empty())
     return usage_text(Wrong::dropped_and_given, "--indirizzo");
   if (o_.no_grounds && !o_.grounds.empty()) return usage_text(Wrong::dropped_and_given, "--campi");
+  if (!o_.gironi.empty() && (list_given_ || !o_.grounds.empty() || !o_.league.empty()))
+    return usage_text(Wrong::gironi_with_league);
   return {};
 }
 
 std::string Parser::finish() {
   if (!o_.site.empty()) return finish_site();
   if (!o_.address.empty()) return usage_text(Wrong::address_without_site);
+  if (!o_.gironi.empty()) return usage_text(Wrong::gironi_without_site);
   if (o_.no_address || o_.no_grounds) return usage_text(Wrong::dropped_without_site);
   if (!formats_given_) return usage_text(Wrong::no_format);
   if (!o_.all_teams && o_.teams.empty()) return usage_text(Wrong::no_team);

@@ -30,7 +30,7 @@ constexpr OptionDef kOptions[] = {
     {0, "stagione", true},     {0, "campionato", true},
     {0, "sito", true},         {0, "indirizzo", true},
     {0, "campi", true},        {0, "senza-indirizzo", false},
-    {0, "senza-campi", false},
+    {0, "senza-campi", false}, {0, "gironi", true},
 };
 
 /// What the command line asks for.
@@ -50,6 +50,8 @@ struct Options {
   std::string address;     // where the site will be served, ending in '/'; empty: none given
   std::string grounds;     // the grounds file; empty: none given
   std::string grounds_shown;
+  std::string gironi;  // a committee's gironi file; empty: one league's list
+  std::string gironi_shown;
   bool utf8 = false;        // the arguments are UTF-8, as names read from the disk then are
   bool no_address = false;  // --senza-indirizzo: the site's remembered address dropped
   bool no_grounds = false;  // --senza-campi: the site's remembered grounds file dropped

@@ -156,6 +156,13 @@ std::string_view plain_usage_text(Wrong what) {
              "pubblicazione precedente.";
     case Wrong::empty_grounds:
       return "il nome del file dei campi \xE8 vuoto.";
+    case Wrong::empty_gironi:
+      return "il nome del file dei gironi \xE8 vuoto.";
+    case Wrong::gironi_without_site:
+      return "--gironi va con --sito: i gironi si pubblicano in un sito.";
+    case Wrong::gironi_with_league:
+      return "--gironi non va con -l, --campi e --campionato: il file dei gironi d\xE0 i loro "
+             "nomi, le liste e i campi.";
     case Wrong::no_team:
       return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
     case Wrong::teams_and_all:
@@ -602,10 +609,40 @@ std::string new_season_text(int first_year) {
 }
 
 std::string site_page_told(SitePage page, size_t count) {
-  static constexpr std::string_view kWhat[][2] = {
-      {"giornata", "giornate"}, {"variazione", "variazioni"}, {"squadra", "squadre"}};
+  static constexpr std::string_view kWhat[][2] = {{"giornata", "giornate"},
+                                                  {"variazione", "variazioni"},
+                                                  {"squadra", "squadre"},
+                                                  {"girone", "gironi"},
+                                                  {"societ\xE0", "societ\xE0"}};
   const auto& what = kWhat[static_cast<int>(page)];
   return std::to_string(count) + ' ' + std::string(what[count == 1 ? 0 : 1]);
+}
+
+std::string gironi_fault_text(std::string_view file, GironiFault fault, std::string_view name,
+                              std::string_view other) {
+  const std::string in = "il file dei gironi " + std::string(file);
+  const std::string q = "'" + std::string(name) + "'";
+  switch (fault) {
+    case GironiFault::no_girone:
+      return in + " non indica alcun girone.";
+    case GironiFault::no_list:
+      return in + ": il girone " + q + " non indica la sua lista.";
+    case GironiFault::empty_name:
+      return in + ": la riga della lista " + q + " non d\xE0 il nome del girone.";
+    case GironiFault::same_slug:
+      return in + ": i gironi " + q + " e '" + std::string(other) +
+             "' andrebbero nella stessa cartella; cambia uno dei due nomi.";
+    case GironiFault::none:
+      break;
+  }
+  return {};
+}
+
+std::string extra_cells_note(std::string_view file, const std::vector<std::string>& gironi) {
+  std::string note = "nel file dei gironi " + std::string(file) +
+                     " le celle dopo il file delle penalit\xE0 sono ignorate: ";
+  for (size_t i = 0; i < gironi.size(); ++i) note += (i == 0 ? "'" : ", '") + gironi[i] + "'";
+  return note + ".";
 }
 
 std::string record_told(size_t files) {

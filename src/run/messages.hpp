@@ -9,6 +9,7 @@
 #include "formats/ical.hpp"
 #include "io/fault.hpp"
 #include "io/text.hpp"
+#include "league/gironi.hpp"
 #include "league/grounds.hpp"
 #include "league/season.hpp"
 #include "league/teams.hpp"
@@ -74,6 +75,9 @@ enum class Wrong : char {
   no_format,
   no_team,
   teams_and_all,
+  empty_gironi,
+  gironi_without_site,
+  gironi_with_league,
 };
 
 /// The sentence of a usage error, Windows-1252: shown is what was typed as shown_typed shows it
@@ -234,10 +238,18 @@ std::string edited_kept_note(std::string_view path);
 std::string new_season_text(int first_year);
 
 /// A page of the site that counts what it shows: the rounds, the changes, the teams of the index.
-enum class SitePage : char { rounds, changes, index };
+enum class SitePage : char { rounds, changes, index, gironi, clubs };
 
 /// What standard output says of such a page: how many of what it shows ("3 giornate").
 std::string site_page_told(SitePage page, size_t count);
+
+/// The line of a gironi file unfit to publish, Windows-1252: its fault, with the names it gives;
+/// file as shown.
+std::string gironi_fault_text(std::string_view file, GironiFault fault, std::string_view name,
+                              std::string_view other);
+
+/// The note of the gironi whose lines hold cells after the penalties file, left out.
+std::string extra_cells_note(std::string_view file, const std::vector<std::string>& gironi);
 
 /// What standard output says of the record: the files it lists.
 std::string record_told(size_t files);

@@ -11,6 +11,7 @@ struct SiteRequest {
   NamedFile folder;                      ///< the site's folder
   NamedFile list{kListFile, kListFile};  ///< "-": standard input
   NamedFile grounds;                     ///< empty: none given
+  NamedFile gironi;                      ///< a committee's gironi file; empty: one league
   std::string league;                    ///< trimmed, Windows-1252; empty: none given
   std::string address;                   ///< where the site will be, ending in '/'; empty: none
   int season = 0;                        ///< the season's first year given; 0: none
