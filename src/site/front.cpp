@@ -8,6 +8,7 @@
 #include "io/path.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
+#include "run/ranking.hpp"
 #include "site/lineage.hpp"
 #include "site/prepare.hpp"
 #include "site/publish.hpp"
@@ -151,6 +152,7 @@ LeagueRequest league_request(const SiteRequest& request) {
   LeagueRequest league;
   league.list = request.list;
   league.grounds = request.grounds;
+  league.penalties = request.penalties;
   league.season = request.season;
   return league;
 }
@@ -178,6 +180,24 @@ bool read_site_inputs(const SiteRequest& given, Source& in, SiteInputs& s, TextW
   return true;
 }
 
+// The classifica of the site's teams, in their order, its notes told: the results are counted
+// against the publication's day.
+void rank_site(Site& site, const League& league, const SiteRequest& request,
+               const LeagueRequest& asked, const std::vector<uint32_t>& named, TextWriter& err) {
+  site.names.reserve(site.teams.size());
+  site.slugs.reserve(site.teams.size());
+  for (const SiteTeam& t : site.teams) {
+    site.names.push_back(t.name);
+    site.slugs.push_back(t.slug);
+  }
+  const std::vector<Criterion> criteria =
+      request.criteria.empty() ? italian_criteria() : parse_criteria(request.criteria).criteria;
+  Ranking ranking = rank_league(league, asked, {site.names, named, criteria, site.published});
+  for (const std::string& note : ranking.told) tell(err, Voice::command, note);
+  site.table = std::move(ranking.table);
+  site.table_notes = std::move(ranking.notes);
+}
+
 }  // namespace
 
 int run_site(const SiteRequest& given, Source& in, TextWriter& out, TextWriter& err) {
@@ -200,6 +220,7 @@ int run_site(const SiteRequest& given, Source& in, TextWriter& out, TextWriter& 
   give_slugs(teams, s.c.earlier, s.c.new_season);
   tell_league_notes(err, league_notes(league, s.asked, {}));
   Site site = make_site(league, s.settled.request, std::move(teams), named);
+  rank_site(site, league, s.settled.request, s.asked, named, err);
   carry_on(site, s.c);
   return publish(site, s.settled.request, league.run, s.c, s.lock, out, err);
 }
