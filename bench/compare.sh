@@ -151,6 +151,40 @@ r_site=$(ratio "$site" "$page" 2)
 printf '%-28s %14s   (target: at most 4)\n' "ratio, site to pages" "$r_site"
 goal "--sito against -f h" "$r_site" 4
 
+# Results: a league of 100 teams, 99 rounds on consecutive days from September (4,950 games), its
+# site with a result on every line against the same site without; and --classifica against the
+# teams' web pages of the same list.
+mkdir "$work/results" "$work/results/plain" "$work/results/scored"
+cd "$work/results"
+wd=(Lun Mar Mer Gio Ven Sab Dom)
+for ((round = 0; round < 99; round++)); do
+  day=$(date -u -d "2026-09-06 +$round days" +%d/%m)
+  w=${wd[$(($(date -u -d "2026-09-06 +$round days" +%u) - 1))]}
+  for ((game = 0; game < 50; game++)); do
+    a=$(((round + game) % 99))
+    b=$(((round + 99 - game) % 99))
+    [ $game -eq 0 ] && b=99
+    printf '%d %s %s 15:00 Squadra %03d - Squadra %03d\t%d-%d\n' $((round + 1)) "$w" "$day" \
+      $((a + 1)) $((b + 1)) $(((a + b) % 4)) $(((a * b) % 3))
+  done
+done >all.txt
+cut -f 1 all.txt | sed 's/$/\r/' >plain/originale.txt
+tr '\t' ' ' <all.txt | sed 's/$/\r/' >scored/originale.txt
+cd plain
+without=$(instructions /dev/null "$prog" --sito sito)
+cd ../scored
+with=$(instructions /dev/null "$prog" --sito sito)
+pages=$(instructions /dev/null "$prog" -t -f h)
+table=$(instructions /dev/null "$prog" --classifica)
+printf '%-28s %14s\n' "--sito, 100 teams" "$without" "--sito, every result" "$with" \
+  "-t -f h, every result" "$pages" "--classifica" "$table"
+r_results=$(ratio "$with" "$without" 2)
+r_table=$(ratio "$table" "$pages" 2)
+printf '%-28s %14s   (target: at most 1.5)\n' "ratio, results to none" "$r_results"
+printf '%-28s %14s   (target: at most 1)\n' "ratio, classifica to pages" "$r_table"
+goal "--sito with every result against without" "$r_results" 1.5
+goal "--classifica against -t -f h" "$r_table" 1
+
 # Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
 # 00500) in rounds of 250 games. One team's page, and every team in every format.
 mkdir "$work/big"

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "cli/settle.hpp"
+#include "formats/standings_text.hpp"
 #include "io/path.hpp"
 #include "league/select.hpp"
 #include "league/slug.hpp"
+#include "league/standings.hpp"
 #include "league/teams.hpp"
 #include "options/options.hpp"
 #include "options/usage.hpp"
@@ -20,6 +22,7 @@
 #include "run/icalrun.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
+#include "run/ranking.hpp"
 
 namespace {
 
@@ -219,6 +222,43 @@ int calendars(const CalendarsRequest& request, Source& in, TextWriter& out, Text
   return request.league.dated ? write_with_season(c, league) : write_calendars(c, league, nullptr);
 }
 
+// The classifica of every team -t finds, as text on standard output after the league's notes;
+// the exit status.
+int write_standings(const StandingsRequest& request, const League& league, TextWriter& out,
+                    TextWriter& err) {
+  std::vector<uint32_t> numbers;
+  const std::vector<Team> teams =
+      find_teams(league.list.lines, nullptr, &league.season->packed(), &numbers);
+  tell_league_notes(err, league_notes(league, request.league, {true, false, nullptr, nullptr}));
+  if (teams.empty()) {
+    tell(err, Voice::command, no_teams_text(NoTeams::standings));
+    return 1;
+  }
+  std::vector<std::string_view> names(teams.size());
+  std::transform(teams.begin(), teams.end(), names.begin(), [](const Team& t) { return t.name; });
+  const Ranking ranking =
+      rank_league(league, request.league, {names, numbers, request.criteria, league.run.today});
+  for (const std::string& note : ranking.told) tell(err, Voice::command, note);
+  write_standings_text(out, ranking.table, names, ranking.notes);
+  return 0;
+}
+
+// The classifica alone: the list, the penalties file and the season read first.
+int standings_run(const StandingsRequest& request, Source& in, TextWriter& out, TextWriter& err) {
+  League league;
+  Fault f = read_league_list(request.league, in, league);
+  if (!f) f = prepare_league(request.league, league);
+  if (f) {
+    report(err, Voice::command, f);
+    return 1;
+  }
+  if (league.doubt != SeasonDoubt::none) {
+    tell(err, Voice::command, league_doubt_text(league));
+    return 1;
+  }
+  return write_standings(request, league, out, err);
+}
+
 // Memory that runs out outside a file's writing (a file's own is that file's fault) stops the run
 // as a list that cannot be read: what was written so far stays, no temporary is left.
 template <typename Asked>
@@ -240,6 +280,8 @@ int run_request(const Request& request, SiteFrontEnd run_site, Source& in, TextW
                 TextWriter& err) {
   if (const SiteRequest* site = std::get_if<SiteRequest>(&request))
     return within_memory(run_site, *site, site->list, in, out, err);
+  if (const StandingsRequest* table = std::get_if<StandingsRequest>(&request))
+    return within_memory(standings_run, *table, table->league.list, in, out, err);
   const CalendarsRequest& asked = std::get<CalendarsRequest>(request);
   return within_memory(calendars, asked, asked.league.list, in, out, err);
 }

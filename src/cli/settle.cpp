@@ -8,6 +8,7 @@ LeagueRequest league_of(const Options& options, bool dated) {
   LeagueRequest league;
   league.list = {options.list, options.list_shown};
   league.grounds = {options.grounds, options.grounds_shown};
+  league.penalties = {options.penalties, options.penalties_shown};
   league.season = options.season;
   league.dated = dated;
   return league;
@@ -39,18 +40,31 @@ SiteRequest site_of(const Options& options) {
   request.list = league.list;
   request.grounds = league.grounds;
   request.gironi = {options.gironi, options.gironi_shown};
+  request.penalties = league.penalties;
+  request.criteria = options.criteria;
   request.league = options.league;
   request.address = options.address;
   request.season = options.season;
   request.no_address = options.no_address;
   request.no_grounds = options.no_grounds;
+  request.no_penalties = options.no_penalties;
   request.utf8 = options.utf8;
+  return request;
+}
+
+// The options parsed the criteria already: they are read back as they were written.
+StandingsRequest standings_of(const Options& options) {
+  StandingsRequest request;
+  request.league = league_of(options, true);
+  request.criteria =
+      options.criteria.empty() ? italian_criteria() : parse_criteria(options.criteria).criteria;
   return request;
 }
 
 }  // namespace
 
 Request settle_request(const Options& options) {
+  if (options.standings) return standings_of(options);
   if (!options.site.empty()) return site_of(options);
   return calendars_of(options);
 }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "league/standings.hpp"
 #include "options/options.hpp"
 #include "run/calendar.hpp"
 #include "run/league.hpp"
@@ -20,8 +21,14 @@ struct CalendarsRequest {
   bool all_teams = false;          ///< -t
 };
 
+/// A run of the classifica alone, on standard output.
+struct StandingsRequest {
+  LeagueRequest league;  ///< dated: the results are told against the run's day
+  std::vector<Criterion> criteria;
+};
+
 /// What the parsed arguments ask of a run.
-using Request = std::variant<CalendarsRequest, SiteRequest>;
+using Request = std::variant<CalendarsRequest, SiteRequest, StandingsRequest>;
 
 /// The options of a run (neither help nor version) settled into its request.
 Request settle_request(const Options& options);

@@ -11,8 +11,8 @@ struct Fault {
   /// to take a new file, for the reason code; too_large: a list over the most it may hold, code 0.
   enum Cause : char { from_system, not_a_file, folder, too_large };
   /// What the messages call it: a file by its name (a list too: too_large then says so),
-  /// standard input, which is no file, or the grounds file.
-  enum Subject : char { named, standard_input, grounds };
+  /// standard input, which is no file, the grounds file or the penalties file.
+  enum Subject : char { named, standard_input, grounds, penalties };
   Step step = none;
   const char* file = nullptr;
   int code = 0;

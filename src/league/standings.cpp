@@ -56,14 +56,33 @@ ParsedCriteria parse_criteria(std::string_view text) {
   }
 }
 
+std::string criteria_text(const std::vector<Criterion>& criteria) {
+  std::string text;
+  for (Criterion c : criteria) {
+    if (!text.empty()) text += ',';
+    text += kNames[static_cast<size_t>(c)];
+  }
+  return text;
+}
+
 std::vector<Game> games_of(const std::vector<std::string_view>& lines,
                            const std::vector<uint32_t>& numbers) {
+  return games_of(parse_fixtures(lines), numbers);
+}
+
+// A packed result holds its kind and goals whatever its text's place: nothing is parsed again.
+std::vector<Game> games_of(const std::vector<PackedFixture>& parsed,
+                           const std::vector<uint32_t>& numbers) {
   std::vector<Game> games;
-  for (size_t i = 0; i < lines.size() && 2 * i + 1 < numbers.size(); ++i) {
+  for (size_t i = 0; i < parsed.size() && 2 * i + 1 < numbers.size(); ++i) {
     const uint32_t home = numbers[2 * i], away = numbers[2 * i + 1];
-    if (home == kNoLineTeam || away == kNoLineTeam) continue;
-    const Fixture f = parse_fixture(lines[i]);
-    if (f.kind == Fixture::match) games.push_back({home, away, f.round, f.result});
+    const PackedFixture& p = parsed[i];
+    if (home == kNoLineTeam || away == kNoLineTeam || p.kind != Fixture::match) continue;
+    GameResult result;
+    result.kind = static_cast<GameResult::Kind>(p.result);
+    result.home = p.home_goals;
+    result.away = p.away_goals;
+    games.push_back({home, away, p.round, result});
   }
   return games;
 }

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "league/fixture.hpp"
 #include "league/penalties.hpp"
+#include "league/season.hpp"
 
 /// What orders teams level on points. The head-to-head ones count only the games already played
 /// among the level teams.
@@ -37,6 +39,9 @@ struct ParsedCriteria {
 /// around a name are allowed. The criteria left out play no part.
 ParsedCriteria parse_criteria(std::string_view text);
 
+/// The criteria as parse_criteria reads them back: "scontri,dr-scontri,dr,gf".
+std::string criteria_text(const std::vector<Criterion>& criteria);
+
 /// A game between two of the league's teams, as places in its list of teams.
 struct Game {
   uint32_t home = 0, away = 0;
@@ -46,6 +51,9 @@ struct Game {
 
 /// Each game of the list whose two teams numbers gives (find_teams's, two a line).
 std::vector<Game> games_of(const std::vector<std::string_view>& lines,
+                           const std::vector<uint32_t>& numbers);
+/// The same of the list's lines already parsed (parse_fixtures), read no more.
+std::vector<Game> games_of(const std::vector<PackedFixture>& parsed,
                            const std::vector<uint32_t>& numbers);
 
 /// A team's line of the table.

@@ -7,6 +7,7 @@
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
 #include "league/select.hpp"
+#include "league/standings.hpp"
 #include "run/calendar.hpp"
 #include "run/messages.hpp"
 
@@ -66,7 +67,10 @@ class Parser {
   void set_site(std::string_view value);
   void set_address(std::string_view value);
   void set_grounds(std::string_view value);
+  void set_penalties(std::string_view value);
+  void set_criteria(std::string_view value);
   std::string finish_site() const;
+  std::string finish_standings() const;
   std::string finish();
 
   const std::vector<std::string>& args_;
@@ -163,6 +167,10 @@ void Parser::apply(const OptionDef& def, std::string_view value) {
   if (def.name == "campi") set_grounds(value);
   if (def.name == "senza-indirizzo") o_.no_address = true;
   if (def.name == "senza-campi") o_.no_grounds = true;
+  if (def.name == "classifica") o_.standings = true;
+  if (def.name == "penalita") set_penalties(value);
+  if (def.name == "criteri") set_criteria(value);
+  if (def.name == "senza-penalita") o_.no_penalties = true;
   if (def.name == "help" && !o_.version) o_.help = true;
   if (def.name == "version" && !o_.help) o_.version = true;
 }
@@ -277,6 +285,29 @@ void Parser::set_grounds(std::string_view value) {
   o_.grounds_shown = shown_typed(value, utf8_);
 }
 
+// The last one given counts, as for the grounds file.
+void Parser::set_penalties(std::string_view value) {
+  if (value.empty()) return fail(usage_text(Wrong::empty_penalties));
+  o_.penalties = std::string(value);
+  o_.penalties_shown = shown_typed(value, utf8_);
+}
+
+// Kept as read back, so that the site's record holds them in one spelling.
+void Parser::set_criteria(std::string_view value) {
+  const ParsedCriteria parsed = parse_criteria(value);
+  switch (parsed.fault) {
+    case CriteriaFault::none:
+      o_.criteria = criteria_text(parsed.criteria);
+      return;
+    case CriteriaFault::empty:
+      return fail(usage_text(Wrong::criteria_empty));
+    case CriteriaFault::unknown:
+      return fail(usage_text(Wrong::criteria_unknown, shown(parsed.piece)));
+    case CriteriaFault::repeated:
+      return fail(usage_text(Wrong::criteria_repeated, shown(parsed.piece)));
+  }
+}
+
 // The site has files of its own: the options that pick teams, formats, a folder or a character
 // set make no sense with it.
 std::string Parser::finish_site() const {
@@ -285,16 +316,35 @@ std::string Parser::finish_site() const {
   if (o_.no_address && !o_.address.empty())
     return usage_text(Wrong::dropped_and_given, "--indirizzo");
   if (o_.no_grounds && !o_.grounds.empty()) return usage_text(Wrong::dropped_and_given, "--campi");
-  if (!o_.gironi.empty() && (list_given_ || !o_.grounds.empty() || !o_.league.empty()))
+  if (!o_.gironi.empty() && (list_given_ || !o_.grounds.empty() || !o_.league.empty() ||
+                              !o_.penalties.empty()))
     return usage_text(Wrong::gironi_with_league);
+  if (o_.no_penalties && !o_.penalties.empty())
+    return usage_text(Wrong::dropped_and_given, "--penalita");
+  return {};
+}
+
+// The classifica is a run of its own, for a script that wants only the table: nothing of the
+// calendars' nor of the site's goes with it.
+std::string Parser::finish_standings() const {
+  if (formats_given_ || o_.all_teams || !o_.teams.empty() || folder_given_ || encoding_given_ ||
+      !o_.site.empty() || !o_.grounds.empty() || !o_.league.empty() || !o_.gironi.empty())
+    return usage_text(Wrong::standings_with_others);
+  if (!o_.address.empty()) return usage_text(Wrong::address_without_site);
+  if (o_.no_address || o_.no_grounds || o_.no_penalties)
+    return usage_text(Wrong::dropped_without_site);
   return {};
 }
 
 std::string Parser::finish() {
+  if (o_.standings) return finish_standings();
   if (!o_.site.empty()) return finish_site();
   if (!o_.address.empty()) return usage_text(Wrong::address_without_site);
   if (!o_.gironi.empty()) return usage_text(Wrong::gironi_without_site);
-  if (o_.no_address || o_.no_grounds) return usage_text(Wrong::dropped_without_site);
+  if (o_.no_address || o_.no_grounds || o_.no_penalties)
+    return usage_text(Wrong::dropped_without_site);
+  if (!o_.penalties.empty() || !o_.criteria.empty())
+    return usage_text(Wrong::standings_options_alone);
   if (!formats_given_) return usage_text(Wrong::no_format);
   if (!o_.all_teams && o_.teams.empty()) return usage_text(Wrong::no_team);
   if (o_.all_teams && !o_.teams.empty()) return usage_text(Wrong::teams_and_all);

@@ -23,14 +23,26 @@ struct OptionDef {
 
 /// Every option the command line takes, as the help lists them.
 constexpr OptionDef kOptions[] = {
-    {'f', "formato", true},    {'s', "squadra", true},
-    {'t', "tutte", false},     {'l', "lista", true},
-    {'d', "cartella", true},   {'c', "codifica", true},
-    {'h', "help", false},      {'V', "version", false},
-    {0, "stagione", true},     {0, "campionato", true},
-    {0, "sito", true},         {0, "indirizzo", true},
-    {0, "campi", true},        {0, "senza-indirizzo", false},
-    {0, "senza-campi", false}, {0, "gironi", true},
+    {'f', "formato", true},
+    {'s', "squadra", true},
+    {'t', "tutte", false},
+    {'l', "lista", true},
+    {'d', "cartella", true},
+    {'c', "codifica", true},
+    {'h', "help", false},
+    {'V', "version", false},
+    {0, "stagione", true},
+    {0, "campionato", true},
+    {0, "sito", true},
+    {0, "indirizzo", true},
+    {0, "campi", true},
+    {0, "senza-indirizzo", false},
+    {0, "senza-campi", false},
+    {0, "classifica", false},
+    {0, "penalita", true},
+    {0, "criteri", true},
+    {0, "senza-penalita", false},
+    {0, "gironi", true},
 };
 
 /// What the command line asks for.
@@ -52,9 +64,14 @@ struct Options {
   std::string grounds_shown;
   std::string gironi;  // a committee's gironi file; empty: one league's list
   std::string gironi_shown;
-  bool utf8 = false;        // the arguments are UTF-8, as names read from the disk then are
-  bool no_address = false;  // --senza-indirizzo: the site's remembered address dropped
-  bool no_grounds = false;  // --senza-campi: the site's remembered grounds file dropped
+  bool standings = false;  // --classifica: the table on standard output, and nothing else
+  std::string penalties;   // the penalties file; empty: none given
+  std::string penalties_shown;
+  std::string criteria;       // as criteria_text writes them; empty: none given
+  bool utf8 = false;          // the arguments are UTF-8, as names read from the disk then are
+  bool no_address = false;    // --senza-indirizzo: the site's remembered address dropped
+  bool no_grounds = false;    // --senza-campi: the site's remembered grounds file dropped
+  bool no_penalties = false;  // --senza-penalita: the site's remembered penalties file dropped
   bool help = false;
   bool version = false;
 };

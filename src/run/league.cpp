@@ -30,11 +30,24 @@ Fault read_grounds(const NamedFile& grounds, League& league) {
   return {};
 }
 
+Fault read_penalties(const NamedFile& penalties, League& league) {
+  if (penalties.path.empty()) return {};
+  Fault f = read_penalties_file(penalties.path.c_str(), league.penalties_read);
+  if (f) {
+    f.file = penalties.shown.c_str();
+    f.subject = Fault::penalties;
+    return f;
+  }
+  league.penalties = &league.penalties_read;
+  return {};
+}
+
 }  // namespace
 
 Fault prepare_league(const LeagueRequest& request, League& league) {
   if (!request.dated) return {};
   if (Fault f = read_grounds(request.grounds, league)) return f;
+  if (Fault f = read_penalties(request.penalties, league)) return f;
   const std::vector<std::string_view>& lines = league.list.lines;
   league.fixtures = parse_fixtures(lines);  // read once for every use
   league.doubt = settle_ical_run(league.fixtures, request.season, league.run);

@@ -10,6 +10,7 @@
 #include "io/fault.hpp"
 #include "io/streams.hpp"
 #include "league/grounds.hpp"
+#include "league/penalties.hpp"
 #include "league/season.hpp"
 #include "run/calendar.hpp"
 #include "run/icalrun.hpp"
@@ -25,6 +26,7 @@ struct NamedFile {
 struct LeagueRequest {
   NamedFile list{kListFile, kListFile};  ///< "-": standard input
   NamedFile grounds;                     ///< empty: no grounds file
+  NamedFile penalties;                   ///< empty: no penalties file
   int season = 0;                        ///< the season's first year given; 0: none
   bool dated = true;  ///< the run writes iCalendar files: grounds, season and time wanted
 };
@@ -33,9 +35,11 @@ struct LeagueRequest {
 struct League {
   FixtureList list;
   Grounds grounds_read;
-  const Grounds* grounds = nullptr;     ///< grounds_read, when a grounds file was given
-  std::vector<PackedFixture> fixtures;  ///< the list's lines parsed, until the season takes them
-  IcalRun run;                          ///< the time and the season's first year
+  const Grounds* grounds = nullptr;  ///< grounds_read, when a grounds file was given
+  Penalties penalties_read;
+  const Penalties* penalties = nullptr;  ///< penalties_read, when a penalties file was given
+  std::vector<PackedFixture> fixtures;   ///< the list's lines parsed, until the season takes them
+  IcalRun run;                           ///< the time and the season's first year
   SeasonDoubt doubt = SeasonDoubt::none;
   std::optional<Season> season;  ///< made once the season is settled
   size_t event_budget = 0;       ///< bytes of events a run keeps at most
@@ -47,9 +51,9 @@ struct League {
 /// Reads the list the request names, standard input for "-"; a fault names it as it was given.
 Fault read_league_list(const LeagueRequest& request, Source& in, League& league);
 
-/// The rest of the league, its list read: for a dated run the grounds file read, the lines
-/// parsed once, the time and the season settled and the season made (a doubt is left in
-/// league.doubt, no season made); a fault names the grounds file as it was given.
+/// The rest of the league, its list read: for a dated run the grounds and penalties files read,
+/// the lines parsed once, the time and the season settled and the season made (a doubt is left
+/// in league.doubt, no season made); a fault names the grounds or penalties file as it was given.
 Fault prepare_league(const LeagueRequest& request, League& league);
 
 /// What the notes before a run's files are of: whether its teams are found by their lines

@@ -152,8 +152,8 @@ std::string_view plain_usage_text(Wrong what) {
     case Wrong::address_without_site:
       return "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito.";
     case Wrong::dropped_without_site:
-      return "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
-             "pubblicazione precedente.";
+      return "--senza-indirizzo, --senza-campi e --senza-penalita vanno con --sito: tolgono "
+             "quanto ricorda la pubblicazione precedente.";
     case Wrong::empty_grounds:
       return "il nome del file dei campi \xE8 vuoto.";
     case Wrong::empty_gironi:
@@ -161,8 +161,17 @@ std::string_view plain_usage_text(Wrong what) {
     case Wrong::gironi_without_site:
       return "--gironi va con --sito: i gironi si pubblicano in un sito.";
     case Wrong::gironi_with_league:
-      return "--gironi non va con -l, --campi e --campionato: il file dei gironi d\xE0 i loro "
-             "nomi, le liste e i campi.";
+      return "--gironi non va con -l, --campi, --campionato e --penalita: il file dei gironi d\xE0 "
+             "i loro nomi, le liste, i campi e le penalit\xE0.";
+    case Wrong::empty_penalties:
+      return "il nome del file delle penalit\xE0 \xE8 vuoto.";
+    case Wrong::criteria_empty:
+      return "la lista dei criteri \xE8 vuota: sono scontri, dr-scontri, dr, gf.";
+    case Wrong::standings_with_others:
+      return "--classifica non va con -f, -s, -t, -d, -c, --sito, --campi e --campionato: "
+             "scrive solo la classifica.";
+    case Wrong::standings_options_alone:
+      return "--penalita e --criteri vanno con --classifica o con --sito.";
     case Wrong::no_team:
       return "manca la squadra: indicala con -s, o chiedi tutte le squadre con -t.";
     case Wrong::teams_and_all:
@@ -205,6 +214,10 @@ std::string shown_usage_text(Wrong what, std::string_view shown) {
       return "il nome del campionato supera i " + n + " caratteri.";
     case Wrong::dropped_and_given:
       return "--senza-" + n.substr(2) + " e " + n + " non vanno insieme: l'una toglie l'altra.";
+    case Wrong::criteria_unknown:
+      return "criterio sconosciuto: " + q + " (sono scontri, dr-scontri, dr, gf).";
+    case Wrong::criteria_repeated:
+      return "criterio ripetuto: " + q + ".";
     case Wrong::bad_address:
       return "l'indirizzo del sito \xE8 un URL che comincia con https:// o http://, non " + q + ".";
     default:
@@ -234,6 +247,8 @@ namespace {
 std::string too_large_text(const Fault& fault) {
   const std::string most = " (pi\xF9 di " + std::to_string(kMaxList >> 20) + " MB)";
   if (fault.subject == Fault::grounds) return "il file dei campi \xE8 troppo grande" + most;
+  if (fault.subject == Fault::penalties)
+    return "il file delle penalit\xE0 \xE8 troppo grande" + most;
   return "l'elenco \xE8 troppo grande" + most;
 }
 
@@ -309,12 +324,41 @@ std::string repeated_grounds_note(std::string_view file, const NameCount& teams)
                      " squadre hanno pi\xF9 di una riga (conta la prima di ognuna)"});
 }
 
+namespace {
+
+constexpr Wording kUnknownTeams = {
+    " squadra non \xE8 nell'elenco delle partite (il nome va scritto come nell'elenco)",
+    " squadre non sono nell'elenco delle partite (i nomi vanno scritti come nell'elenco)"};
+
+// dd/mm/yyyy.
+std::string date_text(Date d) {
+  const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  return two(d.day) + '/' + two(d.month) + '/' + std::to_string(d.year);
+}
+
+}  // namespace
+
 std::string unknown_grounds_note(std::string_view file, const NameCount& teams) {
+  return names_note(file, teams, kUnknownTeams);
+}
+
+std::string unreadable_penalties_note(std::string_view file, const NameCount& teams) {
   return names_note(file, teams,
-                    {" squadra non \xE8 nell'elenco delle partite (il nome va scritto come "
-                     "nell'elenco)",
-                     " squadre non sono nell'elenco delle partite (i nomi vanno scritti come "
-                     "nell'elenco)"});
+                    {" riga non ha n\xE9 i punti tolti n\xE9 \"esclusa\", e non conta",
+                     " righe non hanno n\xE9 i punti tolti n\xE9 \"esclusa\", e non contano"});
+}
+
+std::string unknown_penalties_note(std::string_view file, const NameCount& teams) {
+  return names_note(file, teams, kUnknownTeams);
+}
+
+std::string future_results_note(size_t count, std::string_view line, size_t at, Date today) {
+  const std::string after = " dopo oggi (" + date_text(today) + ")";
+  std::string note = count == 1
+                         ? "1 risultato \xE8 di una partita" + after + ", e conta: \xE8 la riga "
+                         : std::to_string(count) + " risultati sono di partite" + after +
+                               ", e contano: la prima \xE8 la riga ";
+  return note + std::to_string(at + 1) + ": " + controls_shown(without_line_ends(line));
 }
 
 std::string missing_grounds_note(std::string_view file, const NameCount& teams) {
@@ -546,8 +590,15 @@ std::string no_lines_text(std::string_view team) {
 }
 
 std::string_view no_teams_text(NoTeams what) {
-  return what == NoTeams::site ? "L'elenco non nomina nessuna squadra: nessun sito scritto."
-                               : "L'elenco non nomina nessuna squadra: nessun calendario scritto.";
+  switch (what) {
+    case NoTeams::site:
+      return "L'elenco non nomina nessuna squadra: nessun sito scritto.";
+    case NoTeams::standings:
+      return "L'elenco non nomina nessuna squadra: nessuna classifica scritta.";
+    case NoTeams::calendars:
+      break;
+  }
+  return "L'elenco non nomina nessuna squadra: nessun calendario scritto.";
 }
 
 std::string foreign_site_text(std::string_view path) {
@@ -611,6 +662,7 @@ std::string new_season_text(int first_year) {
 std::string site_page_told(SitePage page, size_t count) {
   static constexpr std::string_view kWhat[][2] = {{"giornata", "giornate"},
                                                   {"variazione", "variazioni"},
+                                                  {"squadra", "squadre"},
                                                   {"squadra", "squadre"},
                                                   {"girone", "gironi"},
                                                   {"societ\xE0", "societ\xE0"}};

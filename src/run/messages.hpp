@@ -72,6 +72,12 @@ enum class Wrong : char {
   dropped_and_given,
   dropped_without_site,
   empty_grounds,
+  empty_penalties,
+  criteria_empty,
+  criteria_unknown,
+  criteria_repeated,
+  standings_with_others,
+  standings_options_alone,
   no_format,
   no_team,
   teams_and_all,
@@ -111,6 +117,15 @@ void report_console(TextWriter& err, Voice voice, ConsoleStep step, int code);
 std::string repeated_grounds_note(std::string_view file, const NameCount& teams);
 std::string unknown_grounds_note(std::string_view file, const NameCount& teams);
 std::string missing_grounds_note(std::string_view file, const NameCount& teams);
+
+/// The notes on a penalties file, the same way: its lines that give neither points nor
+/// "esclusa" (by their teams), and the teams the list never names; file as given.
+std::string unreadable_penalties_note(std::string_view file, const NameCount& teams);
+std::string unknown_penalties_note(std::string_view file, const NameCount& teams);
+
+/// The line of the results that count although their games' days are after today: how many,
+/// and the first, the list's line at index at.
+std::string future_results_note(size_t count, std::string_view line, size_t at, Date today);
 
 /// What a line on a season that could not be settled tells besides the doubt: today's year, the
 /// season today is in (the example it gives) and, when no season fits, the first line off its
@@ -178,7 +193,7 @@ constexpr std::string_view kRemovedText = "tolto";
 std::string no_lines_text(std::string_view team);
 
 /// What a run writes no file of when the list names no team.
-enum class NoTeams : char { calendars, site };
+enum class NoTeams : char { calendars, site, standings };
 
 /// The line of a list that names no team.
 std::string_view no_teams_text(NoTeams what);
@@ -237,8 +252,9 @@ std::string edited_kept_note(std::string_view path);
 /// The publication is of another season than the one before it.
 std::string new_season_text(int first_year);
 
-/// A page of the site that counts what it shows: the rounds, the changes, the teams of the index.
-enum class SitePage : char { rounds, changes, index, gironi, clubs };
+/// A page of the site that counts what it shows: the rounds, the changes, the teams of the index
+/// and of the classifica, a committee's gironi and clubs.
+enum class SitePage : char { rounds, changes, index, standings, gironi, clubs };
 
 /// What standard output says of such a page: how many of what it shows ("3 giornate").
 std::string site_page_told(SitePage page, size_t count);

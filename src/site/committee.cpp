@@ -94,19 +94,13 @@ SiteRequest girone_request(const SiteRequest& committee, const Girone& g) {
   r.folder.shown = shown_typed(r.folder.path, committee.utf8);
   r.list = {g.list, shown_typed(g.list, committee.utf8)};
   if (!g.grounds.empty()) r.grounds = {g.grounds, shown_typed(g.grounds, committee.utf8)};
+  if (!g.penalties.empty()) r.penalties = {g.penalties, shown_typed(g.penalties, committee.utf8)};
+  r.criteria = committee.criteria;
   r.league = g.name;
   if (!committee.address.empty()) r.address = committee.address + g.slug + '/';
   r.season = committee.season;
   r.utf8 = committee.utf8;
   return r;
-}
-
-LeagueRequest league_request(const SiteRequest& request) {
-  LeagueRequest league;
-  league.list = request.list;
-  league.grounds = request.grounds;
-  league.season = request.season;
-  return league;
 }
 
 }  // namespace
@@ -258,6 +252,7 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
   g.c.new_season = g.c.earlier != nullptr && g.c.earlier->first_year != first_year;
   give_slugs(teams, g.c.earlier, g.c.new_season);
   Site site = make_site(g.league, g.request, std::move(teams), named);
+  rank_site(site, g.league, g.request, league_request(g.request), named, err);
   carry_on(site, g.c);
   g.w = planned_writing(site, folder, g.c);
   CalendarReport report;

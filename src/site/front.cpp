@@ -8,6 +8,7 @@
 #include "io/path.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
+#include "run/ranking.hpp"
 #include "site/committee.hpp"
 #include "site/lineage.hpp"
 #include "site/prepare.hpp"
@@ -66,15 +67,6 @@ struct SiteInputs {
   Continuity c;
 };
 
-// The league the settled request asks for: every game is in the site, dated.
-LeagueRequest league_request(const SiteRequest& request) {
-  LeagueRequest league;
-  league.list = request.list;
-  league.grounds = request.grounds;
-  league.season = request.season;
-  return league;
-}
-
 // Whether the run may go on, its inputs read: the list before the folder is held, the grounds
 // file the record may name after it.
 bool read_site_inputs(const SiteRequest& given, Source& in, SiteInputs& s, TextWriter& err) {
@@ -121,6 +113,7 @@ int run_site(const SiteRequest& given, Source& in, TextWriter& out, TextWriter& 
   give_slugs(teams, s.c.earlier, s.c.new_season);
   tell_league_notes(err, league_notes(league, s.asked, {}));
   Site site = make_site(league, s.settled.request, std::move(teams), named);
+  rank_site(site, league, s.settled.request, s.asked, named, err);
   carry_on(site, s.c);
   return publish(site, s.settled.request, league.run, s.c, s.lock, out, err);
 }

@@ -131,13 +131,13 @@ std::string changes_page(const Site& site) {
   open_page(out, {title, kTableStyles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
-  out +=
-      "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
-      ": le partite cambiate e non ancora giocate, le ultime variazioni "
-      "per prime.</p>\r\n</header>\r\n"
-      "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
-      "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-      "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
+  out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
+         ": le partite cambiate e non ancora giocate, le ultime variazioni "
+         "per prime.</p>\r\n</header>\r\n"
+         "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
+         "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
+         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n"
+         "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
   for (const auto& [before, now] : site.renames) {
     out += "<p class=\"nota\">";
     append_escaped(out, before);

@@ -18,7 +18,8 @@ std::string departed_page(const Site& site, std::string_view name) {
          ": il suo calendario ha ogni partita annullata.</p>\r\n</main>\r\n"
          "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
          "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n</ul>\r\n</nav>\r\n";
+         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n"
+         "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n";
   close_page(out);
   return out;
 }

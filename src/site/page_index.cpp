@@ -24,16 +24,20 @@ std::string index_page(const Site& site) {
   const std::string title = site.league + ' ' + season_name(site.season.first_year());
   std::string out;
   out.reserve(4096 + 160 * site.teams.size());
-  open_page(out, {title, kIndexStyles});
+  static const std::string styles = std::string(kIndexStyles) + std::string(kTopStyles);
+  open_page(out, {title, styles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   append_pieces(
       out, {"</h1>\r\n<p class=\"data\">Pubblicato il ", day_text(site.published), "</p>\r\n"});
   out += "</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
   append_link_item(out, "giornate.html", "Tutte le giornate");
+  append_link_item(out, "classifica.html", "La classifica");
   append_link_item(out, "campionato.ics", "Il calendario del campionato (.ics)");
   if (!site.notices.empty()) append_link_item(out, "variazioni.html", "Le variazioni");
-  out += "</ul>\r\n</nav>\r\n<main>\r\n<h2>Le squadre</h2>\r\n<ul class=\"squadre\">\r\n";
+  out += "</ul>\r\n</nav>\r\n<main>\r\n";
+  out += standings_top(standings_of(site), kTopPlaces);
+  out += "<h2>Le squadre</h2>\r\n<ul class=\"squadre\">\r\n";
   for (const SiteTeam& team : site.teams) team_item(out, team);
   out += "</ul>\r\n</main>\r\n";
   close_page(out);

@@ -158,7 +158,8 @@ void write_rounds_page(TextWriter& to, const Site& site) {
   append_escaped(out, title);
   out +=
       "</h1>\r\n</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
-      "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
+      "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
+      "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
   sections(out, site, to);
   out += "</main>\r\n";
   close_page(out);

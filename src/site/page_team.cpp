@@ -142,6 +142,7 @@ TeamPageText team_page_text(const Site& site) {
   t.added = ".ics\">Aggiungi al calendario (.ics)</a></li>\r\n";
   append_link_item(t.linked, "index.html", "Tutte le squadre");
   append_link_item(t.linked, "giornate.html", "Tutte le giornate");
+  append_link_item(t.linked, "classifica.html", "La classifica");
   t.linked += "</ul>\r\n</nav>\r\n<main>\r\n<table>\r\n<caption>Le partite di ";
   t.captioned =
       "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"

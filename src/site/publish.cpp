@@ -147,6 +147,13 @@ Settled settle_settings(const SiteRequest& given, const Record* earlier) {
   const bool grounds_given = !grounds.path.empty();
   settle({"--campi", "--senza-campi", path_shown}, grounds.path, earlier->grounds, o.no_grounds, s);
   if (!grounds_given && !grounds.path.empty()) grounds.shown = path_shown(grounds.path);
+  NamedFile& penalties = o.penalties;
+  const bool penalties_given = !penalties.path.empty();
+  settle({"--penalita", "--senza-penalita", path_shown}, penalties.path, earlier->penalties,
+         o.no_penalties, s);
+  if (!penalties_given && !penalties.path.empty()) penalties.shown = path_shown(penalties.path);
+  // Criteria given replace those remembered, the Italian order among them.
+  settle({"--criteri", {}, as_is}, o.criteria, earlier->criteria, false, s);
   if (earlier->season_given) {
     std::string season = o.season != 0 ? std::to_string(o.season) : "";
     settle({"--stagione", {}, as_is}, season, std::to_string(earlier->first_year), false, s);

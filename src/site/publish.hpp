@@ -10,8 +10,8 @@
 #include "io/folder.hpp"
 #include "run/messages.hpp"
 #include "run/site_request.hpp"
-#include "site/record.hpp"
 #include "site/files.hpp"
+#include "site/record.hpp"
 
 /// The bytes of a file, up to cap of them; 0, or the errno of why it could not be read
 /// (ENOENT: there is none; EINVAL: the name holds no file, a FIFO or a device).
@@ -47,9 +47,9 @@ struct Settled {
   std::vector<SettingText> taken, replaced;  ///< the settings remembered, and those changed
 };
 
-/// The request given, the settings it leaves out (--campionato, --indirizzo, --campi, and
-/// --stagione when it gave the season) taken from the earlier record, if any; --senza-indirizzo
-/// and --senza-campi drop what it had.
+/// The request given, the settings it leaves out (--campionato, --indirizzo, --campi,
+/// --penalita, --criteri, and --stagione when it gave the season) taken from the earlier record,
+/// if any; --senza-indirizzo, --senza-campi and --senza-penalita drop what it had.
 Settled settle_settings(const SiteRequest& given, const Record* earlier);
 
 /// The site's written files moved into folder as a whole, then the earlier publication's stale

@@ -87,7 +87,8 @@ size_t record_size(const Record& r) {
       r.notices.begin(), r.notices.end(), size_t{0},
       [](size_t n, const std::string& notice) { return n + kLine + notice.size(); });
   return kFixed + 2 * (r.league.size() + r.uid_league.size()) + r.address.size() +
-         r.grounds.size() + teams + files + notices;
+         r.grounds.size() + 2 * kLine + r.penalties.size() + r.criteria.size() + teams + files +
+         notices;
 }
 
 std::string date_text(const Date& d) {
@@ -108,6 +109,9 @@ std::string record_text(const Record& r) {
   line(out, {"campi", r.grounds});
   line(out, {"stagione", std::to_string(r.first_year), r.season_given ? kGiven : kFound});
   line(out, {"pubblicazione", date_text(r.published)});
+  // Lines of their own after the settings, only when given: a record from before them reads.
+  if (!r.penalties.empty()) line(out, {"penalita", r.penalties});
+  if (!r.criteria.empty()) line(out, {"criteri", r.criteria});
   for (const RecordTeam& t : r.teams) team_line(out, t);
   for (const RecordFile& f : r.files) file_line(out, f);
   for (const std::string& notice : r.notices) line(out, {"variazione", notice});
@@ -227,9 +231,17 @@ bool team_of(std::string_view l, Record& r) {
   return false;
 }
 
-// A line after the settings: a team, a file or a notice.
+// A line after the settings: the penalties file, the criteria, a team, a file or a notice.
 bool entry_of(std::string_view l, Record& r) {
   std::string_view value;
+  if (value_of(l, "penalita", value)) {
+    r.penalties = std::string(value);
+    return true;
+  }
+  if (value_of(l, "criteri", value)) {
+    r.criteria = std::string(value);
+    return true;
+  }
   if (value_of(l, "variazione", value)) {
     r.notices.emplace_back(value);
     return true;

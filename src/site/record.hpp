@@ -40,6 +40,8 @@ struct Record {
   std::string uid_league;     ///< the league's part of every UID, fixed at the first publication
   std::string address;        ///< as --indirizzo gave it, ending in '/'; empty when none
   std::string grounds;        ///< the grounds file as --campi gave it; empty when none
+  std::string penalties;      ///< the penalties file as --penalita gave it; empty when none
+  std::string criteria;       ///< as --criteri gave them (criteria_text); empty when none
   bool season_given = false;  ///< whether --stagione gave the season
   int first_year = 0;         ///< the season's first year
   Date published;

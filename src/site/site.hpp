@@ -17,6 +17,7 @@
 #include "league/season.hpp"
 #include "run/calendar.hpp"
 #include "site/record.hpp"
+#include "site/standings_page.hpp"
 
 /// A team of the site: its name, its lines in list order, the stem of its files, and what the
 /// pages write of it, made once a run as the pages' bytes.
@@ -86,11 +87,22 @@ struct Site {
   std::vector<std::pair<std::string, std::string>> renames;
   std::vector<std::string> notice_lines;     ///< the notices this publication records, UTF-8
   std::vector<std::string> earlier_notices;  ///< those the publication replaced recorded
-  bool utf8 = false;  ///< the paths as typed are UTF-8, shown in Windows-1252
+  bool utf8 = false;                       ///< the paths as typed are UTF-8, shown in Windows-1252
+  Standings table;                         ///< the classifica, its teams by their places in teams
+  std::vector<StandingsNote> table_notes;  ///< the penalties' lines under it
+  std::vector<std::string_view> names;     ///< each team's name, by its place in teams
+  std::vector<std::string> slugs;          ///< each team's slug, by its place in teams
 };
 
+/// What the classifica's page and the index's top are made of.
+inline StandingsPage standings_of(const Site& site) {
+  return {site.league, site.season.first_year(), site.published, site.table, site.names,
+          site.slugs,  site.table_notes};
+}
+
 /// The site's own file names, which no team's page may take.
-constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato"};
+constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato",
+                                           "classifica"};
 
 /// A line's lead, and the rounds' row's part of it.
 std::string_view lead(const Site& site, const LineText& text);

@@ -6,6 +6,7 @@
 
 #include "io/path.hpp"
 #include "run/messages.hpp"
+#include "run/ranking.hpp"
 #include "site/lineage.hpp"
 
 // A fault of the site's files, told with the path as messages show it.
@@ -84,4 +85,32 @@ void carry_on(Site& site, Continuity& c) {
   }
   if (c.earlier != nullptr) site.events.make_uids_from_league(c.earlier->uid_league);
   if (same_season != nullptr) site.earlier_notices = same_season->notices;
+}
+
+// The league the settled request asks for: every game is in the site, dated.
+LeagueRequest league_request(const SiteRequest& request) {
+  LeagueRequest league;
+  league.list = request.list;
+  league.grounds = request.grounds;
+  league.penalties = request.penalties;
+  league.season = request.season;
+  return league;
+}
+
+// The classifica of the site's teams, in their order, its notes told: the results are counted
+// against the publication's day.
+void rank_site(Site& site, const League& league, const SiteRequest& request,
+               const LeagueRequest& asked, const std::vector<uint32_t>& named, TextWriter& err) {
+  site.names.reserve(site.teams.size());
+  site.slugs.reserve(site.teams.size());
+  for (const SiteTeam& t : site.teams) {
+    site.names.push_back(t.name);
+    site.slugs.push_back(t.slug);
+  }
+  const std::vector<Criterion> criteria =
+      request.criteria.empty() ? italian_criteria() : parse_criteria(request.criteria).criteria;
+  Ranking ranking = rank_league(league, asked, {site.names, named, criteria, site.published});
+  for (const std::string& note : ranking.told) tell(err, Voice::command, note);
+  site.table = std::move(ranking.table);
+  site.table_notes = std::move(ranking.notes);
 }

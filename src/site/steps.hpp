@@ -8,6 +8,7 @@
 #include "io/fault.hpp"
 #include "io/folder.hpp"
 #include "io/text.hpp"
+#include "run/league.hpp"
 #include "run/site_request.hpp"
 #include "site/files.hpp"
 #include "site/publish.hpp"
@@ -34,6 +35,14 @@ Held take_folder(const SiteRequest& request, FolderLock& lock, TextWriter& err, 
 /// The folder absent when the run began, made and held now: a publication that another run
 /// made there meanwhile is not written over unread.
 bool take_new_folder(const SiteRequest& request, FolderLock& lock, TextWriter& err);
+
+/// The league the settled request asks for: every game is in the site, dated.
+LeagueRequest league_request(const SiteRequest& request);
+
+/// The classifica of the site's teams, in their order, its notes told: the results are counted
+/// against the publication's day.
+void rank_site(Site& site, const League& league, const SiteRequest& request,
+               const LeagueRequest& asked, const std::vector<uint32_t>& named, TextWriter& err);
 
 /// The teams carried on from the earlier publication of this season, the names and league of
 /// their UIDs given to the calendars, and its notices.

@@ -82,10 +82,19 @@ void mark_notices(Site& site, const std::map<std::string, ChangeKey, std::less<>
 }
 
 // The places of the files after the teams', counted from the first of them.
-enum AfterTeams : size_t { kRoundsAt, kLeagueAt, kChangesAt, kIndexAt, kRecordAt, kAfterTeams };
+enum AfterTeams : size_t {
+  kRoundsAt,
+  kStandingsAt,
+  kLeagueAt,
+  kChangesAt,
+  kIndexAt,
+  kRecordAt,
+  kAfterTeams
+};
 
 // The files of the site in the order they are told: each team's page and calendar and those of
-// the slugs kept, then the rounds, the league's calendar, the changes, the index and the record.
+// the slugs kept, then the rounds, the classifica, the league's calendar, the changes, the index
+// and the record.
 // Their names are known before any of their bytes.
 std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
                                     const Continuity& c) {
@@ -100,7 +109,9 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
   };
   for (const SiteTeam& t : site.teams) both(t.slug);
   for (size_t i = site.teams.size(); i < c.teams.size(); ++i) both(c.teams[i].slug);
-  for (std::string_view name : {"giornate.html", "campionato.ics", "variazioni.html", "index.html"})
+  for (std::string_view name :
+       {std::string_view("giornate.html"), kStandingsFile, std::string_view("campionato.ics"),
+        std::string_view("variazioni.html"), std::string_view("index.html")})
     add(name, "");
   add(kRecordName, "");
   return files;
@@ -217,8 +228,8 @@ bool kept_slug(Site& site, SiteWriting& w, size_t at, const IcalRun& run, const 
 }
 
 // Every page and calendar of the site after the league's calendar, each written as it is made:
-// each team's page and calendar and those of the slugs kept, then the rounds, the changes when
-// there are any, and the index.
+// each team's page and calendar and those of the slugs kept, then the rounds, the classifica,
+// the changes when there are any, and the index.
 bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity& c) {
   CalendarReport team_report;  // what the league's calendar tells covers the teams' too
   size_t at = 0;
@@ -230,6 +241,9 @@ bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity
     if (!kept_slug(site, w, at, run, c, c.teams[i])) return false;
   w.files[at + kRoundsAt].told = site_page_told(SitePage::rounds, shown_rounds(site.season));
   if (!write_file(w, at + kRoundsAt, [&site](TextWriter& out) { write_rounds_page(out, site); }))
+    return false;
+  if (!page_file(w, at + kStandingsAt, site_page_told(SitePage::standings, site.teams.size()),
+                 [&] { return standings_page(standings_of(site)); }))
     return false;
   const size_t end = w.files.size();
   if (end - at == kAfterTeams &&
@@ -250,6 +264,8 @@ bool record_file(const Site& site, const SiteRequest& request, const IcalRun& ru
   r.uid_league = c.earlier != nullptr ? c.earlier->uid_league : request.league;
   r.address = request.address;
   r.grounds = request.grounds.path;
+  r.penalties = request.penalties.path;
+  r.criteria = request.criteria;
   r.season_given = request.season != 0;
   r.first_year = run.first_year;
   r.published = site.published;

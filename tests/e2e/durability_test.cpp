@@ -435,5 +435,5 @@ TEST(Order, ASitesFilesMovedTheFolderFlushedThenItsOldCopiesRemoved) {
     EXPECT_GT(i, last_move) << calls[i].name << " removed before the last move";
     EXPECT_LT(i, last_flush) << calls[i].name << " removed after the folder's last flush";
   }
-  EXPECT_EQ(old_copies, 8u) << "an old copy of each of the eight files replaced";
+  EXPECT_EQ(old_copies, 9u) << "an old copy of each of the nine files replaced";
 }

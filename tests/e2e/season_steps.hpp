@@ -74,6 +74,7 @@ inline std::string told(const Told& t) {
     out += "sito/" + std::string(team.slug) + ".ics: " + rows + changes(team.changed) + "\n";
   }
   out += "sito/giornate.html: " + counted(t.rounds, "giornata", "giornate") + "\n";
+  out += "sito/classifica.html: " + counted(t.teams_listed, "squadra", "squadre") + "\n";
   out += "sito/campionato.ics: " + counted(t.league_rows, "riga", "righe") +
          changes(t.league_changed) + "\n";
   if (t.notices > 0)
@@ -126,7 +127,7 @@ inline std::vector<Step> steps() {
        },
        kFirstArgs,
        kNoGround,
-       {five, 10, 30, 0, 0, 5, 13}},
+       {five, 10, 30, 0, 0, 5, 14}},
       {"Moved",  // the rest of round 4 covers its days, moved too
        "1785830400",
        [=](Files& f) { list_is(f, moved(first)); },
@@ -138,7 +139,7 @@ inline std::vector<Step> steps() {
         2,
         1,
         5,
-        14}},
+        15}},
       {"Swapped",
        "1785916800",
        [=](Files& f) { list_is(f, autumn); },
@@ -150,13 +151,13 @@ inline std::vector<Step> steps() {
         1,
         2,
         5,
-        14}},
+        15}},
       {"TheSameAgain",
        "1786003200",
        [](Files&) {},
        kFirstArgs,
        kNoGround,
-       {five, 10, 30, 0, 2, 5, 14}},
+       {five, 10, 30, 0, 2, 5, 15}},
       {"SettingsLeftOut",
        "1786089600",
        [](Files&) {},
@@ -165,7 +166,7 @@ inline std::vector<Step> steps() {
            "--campionato \"Serie C\" --indirizzo https://lega.example.org/c/ --campi "
            "campi.txt\n" +
            kNoGround,
-       {five, 10, 30, 0, 2, 5, 14}},
+       {five, 10, 30, 0, 2, 5, 15}},
       {"AddressReplaced",
        "1786348800",
        [](Files&) {},
@@ -173,7 +174,7 @@ inline std::vector<Step> steps() {
        taken + "--campionato \"Serie C\" --campi campi.txt\n" + differ +
            "--indirizzo https://lega.example.org/serie-c/ (era https://lega.example.org/c/)\n" +
            kNoGround,
-       {five, 10, 30, 0, 2, 5, 14}},
+       {five, 10, 30, 0, 2, 5, 15}},
       {"SettingsDropped",  // every home game of Como and Cantù without its ground
        "1786435200",
        [](Files&) {},
@@ -187,7 +188,7 @@ inline std::vector<Step> steps() {
         8,
         10,
         5,
-        14}},
+        15}},
       {"Renamed",  // Forlì's opponents' events retitled; forli.ics follows Forlì FC
        "1786521600",
        [=](Files& f) { list_is(f, renamed); },
@@ -204,7 +205,7 @@ inline std::vector<Step> steps() {
         10,
         11,
         5,
-        16}},
+        17}},
       {"Departed",  // Lecco's eight games and two rests cancelled
        "1786608000",
        [=](Files& f) { list_is(f, departed); },
@@ -221,7 +222,7 @@ inline std::vector<Step> steps() {
         18,
         18,
         4,
-        16}},
+        17}},
       {"GameRemoved",
        "1786694400",
        [=](Files& f) { list_is(f, removed); },
@@ -238,7 +239,7 @@ inline std::vector<Step> steps() {
         1,
         19,
         4,
-        16}},
+        17}},
       {"LeagueRenamed",  // every event retitled, no UID changed
        "1786953600",
        [](Files&) {},
@@ -255,7 +256,7 @@ inline std::vector<Step> steps() {
         19,
         19,
         4,
-        16}},
+        17}},
       {"LeagueRenamedAgain",
        "1787040000",
        [](Files&) {},
@@ -272,7 +273,7 @@ inline std::vector<Step> steps() {
         0,
         19,
         4,
-        16}},
+        17}},
       {"SpringPhase",  // 16/01 to 21/02/2027 is still 2026/27; the autumn's games all played
        "1797235200",   // 2026-12-14
        [](Files& f) {
@@ -291,7 +292,7 @@ inline std::vector<Step> steps() {
         13,
         12,
         4,
-        16}},
+        17}},
       {"NewSeason",   // the departed team's files and the follower's gone as stale
        "1817193600",  // 2027-08-02
        [](Files& f) {
@@ -305,7 +306,7 @@ inline std::vector<Step> steps() {
         0,
         0,
         4,
-        11,
+        12,
         {"lecco.html", "lecco.ics", "forli.html", "forli.ics", "variazioni.html"}}},
   };
 }

@@ -394,28 +394,28 @@ TEST(SiteSeason, ACorrectedResultIsToldForAWeek) {
     bool noticed;
   };
   const Publication publications[] = {
-      {"1788768000", plain, {unchanged, 10, 30, 0, 0, 5, 13}, "Como - Varese", "0", false},
+      {"1788768000", plain, {unchanged, 10, 30, 0, 0, 5, 14}, "Como - Varese", "0", false},
       {"1788854400",  // 2026-09-08: a result added is no notice
        scored("2-1"),
-       {raised, 10, 30, 1, 0, 5, 13},
+       {raised, 10, 30, 1, 0, 5, 14},
        "Como - Varese 2-1",
        "1",
        false},
       {"1788940800",  // 2026-09-09
        scored("1-1"),
-       {raised, 10, 30, 1, 1, 5, 14},
+       {raised, 10, 30, 1, 1, 5, 15},
        "Como - Varese 1-1",
        "2",
        true},
       {"1789459200",  // 2026-09-15: the week's last day
        scored("1-1"),
-       {unchanged, 10, 30, 0, 1, 5, 14},
+       {unchanged, 10, 30, 0, 1, 5, 15},
        "Como - Varese 1-1",
        "2",
        true},
       {"1789545600",  // 2026-09-16
        scored("1-1"),
-       {unchanged, 10, 30, 0, 0, 5, 13, {"variazioni.html"}},
+       {unchanged, 10, 30, 0, 0, 5, 14, {"variazioni.html"}},
        "Como - Varese 1-1",
        "2",
        false},

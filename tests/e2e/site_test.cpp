@@ -102,8 +102,9 @@ const std::string kFirstOut =
     "sito/como.html: 3 righe\nsito/como.ics: 3 righe\n"
     "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
     "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe\n"
-    "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n"
-    "sito/pubblicazione.txt: 13 file registrati\n";
+    "sito/giornate.html: 3 giornate\n"
+    "sito/classifica.html: 5 squadre\nsito/campionato.ics: 9 righe\nsito/index.html: 5 squadre\n"
+    "sito/pubblicazione.txt: 14 file registrati\n";
 
 TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   const Outcome r = publish({{"originale.txt", kLeague}}, kSiteArgs);
@@ -111,8 +112,8 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kFirstOut);
   const Files site = site_of(r);
-  // Thirteen files of the site, the empty file of the folder's lock and the record.
-  EXPECT_EQ(site.size(), 15u);
+  // Fourteen files of the site, the empty file of the folder's lock and the record.
+  EXPECT_EQ(site.size(), 16u);
   EXPECT_EQ(site.at("sito/.calendario.lock"), "");
   for (const std::string& page : kPages) expect_kept_page(site.at("sito/" + page), page);
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
@@ -213,9 +214,10 @@ TEST(Site, ShowsItsFolderAsEveryPathIsShown) {
     EXPECT_EQ(r.status, 0) << c.shown << r.err;
     EXPECT_EQ(r.out, c.shown + "/como.html: 1 riga\n" + c.shown + "/como.ics: 1 riga\n" + c.shown +
                          "/roma.html: 1 riga\n" + c.shown + "/roma.ics: 1 riga\n" + c.shown +
-                         "/giornate.html: 1 giornata\n" + c.shown + "/campionato.ics: 1 riga\n" +
+                         "/giornate.html: 1 giornata\n" + c.shown +
+                         "/classifica.html: 2 squadre\n" + c.shown + "/campionato.ics: 1 riga\n" +
                          c.shown + "/index.html: 2 squadre\n" + c.shown +
-                         "/pubblicazione.txt: 7 file registrati\n")
+                         "/pubblicazione.txt: 8 file registrati\n")
         << c.shown;
     EXPECT_EQ(r.files.count(c.folder + "/index.html"), 1u) << c.shown;
   }
@@ -237,9 +239,10 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
             "sito/como.html: 3 righe\nsito/como.ics: 3 righe, 1 evento cambiato\n"
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe, 1 evento cambiato\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 2 eventi cambiati\n"
-            "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 3 eventi cambiati\n"
+            "sito/giornate.html: 3 giornate\n"
+            "sito/classifica.html: 5 squadre\nsito/campionato.ics: 9 righe, 3 eventi cambiati\n"
             "sito/variazioni.html: 2 variazioni\nsito/index.html: 5 squadre\n"
-            "sito/pubblicazione.txt: 14 file registrati\n");
+            "sito/pubblicazione.txt: 15 file registrati\n");
   const Files site = site_of(r);
   expect_kept_page(site.at("sito/variazioni.html"), "variazioni.html");
   expect_kept_page(site.at("sito/index.html"), "index-variazioni.html");
@@ -287,8 +290,9 @@ TEST(Site, ShowsARoundOfARestAloneWithoutGames) {
   EXPECT_EQ(r.out,
             "sito/aosta.html: 2 righe\nsito/aosta.ics: 2 righe\n"
             "sito/biella.html: 1 riga\nsito/biella.ics: 1 riga\n"
-            "sito/giornate.html: 2 giornate\nsito/campionato.ics: 2 righe\n"
-            "sito/index.html: 2 squadre\nsito/pubblicazione.txt: 7 file registrati\n");
+            "sito/giornate.html: 2 giornate\n"
+            "sito/classifica.html: 2 squadre\nsito/campionato.ics: 2 righe\n"
+            "sito/index.html: 2 squadre\nsito/pubblicazione.txt: 8 file registrati\n");
   EXPECT_EQ(r.err,
             "calendario: sito/campionato.ics: 1 riga non \xE8 nel calendario: non \xE8 una partita "
             "con data e ora valide n\xE9 il riposo di una giornata che ha partite: Giornata 2 "
@@ -357,9 +361,10 @@ TEST(Site, ShowsAChangedGroundAgainstThePublicationItReplaces) {
             "sito/como.html: 3 righe\nsito/como.ics: 3 righe, 1 evento cambiato\n"
             "sito/sant-elia.html: 3 righe\nsito/sant-elia.ics: 3 righe\n"
             "sito/varese.html: 3 righe\nsito/varese.ics: 3 righe, 1 evento cambiato\n"
-            "sito/giornate.html: 3 giornate\nsito/campionato.ics: 9 righe, 1 evento cambiato\n"
+            "sito/giornate.html: 3 giornate\n"
+            "sito/classifica.html: 5 squadre\nsito/campionato.ics: 9 righe, 1 evento cambiato\n"
             "sito/variazioni.html: 1 variazione\nsito/index.html: 5 squadre\n"
-            "sito/pubblicazione.txt: 14 file registrati\n");
+            "sito/pubblicazione.txt: 15 file registrati\n");
   const Files site = site_of(r);
   expect_kept_page(site.at("sito/variazioni.html"), "variazioni-campi.html");
   for (const auto& [name, bytes] : site) {
@@ -405,8 +410,13 @@ std::vector<SeasonStep> season_steps() {
   std::string removed = moved;
   removed.erase(removed.find("3 Dom 10/01 15:00 Como"), 36);
   const std::string added = removed + "4 Dom 17/01 15:00 Como - Varese\r\n";
-  const std::string one = "1 evento cambiato", rounds3 = "sito/giornate.html: 3 giornate\n",
-                    rounds4 = "sito/giornate.html: 4 giornate\n",
+  const std::string one = "1 evento cambiato",
+                    rounds3 =
+                        "sito/giornate.html: 3 giornate\n"
+                        "sito/classifica.html: 5 squadre\n",
+                    rounds4 =
+                        "sito/giornate.html: 4 giornate\n"
+                        "sito/classifica.html: 5 squadre\n",
                     index = "sito/index.html: 5 squadre\n";
   const std::string was = "spostata: era sab 03/10/2026 15:00";
   const std::string moved_row =
@@ -429,14 +439,14 @@ std::vector<SeasonStep> season_steps() {
        moved,
        season_out({{"cantu", one}, {"sant-elia", one}, {"varese", one}}, rounds3) +
            "sito/campionato.ics: 9 righe, 2 eventi cambiati\n" + listed("1 variazione") + index +
-           recorded(14),
+           recorded(15),
        moved_row,
        {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
       {"TheSameAgain",
        "1790467200",  // 2026-09-27
        moved,
        season_out({}, rounds3) + "sito/campionato.ics: 9 righe\n" + listed("1 variazione") + index +
-           recorded(14),
+           recorded(15),
        moved_row,
        {{"cantu.html", {was}}, {"varese.html", {was}}, {"giornate.html", {was}}}},
       {"Removed",
@@ -444,7 +454,7 @@ std::vector<SeasonStep> season_steps() {
        removed,
        season_out({{"como", one}, {"sant-elia", one}}, rounds3, "33223") +
            "sito/campionato.ics: 8 righe, 1 evento cambiato\n" + listed("2 variazioni") + index +
-           recorded(14),
+           recorded(15),
        removed_row + moved_row,
        {{"cantu.html", {was}},
         {"varese.html", {was}},
@@ -455,7 +465,7 @@ std::vector<SeasonStep> season_steps() {
        "1790640000",  // 2026-09-29
        added,
        season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
-           listed("3 variazioni") + index + recorded(14),
+           listed("3 variazioni") + index + recorded(15),
        added_row + removed_row + moved_row,
        {{"cantu.html", {was}},
         {"varese.html", {was, "aggiunta"}},
@@ -467,7 +477,7 @@ std::vector<SeasonStep> season_steps() {
        "1791158400",  // 2026-10-05
        added,
        season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" +
-           listed("2 variazioni") + index + recorded(14),
+           listed("2 variazioni") + index + recorded(15),
        added_row + removed_row,
        {{"varese.html", {"aggiunta"}},
         {"como.html", {"tolta", "aggiunta"}},
@@ -477,7 +487,7 @@ std::vector<SeasonStep> season_steps() {
       {"AfterEveryGame",
        "1800230400",  // 2027-01-18
        added,
-       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" + index + recorded(13) +
+       season_out({}, rounds4, "33324") + "sito/campionato.ics: 9 righe\n" + index + recorded(14) +
            "sito/variazioni.html: tolto\n",
        "",
        {}},
@@ -554,7 +564,7 @@ TEST(Site, KeepsTheFeedOfATeamNoLongerInTheListAndEveryFileNotItsOwn) {
   out.insert(out.find("sito/giornate.html"),
              "sito/lecco.html: 0 righe\nsito/lecco.ics: 0 righe, 1 evento cambiato\n");
   out.insert(out.find("sito/index.html"), "sito/variazioni.html: 1 variazione\n");
-  out.replace(out.find("13 file"), 7, "16 file");
+  out.replace(out.find("14 file"), 7, "17 file");
   EXPECT_EQ(r.out, out);
   const Files site = site_of(r);
   EXPECT_NE(site.at("sito/variazioni.html")
@@ -640,8 +650,9 @@ TEST(Site, KeepsItsOwnNamesForItself) {
             "sito/giornate-2.html: 1 riga\nsito/giornate-2.ics: 1 riga\n"
             "sito/index-2.html: 1 riga\nsito/index-2.ics: 1 riga\n"
             "sito/variazioni-2.html: 1 riga\nsito/variazioni-2.ics: 1 riga\n"
-            "sito/giornate.html: 1 giornata\nsito/campionato.ics: 2 righe\n"
-            "sito/index.html: 4 squadre\nsito/pubblicazione.txt: 11 file registrati\n");
+            "sito/giornate.html: 1 giornata\n"
+            "sito/classifica.html: 4 squadre\nsito/campionato.ics: 2 righe\n"
+            "sito/index.html: 4 squadre\nsito/pubblicazione.txt: 12 file registrati\n");
   EXPECT_NE(r.files.at("sito/index.html").find("<h1>Campionato 2026/27</h1>"), std::string::npos);
 }
 
@@ -838,7 +849,8 @@ TEST(Site, PublishesAWholeSeason) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("sito/citta-di-castello.html: 34 righe\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("sito/giornate.html: 34 giornate\nsito/campionato.ics: 306 righe\n"),
+  EXPECT_NE(r.out.find("sito/giornate.html: 34 giornate\nsito/classifica.html: 17 squadre\n"
+                       "sito/campionato.ics: 306 righe\n"),
             std::string::npos);
   // Cantù among the C, accents and case aside.
   const std::string& index = r.files.at("sito/index.html");

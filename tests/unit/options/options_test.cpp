@@ -163,6 +163,9 @@ TEST(Options, ShortAndLongFormsValuesAndBundles) {
 
 TEST(Options, UsageErrorsSayWhatIsWrong) {
   const std::string too_long(kTeamMax + 1, 'n');
+  const std::string kStandingsAlone =
+      "--classifica non va con -f, -s, -t, -d, -c, --sito, --campi e --campionato: scrive solo "
+      "la classifica.";
   struct Case {
     Args args;
     std::string error;
@@ -217,11 +220,39 @@ TEST(Options, UsageErrorsSayWhatIsWrong) {
       {{"--sito", "sito", "--campi", "campi.txt", "--senza-campi"},
        "--senza-campi e --campi non vanno insieme: l'una toglie l'altra."},
       {{"-t", "-fh", "--senza-indirizzo"},
-       "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
-       "pubblicazione precedente."},
+       "--senza-indirizzo, --senza-campi e --senza-penalita vanno con --sito: tolgono quanto "
+       "ricorda la pubblicazione precedente."},
       {{"-t", "-fi", "--senza-campi"},
-       "--senza-indirizzo e --senza-campi vanno con --sito: tolgono quanto ricorda la "
-       "pubblicazione precedente."},
+       "--senza-indirizzo, --senza-campi e --senza-penalita vanno con --sito: tolgono quanto "
+       "ricorda la pubblicazione precedente."},
+      {{"--classifica", "--senza-penalita"},
+       "--senza-indirizzo, --senza-campi e --senza-penalita vanno con --sito: tolgono quanto "
+       "ricorda la pubblicazione precedente."},
+      {{"--sito", "sito", "--penalita", "p.txt", "--senza-penalita"},
+       "--senza-penalita e --penalita non vanno insieme: l'una toglie l'altra."},
+      {{"--classifica", "--penalita="}, "il nome del file delle penalit\xE0 \xE8 vuoto."},
+      {{"--classifica", "--criteri", " , "},
+       "criterio sconosciuto: '' (sono scontri, dr-scontri, dr, gf)."},
+      {{"--classifica", "--criteri", ""},
+       "la lista dei criteri \xE8 vuota: sono scontri, dr-scontri, dr, gf."},
+      {{"--classifica", "--criteri", "dr,punti"},
+       "criterio sconosciuto: 'punti' (sono scontri, dr-scontri, dr, gf)."},
+      {{"--sito", "s", "--criteri", "gf, dr ,gf"}, "criterio ripetuto: 'gf'."},
+      {{"-t", "-fh", "--penalita", "p.txt"},
+       "--penalita e --criteri vanno con --classifica o con --sito."},
+      {{"-s", "Bari", "-fh", "--criteri", "dr"},
+       "--penalita e --criteri vanno con --classifica o con --sito."},
+      {{"--classifica", "-t"}, kStandingsAlone},
+      {{"--classifica", "-fh"}, kStandingsAlone},
+      {{"--classifica", "-s", "Bari"}, kStandingsAlone},
+      {{"--classifica", "-d", "c"}, kStandingsAlone},
+      {{"--classifica", "-c", "utf-8"}, kStandingsAlone},
+      {{"--classifica", "--sito", "sito"}, kStandingsAlone},
+      {{"--classifica", "--campi", "campi.txt"}, kStandingsAlone},
+      {{"--classifica", "--campionato", "Serie C"}, kStandingsAlone},
+      {{"--classifica", "--indirizzo", "https://a.it"},
+       "--indirizzo va con --sito: \xE8 dove sar\xE0 il sito."},
+      {{"--classifica=si"}, "l'opzione '--classifica' non vuole un valore."},
       {{"--sito", "sito", "--senza-campi=si"}, "l'opzione '--senza-campi' non vuole un valore."},
       // The first fault found is the one told.
       {{"-x", "-fq"}, "opzione sconosciuta: '-x'."},
@@ -315,6 +346,32 @@ TEST(Options, TheGroundsFileAsTypedAndTheLastOneGiven) {
     const Parsed p = parse(c.args);
     EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
     EXPECT_EQ(p.o.grounds, c.grounds) << testing::PrintToString(c.args);
+  }
+}
+
+// The criteria are kept in one spelling, whatever blanks were typed: the site's record compares
+// them so.
+TEST(Options, TheClassificaItsPenaltiesAndItsCriteria) {
+  const struct {
+    Args args;
+    bool standings;
+    std::string penalties, criteria;
+  } cases[] = {
+      {{"--classifica"}, true, "", ""},
+      {{"--classifica", "-l", "a.txt", "--stagione", "2026"}, true, "", ""},
+      {{"--classifica", "--penalita", "p.txt", "--penalita=q.txt"}, true, "q.txt", ""},
+      {{"--classifica", "--criteri", " dr , gf,scontri"}, true, "", "dr,gf,scontri"},
+      {{"--sito", "s", "--criteri=dr-scontri", "--penalita", "p.txt"},
+       false,
+       "p.txt",
+       "dr-scontri"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.error, "") << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.standings, c.standings) << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.penalties, c.penalties) << testing::PrintToString(c.args);
+    EXPECT_EQ(p.o.criteria, c.criteria) << testing::PrintToString(c.args);
   }
 }
 
