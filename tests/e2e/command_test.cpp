@@ -672,7 +672,8 @@ TEST(CommandLine, SpeaksTheLocalesCharacterSet) {
   }
   Outcome r = run_args(roma, {"-f", "t", "-s", "Roma", cantu}, utf8);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu + "'.\n" + usage_tail);
+  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu +
+                       "' dopo -s 'Roma': un nome con spazi va tra virgolette.\n" + usage_tail);
   // The dialogue on a pipe, in a UTF-8 locale: the bytes as they are.
   r = run_args(roma, {}, utf8, "t\nRieti\nn\n");
   EXPECT_EQ(r.status, 0);
