@@ -49,7 +49,8 @@ inline std::string run(const std::vector<std::string>& argv, const std::filesyst
 // ical.js, from tests/js's node_modules, and node to run it.
 inline bool icaljs_installed() {
   const std::filesystem::path modules =
-      std::filesystem::path(CALENDARIO_ICALJS_READER).parent_path() / "js" / "node_modules";
+      std::filesystem::path(CALENDARIO_ICALJS_READER).parent_path().parent_path() / "js" /
+      "node_modules";
   return !on_path({"node"}).empty() &&
          std::filesystem::exists(modules / "ical.js" / "package.json");
 }

@@ -9,7 +9,7 @@
 // only when its SEQUENCE is higher. Each group prints "view", then every event held, as the KDE
 // loader (kcal_load) prints them: start and end on Italy's clock (an all-day event's last day),
 // summary, description, status, revision and location.
-import ICAL from "./js/node_modules/ical.js/dist/ical.js";
+import ICAL from "../js/node_modules/ical.js/dist/ical.js";
 import { readFileSync } from "node:fs";
 
 const kStatuses = ["CONFIRMED", "CANCELLED", "TENTATIVE"];
