@@ -42,9 +42,17 @@ constexpr size_t most_events(size_t lines) {
 /// carried from it may hold: more than a list line and a league's name can make.
 constexpr size_t kMostCarriedText = 2048;
 
-/// Bytes a calendar of a list of so many lines takes at most, with these grounds (if any), its
-/// cancelled events included: so much of an earlier file is read back.
-size_t most_ical_bytes(size_t lines, const Grounds* grounds);
+/// Bytes a calendar of a list of so many lines takes at most, with these grounds (if any) and
+/// events' URLs of up to `url` bytes, its cancelled events included: so much of an earlier file is
+/// read back.
+size_t most_ical_bytes(size_t lines, const Grounds* grounds, size_t url = 0);
+
+/// A team's page on the web, by the team's name: an event's URL; empty for none.
+using IcalPages = std::function<std::string(std::string_view team)>;
+
+/// How often a subscribed calendar is to be fetched again, as RFC 7986's REFRESH-INTERVAL and
+/// the older X-PUBLISHED-TTL give it: a league publishes a few times a week.
+constexpr std::string_view kRefreshInterval = "PT6H";
 
 struct IcalCacheState;
 struct IcalContext;
@@ -82,6 +90,9 @@ struct IcalContext {
   std::string_view league;           ///< Windows-1252; empty when none was given
   const Grounds* grounds = nullptr;  ///< the games' LOCATION, when a grounds file was given
   IcalCache& cache;
+  /// A site's with an address: the pages each event's URL leads to (in a team's calendar its own
+  /// team's, in the league's the home team's), and the head's kRefreshInterval; none: neither.
+  const IcalPages* pages = nullptr;
 };
 
 /// Told each event a calendar holds on (every one but the cancelled), as reading its file back

@@ -34,12 +34,12 @@ const IcalProperty* property_of(const IcalEvent& e, std::string_view name) {
 }
 
 // Each property one the program writes, each as often as it does, none with parameters but the
-// times'.
+// times'. A site's URL is taken but never carried: the new file's is its own address's.
 bool our_properties(const IcalEvent& e) {
   constexpr std::string_view kOnce[] = {"UID",   "DTSTAMP", "DTSTART",
                                         "DTEND", "SUMMARY", "DESCRIPTION"};
-  constexpr std::string_view kAtMostOnce[] = {"SEQUENCE", "LAST-MODIFIED", "STATUS", "LOCATION",
-                                              "TRANSP"};
+  constexpr std::string_view kAtMostOnce[] = {"SEQUENCE", "LAST-MODIFIED", "STATUS",
+                                              "LOCATION", "TRANSP",        "URL"};
   std::map<std::string_view, int> seen;
   for (const IcalProperty& p : e.properties) {
     const std::string_view name = bare(p.first);

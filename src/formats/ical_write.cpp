@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::string_view kTail = "END:VCALENDAR\r\n";
+constexpr std::string_view kEventEnd = "END:VEVENT\r\n";
 // Bytes, for one allocation of most files: its head, and an event as written.
 constexpr size_t kTypicalHead = 640, kTypicalEvent = 336;
 
@@ -72,6 +74,7 @@ class Writer {
   void count_left_out(size_t at);
   void write_new_events(const std::vector<Place>& places);
   const char* text_of(size_t at, const Place& p);
+  std::string_view url_line(size_t at);
   void hand_on();
 
   const Season& season_;
@@ -85,6 +88,9 @@ class Writer {
   std::optional<Reviser> reviser_;  // when the calendar has an earlier file
   std::vector<Entry> loose_;        // this calendar's events the cache had no room for, made again
                                     // when written: a calendar's bytes are never held whole
+  const IcalPages* pages_;          // a site's: each event's URL
+  std::string own_url_;             // a team's calendar's one URL line
+  std::map<std::string, std::string, std::less<>> urls_;  // the league's, by home team
 };
 
 Writer::Writer(const IcalContext& run, const IcalCalendar& calendar, IcalCacheState& cache,
@@ -96,7 +102,12 @@ Writer::Writer(const IcalContext& run, const IcalCalendar& calendar, IcalCacheSt
       report_(report),
       cache_(cache),
       to_(to),
-      maker_(run, calendar, cache) {
+      maker_(run, calendar, cache),
+      pages_(run.pages) {
+  if (pages_ != nullptr && !calendar.every_team) {
+    const std::string url = (*pages_)(calendar.team);
+    if (!url.empty()) append_line(own_url_, "URL", url);
+  }
   if (calendar.previous != nullptr)
     reviser_.emplace(season_, *calendar.previous, maker_, cache_, stamp_, report_);
 }
@@ -223,8 +234,25 @@ void Writer::write_events() {
     if (!all[i].written) continue;
     reviser_->write_revised(out, selected_[i], *all[i].entry, text_of(selected_[i], all[i]),
                             calendar_.seen);
+    out.insert(out.size() - kEventEnd.size(), url_line(selected_[i]));
     hand_on();
   }
+}
+
+// The URL line of a line's event: its team's page, in the league's calendar its home team's (a
+// rest's, its resting team's), made once a team; empty for none. The events' bytes are shared by
+// the calendars of a run, so it is not among them but written before their END line.
+std::string_view Writer::url_line(size_t at) {
+  if (pages_ == nullptr || !calendar_.every_team) return own_url_;
+  const std::string_view home = season_.fixture(at).home;
+  auto found = urls_.find(home);
+  if (found == urls_.end()) {
+    std::string line;
+    const std::string url = (*pages_)(home);
+    if (!url.empty()) append_line(line, "URL", url);
+    found = urls_.emplace(std::string(home), std::move(line)).first;
+  }
+  return found->second;
 }
 
 // Bytes of a calendar put together before they are handed on to its file.
@@ -277,7 +305,10 @@ void Writer::write_new_events(const std::vector<Place>& places) {
   const Revision fresh{0, std::string(stamp_.view())};
   for (size_t i = 0; i < places.size(); ++i) {
     if (!places[i].written) continue;
-    to_.raw({text_of(selected_[i], places[i]), places[i].entry->size});
+    const std::string_view event(text_of(selected_[i], places[i]), places[i].entry->size);
+    to_.raw(event.substr(0, event.size() - kEventEnd.size()));
+    to_.raw(url_line(selected_[i]));
+    to_.raw(kEventEnd);
     if (calendar_.seen == nullptr) continue;
     Entry again;
     const Event e = maker_.make(selected_[i], again);
@@ -335,7 +366,7 @@ void settle_cache(IcalCacheState& c, const IcalContext& run) {
 
 }  // namespace
 
-size_t most_ical_bytes(size_t lines, const Grounds* grounds) {
+size_t most_ical_bytes(size_t lines, const Grounds* grounds, size_t url) {
   // An event's lines but its LOCATION, and a calendar's lines before its events: a UID, a title
   // and a description of names from a line shorter than kLineBuffer and a league's name, each
   // character three bytes at most, folded.
@@ -344,7 +375,7 @@ size_t most_ical_bytes(size_t lines, const Grounds* grounds) {
   if (grounds != nullptr)
     for (const Ground& g : grounds->teams()) ground = std::max(ground, g.place.size());
   const size_t location = std::max(line_bound(8, ground), line_bound(8, kMostCarriedText));
-  return kMostHead + most_events(lines) * (kMostEventBut + location);
+  return kMostHead + most_events(lines) * (kMostEventBut + location + line_bound(3, url));
 }
 
 IcalCache::IcalCache() : IcalCache(kSmallKept) {}
@@ -372,6 +403,10 @@ CalendarReport write_ical(TextWriter& to, IcalContext& run, const IcalCalendar& 
   Writer w(run, calendar, cache, report, to);
   w.out.reserve(kTypicalHead);
   w.out += cache.head;
+  if (run.pages != nullptr) {
+    append_line(w.out, "REFRESH-INTERVAL;VALUE=DURATION", kRefreshInterval);
+    append_line(w.out, "X-PUBLISHED-TTL", kRefreshInterval);
+  }
   append_calendar_name(w.out, calendar.team, run.league, run.season.first_year());
   w.out += cache.zone;
   w.write_events();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "codec/charset.hpp"
 #include "io/ascii.hpp"
@@ -37,6 +38,23 @@ const OptionDef* long_option_named(std::string_view name) {
   return find_option([name](const OptionDef& d) { return d.name == name; });
 }
 
+// An option whose value is a name or a path: a stray argument right after it is most likely the
+// rest of a name with spaces, left unquoted.
+bool takes_a_name(const OptionDef& def) {
+  constexpr std::string_view kNamed[] = {"squadra",    "lista", "cartella",
+                                         "campionato", "sito",  "campi"};
+  return std::find(std::begin(kNamed), std::end(kNamed), def.name) != std::end(kNamed);
+}
+
+// Where a path holds the quote a Windows command line leaves of a quoted folder ending in \"
+// ("C:\sito\" is C:\sito" and what follows on the line): a quote at its end or before a blank,
+// which no name of a file is likely to hold; npos for none.
+size_t slipped_quote(std::string_view path) {
+  for (size_t at = path.find('"'); at != std::string_view::npos; at = path.find('"', at + 1))
+    if (at + 1 == path.size() || path[at + 1] == ' ' || path[at + 1] == '\t') return at;
+  return std::string_view::npos;
+}
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                             [](char x, char y) { return ascii_lower(x) == y; });
@@ -52,11 +70,17 @@ class Parser {
   void fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
   }
+  // The option as typed and the name or path it was given, for a stray argument right after it.
+  struct Named {
+    std::string option, value;
+  };
   std::string shown(std::string_view typed) const { return shown_typed(typed, utf8_); }
   void argument();
   void long_option(std::string_view arg);
   void short_options(std::string_view arg);
   void apply(const OptionDef& def, std::string_view value);
+  void stray(std::string_view arg, const Named& before);
+  bool slipped(std::string_view value);
   void add_formats(std::string_view letters);
   void add_team(std::string_view value);
   void set_path(std::string_view value, std::string_view what, std::string& path,
@@ -83,6 +107,8 @@ class Parser {
   bool list_given_ = false;
   bool encoding_given_ = false;
   bool letters_[kFormatCount] = {};
+  std::string spelled_;  // the option being applied, as typed
+  Named named_;          // the last argument's, when it gave a name or a path
   std::string error_;
 };
 
@@ -98,8 +124,9 @@ std::string Parser::run() {
 
 void Parser::argument() {
   std::string_view arg = args_[next_++];
+  const Named before = std::exchange(named_, {});
   if (only_arguments_ || arg.size() < 2 || arg[0] != '-') {
-    fail(usage_text(Wrong::stray_argument, shown(arg)));
+    stray(arg, before);
   } else if (arg == "--") {
     only_arguments_ = true;
   } else if (arg[1] == '-') {
@@ -109,18 +136,24 @@ void Parser::argument() {
   }
 }
 
+// A stray argument right after a name or a path is told as the rest of it, unquoted.
+void Parser::stray(std::string_view arg, const Named& before) {
+  if (before.option.empty()) return fail(usage_text(Wrong::stray_argument, shown(arg)));
+  fail(stray_after_name_text(shown(arg), before.option, shown(before.value)));
+}
+
 void Parser::long_option(std::string_view arg) {
   size_t eq = arg.find('=');
   std::string_view name = arg.substr(2, eq == std::string_view::npos ? eq : eq - 2);
   const OptionDef* def = long_option_named(name);
   if (def == nullptr) return fail(usage_text(Wrong::unknown_option, shown(arg.substr(0, eq))));
-  std::string spelled = "--" + std::string(name);
+  spelled_ = "--" + std::string(name);
   if (eq != std::string_view::npos) {
-    if (!def->value) return fail(usage_text(Wrong::takes_no_value, shown(spelled)));
+    if (!def->value) return fail(usage_text(Wrong::takes_no_value, shown(spelled_)));
     return apply(*def, arg.substr(eq + 1));
   }
   if (!def->value) return apply(*def, {});
-  if (next_ == args_.size()) return fail(usage_text(Wrong::needs_value, shown(spelled)));
+  if (next_ == args_.size()) return fail(usage_text(Wrong::needs_value, shown(spelled_)));
   apply(*def, args_[next_++]);
 }
 
@@ -128,8 +161,9 @@ void Parser::long_option(std::string_view arg) {
 void Parser::short_options(std::string_view arg) {
   for (size_t i = 1; i < arg.size(); ++i) {
     const OptionDef* def = short_option(arg[i]);
+    spelled_ = std::string("-") + arg[i];
     if (def == nullptr) {
-      fail(usage_text(Wrong::unknown_option, shown(std::string("-") + arg[i])));
+      fail(usage_text(Wrong::unknown_option, shown(spelled_)));
       continue;
     }
     if (!def->value) {
@@ -137,13 +171,13 @@ void Parser::short_options(std::string_view arg) {
       continue;
     }
     if (i + 1 < arg.size()) return apply(*def, arg.substr(i + 1));
-    if (next_ == args_.size())
-      return fail(usage_text(Wrong::needs_value, shown(std::string("-") + arg[i])));
+    if (next_ == args_.size()) return fail(usage_text(Wrong::needs_value, shown(spelled_)));
     return apply(*def, args_[next_++]);
   }
 }
 
 void Parser::apply(const OptionDef& def, std::string_view value) {
+  if (takes_a_name(def)) named_ = {spelled_, std::string(value)};
   if (def.name == "formato") return add_formats(value);
   if (def.name == "squadra") return add_team(value);
   if (def.name == "tutte") o_.all_teams = true;
@@ -205,6 +239,7 @@ void Parser::add_team(std::string_view value) {
 void Parser::set_path(std::string_view value, std::string_view what, std::string& path,
                       std::string& shown) {
   if (value.empty()) return fail(usage_text(Wrong::empty_path, what));
+  if (slipped(value)) return;
   path = std::string(value);
   shown = shown_typed(value, utf8_);
 }
@@ -244,8 +279,17 @@ void Parser::set_league(std::string_view value) {
 
 void Parser::set_site(std::string_view value) {
   if (value.empty()) return fail(usage_text(Wrong::empty_site));
+  if (slipped(value)) return;
   o_.site = std::string(value);
   o_.site_shown = shown(value);
+}
+
+// A path that holds a Windows command line's slipped quote is refused, the folder meant told.
+bool Parser::slipped(std::string_view value) {
+  const size_t quote = slipped_quote(value);
+  if (quote == std::string_view::npos) return false;
+  fail(quoted_folder_text(spelled_, shown(value), shown(value.substr(0, quote))));
+  return true;
 }
 
 // The first character of an address that a URL must not hold unescaped, whole (a UTF-8 one's
@@ -264,9 +308,12 @@ std::string_view unescaped_in_url(std::string_view address, bool utf8) {
   return address.substr(at, end - at);
 }
 
-// The address goes into the pages' links as it is: printable ASCII a URL may hold unquoted.
+// The address goes into the pages' links as it is: printable ASCII a URL may hold unquoted. Blanks
+// and quotes before its scheme (a script's quoting gone astray) are the characters told.
 void Parser::set_address(std::string_view value) {
-  const bool web = value.substr(0, 8) == "https://" || value.substr(0, 7) == "http://";
+  const std::string_view scheme =
+      value.substr(std::min(value.find_first_not_of(" \t\"'"), value.size()));
+  const bool web = scheme.substr(0, 8) == "https://" || scheme.substr(0, 7) == "http://";
   if (!web) return fail(usage_text(Wrong::bad_address, shown(value)));
   const std::string_view unescaped = unescaped_in_url(value, utf8_);
   if (!unescaped.empty())
@@ -281,6 +328,7 @@ void Parser::set_address(std::string_view value) {
 // The last one given counts, as for the list.
 void Parser::set_grounds(std::string_view value) {
   if (value.empty()) return fail(usage_text(Wrong::empty_grounds));
+  if (slipped(value)) return;
   o_.grounds = std::string(value);
   o_.grounds_shown = shown_typed(value, utf8_);
 }

@@ -236,6 +236,24 @@ std::string address_character_text(char c, std::string_view character, std::stri
          std::string(address) + "'.";
 }
 
+std::string stray_after_name_text(std::string_view stray, std::string_view option,
+                                  std::string_view value) {
+  return "argomento inatteso: '" + std::string(stray) + "' dopo " + std::string(option) + " '" +
+         std::string(value) + "': un nome con spazi va tra virgolette.";
+}
+
+// A drive's root quoted ("C:\\") keeps its backslash only doubled: it is told unquoted.
+std::string quoted_folder_text(std::string_view option, std::string_view value,
+                               std::string_view meant) {
+  std::string text = "il nome dopo " + std::string(option) + " contiene una virgoletta: '" +
+                     std::string(value) +
+                     "'; su Windows una cartella tra virgolette non finisce con \\\"";
+  const bool drive = meant.size() == 2 && meant[1] == ':';
+  if (drive) return text + " (scrivi " + std::string(meant) + "\\).";
+  if (!meant.empty()) return text + " (scrivi \"" + std::string(meant) + "\").";
+  return text + ".";
+}
+
 std::string usage_text(Wrong what, std::string_view shown) {
   const std::string_view plain = plain_usage_text(what);
   return plain.empty() ? shown_usage_text(what, shown) : std::string(plain);

@@ -95,6 +95,18 @@ std::string usage_text(Wrong what, std::string_view shown = {});
 /// its first byte, character it as shown_typed shows it, address the whole address so shown.
 std::string address_character_text(char c, std::string_view character, std::string_view address);
 
+/// The sentence of a stray argument right after the value of an option that takes a name or a
+/// path, most likely the rest of a name with spaces left unquoted: each as shown_typed shows it,
+/// the option as it was typed ("-s", "--campionato").
+std::string stray_after_name_text(std::string_view stray, std::string_view option,
+                                  std::string_view value);
+
+/// The sentence of a path that holds the quote a Windows command line leaves in it when a quoted
+/// folder ends with \" ("C:\sito\"): the option as typed, its value and the folder meant (the
+/// value up to that quote), each as shown_typed shows it.
+std::string quoted_folder_text(std::string_view option, std::string_view value,
+                               std::string_view meant);
+
 /// Writes a usage error, the sentence after the program's name and then kTryHelp, and flushes it.
 void tell_usage_error(TextWriter& err, std::string_view sentence);
 

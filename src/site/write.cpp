@@ -23,14 +23,33 @@ size_t shown_rounds(const Season& season) {
   return rounds.size();
 }
 
+// The longest URL of a team's page the site's calendars hold, now or in the earlier publication,
+// whose address may have been longer.
+size_t longest_page_url(const Site& site, const Continuity& c) {
+  size_t address = site.address.size(), slug = 0;
+  if (c.earlier != nullptr) address = std::max(address, c.earlier->address.size());
+  if (address == 0) return 0;
+  for (const SiteTeam& t : site.teams) slug = std::max(slug, t.slug.size());
+  for (const RecordTeam& t : c.teams) slug = std::max(slug, t.slug.size());
+  return address + slug + std::string_view(".html").size();
+}
+
 // Bytes of an earlier calendar of the site read back: as many as the program writes for its list.
-size_t most_ical_bytes(const Site& site) {
-  return most_ical_bytes(site.season.packed().size(), site.grounds);
+size_t most_ical_bytes(const Site& site, const Continuity& c) {
+  return most_ical_bytes(site.season.packed().size(), site.grounds, longest_page_url(site, c));
 }
 
 // An earlier calendar, read unless it is of another season.
 EarlierIcs earlier_ics(const Site& site, const Continuity& c, const std::string& path) {
-  return c.new_season ? EarlierIcs{} : read_earlier_ics(path, most_ical_bytes(site));
+  return c.new_season ? EarlierIcs{} : read_earlier_ics(path, most_ical_bytes(site, c));
+}
+
+// A team's page at the site's address, each of its events' URL in the calendars; none for a name
+// that is no team's of the site.
+std::string team_page_url(const Site& site, std::string_view team) {
+  const auto found = std::find_if(site.teams.begin(), site.teams.end(),
+                                  [team](const SiteTeam& t) { return t.name == team; });
+  return found != site.teams.end() ? site.address + found->slug + ".html" : std::string();
 }
 
 // A team's earlier calendar at path: its own, or for a team just renamed, whose slug is new,
@@ -155,7 +174,9 @@ struct CalendarOf {
 bool calendar_file(Site& site, SiteWriting& w, size_t at, const CalendarOf& of, const IcalRun& run,
                    const EarlierIcs& earlier, CalendarReport& report,
                    const IcalEventSeen* seen = nullptr) {
-  IcalContext ical{site.season, run.now, site.league_given, site.grounds, site.events};
+  const IcalPages pages = [&site](std::string_view team) { return team_page_url(site, team); };
+  IcalContext ical{site.season,  run.now,     site.league_given,
+                   site.grounds, site.events, site.address.empty() ? nullptr : &pages};
   const IcalCalendar calendar{of.name, of.lines, earlier.own_file(), of.every_team, seen};
   const bool written =
       write_file(w, at, [&](TextWriter& out) { report = write_ical(out, ical, calendar); });

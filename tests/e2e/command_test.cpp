@@ -672,7 +672,8 @@ TEST(CommandLine, SpeaksTheLocalesCharacterSet) {
   }
   Outcome r = run_args(roma, {"-f", "t", "-s", "Roma", cantu}, utf8);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu + "'.\n" + usage_tail);
+  EXPECT_EQ(r.err, "calendario: argomento inatteso: '" + cantu +
+                       "' dopo -s 'Roma': un nome con spazi va tra virgolette.\n" + usage_tail);
   // The dialogue on a pipe, in a UTF-8 locale: the bytes as they are.
   r = run_args(roma, {}, utf8, "t\nRieti\nn\n");
   EXPECT_EQ(r.status, 0);
@@ -702,6 +703,16 @@ std::vector<Usage> usages() {
       {"an_empty_list_name", {"-f", "t", "-s", "Roma", "-l", ""}, "lista"},
       {"an_empty_folder_name", {"-f", "t", "-s", "Roma", "--cartella="}, "cartella"},
       {"a_stray_argument", {"-f", "t", "-s", "Roma", "Lazio"}, "Lazio"},
+      {"a_league_with_spaces_unquoted",
+       {"-f", "i", "-s", "Roma", "--campionato", "Serie", "C", "Girone", "A"},
+       "argomento inatteso: 'C' dopo --campionato 'Serie': un nome con spazi va tra virgolette."},
+      {"a_team_with_spaces_unquoted",
+       {"-f", "t", "-s", "Roma", "Nord"},
+       "'Nord' dopo -s 'Roma': un nome con spazi va tra virgolette."},
+      {"a_quoted_folder_ending_in_a_backslash",
+       {"-f", "t", "-s", "Roma", "-d", "C:\\calendari\" -c utf-8"},
+       "il nome dopo -d contiene una virgoletta: 'C:\\calendari\" -c utf-8'; su Windows una "
+       "cartella tra virgolette non finisce con \\\" (scrivi \"C:\\calendari\")."},
       {"an_unknown_encoding", {"-f", "t", "-s", "Roma", "-c", "latin1"}, "latin1"},
       {"an_empty_league", {"-f", "i", "-s", "Roma", "--campionato", " "}, "campionato"},
       {"an_address_dropped_and_given",

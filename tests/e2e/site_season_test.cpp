@@ -94,7 +94,11 @@ const std::map<std::string, Check> kChecks = {
        EXPECT_TRUE(was.count(game->first));  // the UID kept
        EXPECT_EQ(value(game->second, "DTSTART;TZID=Europe/Rome"), "20260927T203000");
        EXPECT_EQ(value(game->second, "SEQUENCE"), "1");
-       EXPECT_EQ(events(now.at("sito/como.ics")).at(game->first), game->second);
+       // The same event in both teams' calendars, each leading to its own team's page.
+       const std::string como = events(now.at("sito/como.ics")).at(game->first);
+       EXPECT_EQ(value(game->second, "URL"), "https://lega.example.org/c/cantu.html");
+       EXPECT_EQ(value(como, "URL"), "https://lega.example.org/c/como.html");
+       EXPECT_EQ(replaced(como, "/c/como.html", "/c/cantu.html"), game->second);
        const std::string mark = "<span class=\"nota\">spostata: era sab 26/09/2026 18:30</span>";
        for (const char* page : {"sito/cantu.html", "sito/como.html", "sito/giornate.html"})
          EXPECT_TRUE(has(row_with(now.at(page), "Cant", "Como"), mark)) << page;
@@ -134,15 +138,26 @@ const std::map<std::string, Check> kChecks = {
              << page;
      }},
     {"AddressReplaced",
-     [](const Files&, const Files& now) {
+     [](const Files& before, const Files& now) {
        EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"),
                        "\r\nindirizzo\thttps://lega.example.org/serie-c/\r\ncampi\tcampi.txt\r\n"));
+       // Each event leads to the page at its new address; no game changed, so no SEQUENCE,
+       // DTSTAMP or LAST-MODIFIED either.
+       for (const std::string& name : calendars(before))
+         EXPECT_EQ(now.at(name), replaced(before.at(name), "URL:https://lega.example.org/c/",
+                                          "URL:https://lega.example.org/serie-c/"))
+             << name;
      }},
     {"SettingsDropped",
      [](const Files&, const Files& now) {
        EXPECT_TRUE(has(now.at("sito/pubblicazione.txt"), "\r\nindirizzo\t\r\ncampi\t\r\n"));
-       for (const std::string& name : calendars(now))
+       // Without an address no event leads to a page, and no feed asks to be polled.
+       for (const std::string& name : calendars(now)) {
          EXPECT_FALSE(has(now.at(name), "LOCATION:")) << name;
+         EXPECT_FALSE(has(now.at(name), "\r\nURL:")) << name;
+         EXPECT_FALSE(has(now.at(name), "REFRESH-INTERVAL")) << name;
+         EXPECT_FALSE(has(now.at(name), "X-PUBLISHED-TTL")) << name;
+       }
        EXPECT_FALSE(has(now.at("sito/index.html"), "lega.example.org"));
        EXPECT_TRUE(has(row_with(now.at("sito/como.html"), "Como", "Varese"),
                        "<span class=\"nota\">luogo cambiato</span>"));

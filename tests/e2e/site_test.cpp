@@ -76,6 +76,39 @@ Files site_of(const Outcome& r) {
   return site;
 }
 
+// A site's calendars with an address are polled every six hours: the two lines after the scale.
+constexpr std::string_view kScale = "CALSCALE:GREGORIAN\r\n";
+constexpr std::string_view kPolling =
+    "REFRESH-INTERVAL;VALUE=DURATION:PT6H\r\nX-PUBLISHED-TTL:PT6H\r\n";
+
+// A team's calendar of a site at kSiteArgs' address (sito/cantu.ics) without what the address
+// adds, which it checks: the polling hint in the head, and its team's page as the URL of each
+// event but a cancelled one, just before its end. What is left is what -t -f i writes.
+std::string without_address(const std::string& name, std::string ics) {
+  const std::string url = "URL:https://lega.example.org/serie-c/" +
+                          name.substr(5, name.size() - 9) + ".html\r\nEND:VEVENT\r\n";
+  const size_t head = ics.find(std::string(kScale) + std::string(kPolling));
+  EXPECT_NE(head, std::string::npos) << name;
+  if (head != std::string::npos) ics.erase(head + kScale.size(), kPolling.size());
+  EXPECT_EQ(ics.find("REFRESH-INTERVAL"), std::string::npos) << name;
+  for (size_t at = ics.find("BEGIN:VEVENT"); at != std::string::npos;
+       at = ics.find("BEGIN:VEVENT", at + 1)) {
+    const size_t end = ics.find("END:VEVENT\r\n", at);
+    const bool cancelled = ics.substr(at, end - at).find("STATUS:CANCELLED") != std::string::npos;
+    const size_t link = ics.find("URL:", at);
+    if (cancelled) {
+      EXPECT_TRUE(link == std::string::npos || link > end) << name << ics.substr(at, end - at);
+      continue;
+    }
+    const size_t kept = url.size() - 12;  // the END line stays
+    const bool linked =
+        link != std::string::npos && link + kept == end && ics.compare(link, url.size(), url) == 0;
+    EXPECT_TRUE(linked) << name << ics.substr(at, end - at);
+    if (linked) ics.erase(link, kept);
+  }
+  return ics;
+}
+
 // What -t -f i writes for the list in a folder of its own, its files named as the site's are.
 Files team_calendars(const Files& before, const std::string& list,
                      std::string_view epoch = kDecember18) {
@@ -119,7 +152,8 @@ TEST(Site, WritesEveryPageAndCalendarOfTheLeague) {
   // The teams' calendars are those of -t -f i; the league's holds every game and rest of them.
   Files calendars = team_calendars({}, kLeague);
   EXPECT_EQ(calendars.size(), 5u);
-  for (const auto& [name, bytes] : calendars) EXPECT_EQ(site.at(name), bytes) << name;
+  for (const auto& [name, bytes] : calendars)
+    EXPECT_EQ(without_address(name, site.at(name)), bytes) << name;
   const std::string& league = site.at("sito/campionato.ics");
   for (const auto& [name, bytes] : calendars) {
     for (size_t at = bytes.find("\r\nUID:"); at != std::string::npos;
@@ -258,7 +292,7 @@ TEST(Site, ShowsAMovedAndASwappedGameAgainstThePublicationItReplaces) {
     EXPECT_EQ(bytes.find("campo invertito") != std::string::npos, swapped || listed) << name;
   }
   for (const auto& [name, bytes] : team_calendars(before, revised(kLeague), kSeptember25))
-    EXPECT_EQ(site.at(name), bytes) << name;
+    EXPECT_EQ(without_address(name, site.at(name)), bytes) << name;
 }
 
 // A game both moved and swapped: each team's page tells both changes, one after the other.
@@ -333,7 +367,8 @@ TEST(Site, NamesEachGamesGroundWithALinkToItsMap) {
   size_t located = 0;
   for (const auto& [name, bytes] : cal.files) {
     if (name.rfind("cal/calendario-", 0) != 0) continue;
-    EXPECT_EQ(site.at("sito/" + name.substr(15)), bytes) << name;
+    const std::string ics = "sito/" + name.substr(15);
+    EXPECT_EQ(without_address(ics, site.at(ics)), bytes) << name;
     for (size_t at = bytes.find("\r\nLOCATION:"); at != std::string::npos;
          at = bytes.find("\r\nLOCATION:", at + 1))
       ++located;

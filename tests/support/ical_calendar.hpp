@@ -13,12 +13,13 @@
 #include "io/text.hpp"
 
 /// What a calendar knows besides the list: the league's name, the file it replaces, where each
-/// team plays at home and whether it is the league's.
+/// team plays at home, whether it is the league's and a site's pages its events lead to.
 struct Publication {
   std::string_view league;
   const IcalFile* previous = nullptr;
   const Grounds* grounds = nullptr;
   bool every_team = false;
+  const IcalPages* pages = nullptr;
 };
 
 /// The calendar write_ical writes, as the bytes of its file; with a cache of its own unless one
@@ -28,8 +29,12 @@ inline std::string ical_calendar(std::string_view team, const Season& season,
                                  CalendarReport& report, const Publication& publication = {},
                                  IcalCache* cache = nullptr) {
   IcalCache own;
-  IcalContext run{season, now, publication.league, publication.grounds,
-                  cache != nullptr ? *cache : own};
+  IcalContext run{season,
+                  now,
+                  publication.league,
+                  publication.grounds,
+                  cache != nullptr ? *cache : own,
+                  publication.pages};
   std::string bytes;
   StringSink sink(bytes);
   TextWriter to(sink, LineEnds::crlf);

@@ -550,7 +550,11 @@ TEST(Ical, AnEarlierEventInAnyFormButTheProgramsCountsAsNew) {
       {"a SUMMARY twice", "SUMMARY:A - B\r\n", "SUMMARY:A - B\r\nSUMMARY:A - B\r\n"},
       {"a parameter on the UID", "UID:", "UID;X-A=1:"},
       {"a property the program never writes", "SUMMARY:A - B\r\n",
-       "SUMMARY:A - B\r\nURL:http://x\r\n"},
+       "SUMMARY:A - B\r\nCLASS:PUBLIC\r\n"},
+      {"a URL twice", "SUMMARY:A - B\r\n",
+       "SUMMARY:A - B\r\nURL:https://a.it/a.html\r\nURL:https://a.it/a.html\r\n"},
+      {"a URL with a parameter", "SUMMARY:A - B\r\n",
+       "SUMMARY:A - B\r\nURL;VALUE=URI:https://a.it/a.html\r\n"},
       {"a SUMMARY longer than a list makes", "SUMMARY:A - B", long_summary},
   };
   const Lines moved = {"1 Sab 03/10 18:00 A - B\n", kTwoGames[1], kTwoGames[2]};
@@ -736,6 +740,119 @@ TEST(Ical, AResultComingAsTheLeagueIsRenamedKeepsTheEarlierUid) {
   EXPECT_EQ(values_of(again, "SEQUENCE"), std::vector<std::string>(3, "1"));
   EXPECT_EQ(values_of(again, "SUMMARY")[0], "A - B 2-1");
   EXPECT_EQ(report.changed, 3u);
+}
+
+// A site's pages: each team's at an address, none for D.
+const IcalPages kPages = [](std::string_view team) {
+  return team == "D" ? std::string()
+                     : "https://lega.example.org/serie-c/" + std::string(team) + ".html";
+};
+
+// The calendar with each of its events' END line after the URL given for it, in order, and the
+// polling hint after the scale: what a site's address adds to a calendar's bytes.
+std::string with_pages(std::string ics, const std::vector<std::string>& urls) {
+  const std::string scale = "CALSCALE:GREGORIAN\r\n";
+  ics.insert(ics.find(scale) + scale.size(),
+             "REFRESH-INTERVAL;VALUE=DURATION:PT6H\r\nX-PUBLISHED-TTL:PT6H\r\n");
+  size_t at = 0;
+  for (const std::string& url : urls) {
+    at = ics.find("END:VEVENT\r\n", at);
+    EXPECT_NE(at, std::string::npos) << url;
+    if (at == std::string::npos) break;
+    const std::string line = url.empty() ? "" : "URL:" + url + "\r\n";
+    ics.insert(at, line);
+    at += line.size() + 1;
+  }
+  EXPECT_EQ(ics.find("END:VEVENT\r\n", at), std::string::npos) << "more events than URLs";
+  return ics;
+}
+
+// A site's calendar leads each event to a team's page: a team's to its own, whichever side it
+// plays, the league's to the home team's (a rest's to the team resting); a team without a page
+// gets no URL. The head asks to be polled every six hours. Nothing else differs, in any order
+// of the calendars sharing a cache.
+TEST(Ical, ASitesCalendarLeadsEachEventToItsTeamsPage) {
+  const Lines lines = {"1 Sab 03/10 15:00 A - B\n", "3 Dom 18/10 15:00 C - A\n",
+                       "Giornata 3 Riposa D\n", "4 Dom 25/10 15:00 D - A\n"};
+  const Season season(lines, 2026);
+  const std::string page = "https://lega.example.org/serie-c/";
+  CalendarReport report;
+  Publication league{"Serie C"}, league_paged{"Serie C"}, paged{"Serie C"};
+  league.every_team = league_paged.every_team = true;
+  league_paged.pages = paged.pages = &kPages;
+  IcalCache cache;
+  const std::string all =
+      ical_calendar("Tutte", season, {0, 1, 2, 3}, 0, report, league_paged, &cache);
+  const std::string a = ical_calendar("A", season, {0, 1, 3}, 0, report, paged, &cache);
+  const std::string d = ical_calendar("D", season, {2, 3}, 0, report, paged, &cache);
+  EXPECT_EQ(a, with_pages(ical_calendar("A", season, {0, 1, 3}, 0, report, {"Serie C"}),
+                          {page + "A.html", page + "A.html", page + "A.html"}));
+  EXPECT_EQ(d, with_pages(ical_calendar("D", season, {2, 3}, 0, report, {"Serie C"}), {"", ""}));
+  EXPECT_EQ(all, with_pages(ical_calendar("Tutte", season, {0, 1, 2, 3}, 0, report, league),
+                            {page + "A.html", page + "C.html", "", ""}));
+  EXPECT_EQ(ical_calendar("A", season, {0, 1, 3}, 0, report, paged), a);
+}
+
+// A URL past a line's 75 octets is folded, and read back whole.
+TEST(Ical, ALongPagesAddressIsFoldedAndReadBackWhole) {
+  const std::string url = "https://lega.example.org/" + std::string(120, 'x') + "/A.html";
+  const IcalPages pages = [&url](std::string_view) { return url; };
+  Publication paged;
+  paged.pages = &pages;
+  CalendarReport report;
+  const std::string ics =
+      ical_calendar("A", Season(kTwoGames, 2026), {0, 1}, kDecember18, report, paged);
+  for (size_t at = 0, end; (end = ics.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, kLineOctets) << ics.substr(at, end - at);
+  IcalFile back;
+  ASSERT_TRUE(read_ical(ics, back));
+  for (const IcalEvent* e : back.in_order()) {
+    const auto link = std::find_if(e->properties.begin(), e->properties.end(),
+                                   [](const IcalProperty& p) { return p.first == "URL"; });
+    ASSERT_NE(link, e->properties.end());
+    EXPECT_EQ(link->second, url);
+  }
+}
+
+// An event's URL is where to read more of the game, not the game: an address given, changed or
+// dropped revises no event (SEQUENCE, DTSTAMP and LAST-MODIFIED kept, no event counted as
+// changed), and a game gone is cancelled without one.
+TEST(Ical, AnAddressGivenChangedOrDroppedRevisesNoEvent) {
+  const IcalPages moved = [](std::string_view team) {
+    return "https://example.org/c/" + std::string(team) + ".html";
+  };
+  const auto publish = [](const std::string& before, const Lines& lines, const IcalPages* pages,
+                          CalendarReport& report) {
+    IcalFile file;
+    EXPECT_TRUE(before.empty() || read_ical(before, file));
+    Publication p;
+    p.previous = before.empty() ? nullptr : &file;
+    p.pages = pages;
+    std::vector<size_t> all(lines.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return ical_calendar("A", Season(lines, 2026), all, kDecember18 + 86400, report, p);
+  };
+  CalendarReport report;
+  const std::string plain = first_of_a();
+  const std::string given = publish(plain, kTwoGames, &kPages, report);
+  EXPECT_EQ(report.changed, 0u);
+  EXPECT_EQ(values_of(given, "URL"),
+            std::vector<std::string>(3, "https://lega.example.org/serie-c/A.html"));
+  const std::string changed = publish(given, kTwoGames, &moved, report);
+  EXPECT_EQ(report.changed, 0u);
+  EXPECT_EQ(values_of(changed, "URL"), std::vector<std::string>(3, "https://example.org/c/A.html"));
+  const std::string dropped = publish(changed, kTwoGames, nullptr, report);
+  EXPECT_EQ(report.changed, 0u);
+  EXPECT_EQ(dropped, plain);
+  for (const std::string* ics : {&given, &changed}) EXPECT_EQ(revisions(*ics), revisions(plain));
+  // A - B gone: cancelled, raised once, with no URL; the others kept as they were.
+  const std::string gone = publish(changed, {kTwoGames[1], kTwoGames[2]}, &kPages, report);
+  EXPECT_EQ(report.changed, 1u);
+  EXPECT_EQ(revisions(gone), (std::vector<std::string>{"C - A 0 20261218T000000Z CONFIRMED",
+                                                       "Riposo 0 20261218T000000Z CONFIRMED",
+                                                       "A - B 1 20261219T000000Z CANCELLED"}));
+  EXPECT_EQ(values_of(gone, "URL"),
+            std::vector<std::string>(2, "https://lega.example.org/serie-c/A.html"));
 }
 
 // The program reads back the largest calendar it writes: the league's of 51,000 lines, over the

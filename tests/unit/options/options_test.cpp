@@ -286,7 +286,11 @@ TEST(Options, TheSitesAddressRefusesWhatAUrlMustEscape) {
       {"https://a.it/\xE0", false, holds + "il carattere '\xE0'" + cannot + "'https://a.it/\xE0'."},
       {"https://a.it/lega?x=1", true,
        holds + "il carattere '?'" + cannot + "'https://a.it/lega?x=1'."},
+      {" https://a.it/lega", true, holds + "uno spazio" + cannot + "' https://a.it/lega'."},
+      {"\"https://a.it/lega\"", true,
+       holds + "il carattere '\"'" + cannot + "'\"https://a.it/lega\"'."},
       {"ftp://a.it/la lega", true, url + ", non 'ftp://a.it/la lega'."},
+      {" ftp://a.it", true, url + ", non ' ftp://a.it'."},
       {"https:///x", true, url + ", non 'https:///x'."},
       {"https://a.it/serie-c", true, ""},
       {"http://a.it:8080/%C3%A0~_.!$&()*+,;=:@[]", true, ""},
@@ -303,6 +307,70 @@ TEST(Options, TheSitesAddressRefusesWhatAUrlMustEscape) {
     EXPECT_EQ(parse({"--sito", "sito", "--indirizzo", address}, false).error,
               holds + "il carattere '" + c + "'" + cannot + "'" + address + "'.")
         << c;
+  }
+}
+
+// A name with spaces left unquoted leaves its rest as stray arguments: the first one is told with
+// the option and the name before it. Other strays are told bare.
+TEST(Options, AStrayArgumentAfterANameHintsAtQuotes) {
+  const std::string hint = "': un nome con spazi va tra virgolette.";
+  const struct {
+    Args args;
+    std::string error;
+  } cases[] = {
+      {{"--sito", "sito", "--campionato", "Serie", "C", "Girone", "A"},
+       "argomento inatteso: 'C' dopo --campionato 'Serie" + hint},
+      {{"-t", "-fi", "--campionato=Serie", "C"},
+       "argomento inatteso: 'C' dopo --campionato 'Serie" + hint},
+      {{"-fh", "-s", "Bari", "Nord"}, "argomento inatteso: 'Nord' dopo -s 'Bari" + hint},
+      {{"-fh", "-tsBari", "Nord"}, "argomento inatteso: 'Nord' dopo -s 'Bari" + hint},
+      {{"--sito", "C:\\le", "partite"}, "argomento inatteso: 'partite' dopo --sito 'C:\\le" + hint},
+      {{"-t", "-fh", "-d", "le", "partite"}, "argomento inatteso: 'partite' dopo -d 'le" + hint},
+      {{"-t", "-fh", "--lista", "la", "lista.txt"},
+       "argomento inatteso: 'lista.txt' dopo --lista 'la" + hint},
+      {{"-t", "-fi", "--campi", "i", "campi.txt"},
+       "argomento inatteso: 'campi.txt' dopo --campi 'i" + hint},
+      {{"-fh", "-s", "Cant\xC3\xB9", "Nord"},
+       "argomento inatteso: 'Nord' dopo -s 'Cant\xF9" + hint},
+      // After a value that is no name, after an option of none or after "--": no hint.
+      {{"-t", "-f", "h", "x"}, "argomento inatteso: 'x'."},
+      {{"-f", "h", "-t", "Nord"}, "argomento inatteso: 'Nord'."},
+      {{"-fh", "-s", "Bari", "--", "Nord"}, "argomento inatteso: 'Nord'."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parse(c.args, true).error, c.error) << testing::PrintToString(c.args);
+}
+
+// A .bat line's quoted folder ending in \" keeps the quote, and Windows' command line takes what
+// follows into the same argument: a path with a quote at its end or before a blank is refused,
+// the folder meant told. A quote elsewhere is a name's own.
+TEST(Options, AQuotedFolderEndingInABackslashIsToldOnWindows) {
+  const std::string slip = "; su Windows una cartella tra virgolette non finisce con \\\"";
+  const struct {
+    std::u16string line;
+    std::string error;
+  } cases[] = {
+      {u"c --sito \"C:\\sito\\\"", "il nome dopo --sito contiene una virgoletta: 'C:\\sito\"'" +
+                                       slip + " (scrivi \"C:\\sito\")."},
+      {u"c --sito \"C:\\le partite\\\" --campionato \"Serie C\"",
+       "il nome dopo --sito contiene una virgoletta: 'C:\\le partite\" --campionato Serie'" + slip +
+           " (scrivi \"C:\\le partite\")."},
+      {u"c -t -fh -d \"C:\\out\\\" -s Bari",
+       "il nome dopo -d contiene una virgoletta: 'C:\\out\" -s Bari'" + slip +
+           " (scrivi \"C:\\out\")."},
+      {u"c -t -fh --lista=\"C:\\dati\\\"",
+       "il nome dopo --lista contiene una virgoletta: 'C:\\dati\"'" + slip +
+           " (scrivi \"C:\\dati\")."},
+      {u"c --sito sito --campi \"D:\\\"",
+       "il nome dopo --campi contiene una virgoletta: 'D:\"'" + slip + " (scrivi D:\\)."},
+      {u"c --sito \\\"", "il nome dopo --sito contiene una virgoletta: '\"'" + slip + "."},
+      {u"c --sito \"C:\\sito\"", ""},
+      {u"c --sito \"C:\\sito\\\\\"", ""},
+      {u"c --sito a\\\"b", ""},
+  };
+  for (const auto& c : cases) {
+    const Args args = split_command_line(c.line);
+    EXPECT_EQ(parse(args, true).error, c.error) << testing::PrintToString(args);
   }
 }
 
