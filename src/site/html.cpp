@@ -21,12 +21,19 @@ constexpr std::string_view kSharedStyles =
     "a{color:#0645ad}\r\n"
     "nav ul{list-style:none;padding:0;margin:.5rem 0;display:flex;flex-wrap:wrap;gap:.4rem "
     "1.2rem}\r\n"
+    "nav li{white-space:nowrap}\r\n"
     ".nota{color:#8b0000;font-weight:bold}\r\n"
+    ".segno{font-style:italic}\r\n"
+    ".lettore{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+    "white-space:nowrap}\r\n"
     "p.data{color:#444;margin:.2rem 0 1rem}\r\n"
+    ".stampa{display:none}\r\n"
     "@media print{\r\n"
-    "@page{size:A4;margin:12mm}\r\n"
+    "@page{size:A4;margin:12mm 12mm 16mm}\r\n"
     "body{font:9pt/1.25 sans-serif;color:#000;background:#fff;padding:0;max-width:none}\r\n"
     "nav,.schermo{display:none}\r\n"
+    ".stampa{display:block;position:fixed;left:0;right:0;bottom:-10mm;margin:0;font-size:8pt;"
+    "overflow-wrap:anywhere}\r\n"
     "a{color:#000;text-decoration:none}\r\n"
     "h1{font-size:14pt;margin:0 0 2mm}\r\n"
     ".nota{color:#000}\r\n"
@@ -54,6 +61,10 @@ const std::string_view kTableStyles =
     "th,td{border:1px solid #999;padding:.25rem .5rem;text-align:left;vertical-align:top}\r\n"
     "th{background:#e8e8e8}\r\n"
     "tbody tr:nth-child(even){background:#f4f4f4}\r\n"
+    "td{width:1%;white-space:nowrap}\r\n"
+    "td.partita,td.campo{width:auto;white-space:normal}\r\n"
+    "tr.giocata td{color:#555}\r\n"
+    "tbody tr.prossima{background:#fff3c4;font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){\r\n"
     "table,tbody,tr,td,caption{display:block}\r\n"
     "thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}\r\n"
@@ -200,6 +211,29 @@ void open_page(std::string& out, const PageHead& head) {
 
 void close_page(std::string& out) {
   out += "</body>\r\n</html>\r\n";
+}
+
+void append_site_nav(std::string& out, const SiteLinks& links, std::string_view self) {
+  out += "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
+  const auto item = [&out, self](std::string_view file, std::string_view text) {
+    if (file != self) append_link_item(out, file, text);
+  };
+  item("index.html", "Tutte le squadre");
+  item("giornate.html", "Tutte le giornate");
+  if (links.standings) item("classifica.html", "La classifica");
+  if (links.changes) item("variazioni.html", "Le variazioni");
+  item("campionato.ics", "Il calendario del campionato (.ics)");
+  out += "</ul>\r\n</nav>\r\n";
+}
+
+void append_print_foot(std::string& out, Date published, std::string_view address) {
+  out += "<p class=\"stampa\">Pubblicato il ";
+  append_day(out, published);
+  if (!address.empty()) {
+    out += " \xC2\xB7 la pagina aggiornata: ";  // a middle dot
+    append_escaped(out, address);
+  }
+  out += "</p>\r\n";
 }
 
 void append_link_item(std::string& out, std::string_view href, std::string_view text) {

@@ -10,8 +10,8 @@
 #include "io/folder.hpp"
 #include "run/messages.hpp"
 #include "run/site_request.hpp"
-#include "site/record.hpp"
 #include "site/files.hpp"
+#include "site/record.hpp"
 
 /// The bytes of a file, up to cap of them; 0, or the errno of why it could not be read
 /// (ENOENT: there is none; EINVAL: the name holds no file, a FIFO or a device).
