@@ -99,7 +99,7 @@ struct SiteLinks {
 /// as its navigation: the one place they are made, so that every page links the same ones.
 void append_site_nav(std::string& out, const SiteLinks& links, std::string_view self);
 
-/// What every printed sheet of a page carries at its foot: the day the page was published and,
-/// when the site's address is known, the page's own (`address` its whole URL, or empty). Hidden
-/// on a screen.
-void append_print_foot(std::string& out, Date published, std::string_view address);
+/// The styles that print at the foot of every sheet of a page the day it was published and, when
+/// the site's address is known, the page's own (`address` its whole URL, Windows-1252, or empty):
+/// a sheet pinned on a noticeboard leads back to the page kept up to date.
+std::string sheet_styles(Date published, std::string_view address);

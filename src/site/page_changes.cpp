@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kChangesStyles =
     "td:nth-child(4){width:auto;white-space:normal}\r\n"
     "@media screen and (max-width:40rem){td:nth-child(5)::before{content:\"prima \"}"
-    "td:nth-child(6)::before{content:\"ora \"}td:nth-child(5),td:nth-child(6){display:block}}"
+    "td:nth-child(6)::before{content:\"ora \"}}"
     "\r\n";
 
 std::string when(const DateTime& t) {
@@ -121,7 +121,8 @@ std::string changes_page(const Site& site) {
   const std::string title =
       site.league + ' ' + season_name(site.season.first_year()) + ": le variazioni";
   std::string out;
-  open_page(out, {title, std::string(kTableStyles) + std::string(kChangesStyles)});
+  open_page(out, {title, std::string(kTableStyles) + std::string(kChangesStyles) +
+                             sheet_styles(site.published, page_address(site, "variazioni.html"))});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
@@ -143,8 +144,6 @@ std::string changes_page(const Site& site) {
       "<th scope=\"col\">Prima</th><th scope=\"col\">Dopo</th></tr></thead>\r\n<tbody>\r\n";
   for (const Notice& notice : site.notices) notice_row(out, notice);
   out += "</tbody>\r\n</table>\r\n</main>\r\n";
-  append_print_foot(out, site.published,
-                    site.address.empty() ? "" : site.address + "variazioni.html");
   close_page(out);
   return out;
 }

@@ -11,7 +11,7 @@ std::string departed_page(const Site& site, std::string_view name) {
   append_escaped(league, site.league + ' ' + season_name(site.season.first_year()));
   const std::string title = std::string(name) + ": non pi\xF9 nel campionato";
   std::string out;
-  open_page(out, {title, {}});
+  open_page(out, {title, sheet_styles(site.published, "")});
   out += "<header>\r\n<h1>" + team + "</h1>\r\n<p class=\"data\">Pubblicato il " +
          day_text(site.published) + "</p>\r\n</header>\r\n<main>\r\n<p>" + team +
          " non \xC3\xA8 pi\xC3\xB9 nell'elenco delle partite di " + league +

@@ -73,7 +73,8 @@ std::string index_page(const Site& site) {
   const std::string title = site.league + ' ' + season_name(site.season.first_year());
   std::string out;
   out.reserve(4096 + 160 * site.teams.size());
-  open_page(out, {title, kIndexStyles});
+  open_page(out, {title, std::string(kIndexStyles) +
+                             sheet_styles(site.published, page_address(site, "index.html"))});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   append_pieces(
@@ -87,7 +88,6 @@ std::string index_page(const Site& site) {
   out += "</ul>\r\n";
   league_calendar(out, site);
   out += "</main>\r\n";
-  append_print_foot(out, site.published, site.address.empty() ? "" : site.address + "index.html");
   close_page(out);
   return out;
 }

@@ -188,6 +188,7 @@ void write_rounds_page(TextWriter& to, const Site& site) {
   out.reserve(8192);
   std::string styles = std::string(kTableStyles) + std::string(kRoundsStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
+  styles += sheet_styles(site.published, page_address(site, "giornate.html"));
   open_page(out, {title, styles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
@@ -198,8 +199,6 @@ void write_rounds_page(TextWriter& to, const Site& site) {
   round_links(out, site, lines);
   sections(out, site, lines, to);
   out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n</main>\r\n";
-  append_print_foot(out, site.published,
-                    site.address.empty() ? "" : site.address + "giornate.html");
   close_page(out);
   to.raw(out);
 }

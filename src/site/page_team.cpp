@@ -15,9 +15,8 @@ namespace {
 constexpr std::string_view kTeamStyles =
     "strong{font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
-// The next games large, on a phone the first thing under the heading; the ground under home or
-// away on a screen, a long address wrapped; on paper beside it in small type, casa or trasferta
-// in the body's, the game on one line, so that a season's rows still fit one sheet.
+// The next games large, on a phone the first thing under the heading; on paper left to the
+// table's mark, so that a season's rows still fit one sheet.
 constexpr std::string_view kComingStyles =
     "section.programma ul{list-style:none;padding:0;margin:0}\r\n"
     "section.programma li{font-size:1.25rem;margin:0 0 .6rem}\r\n"
@@ -25,12 +24,14 @@ constexpr std::string_view kComingStyles =
     "section.programma .quando,section.programma .dove{display:block;font-size:1rem;"
     "font-weight:normal}\r\n"
     "ul.calendario{padding-left:1.2rem}\r\n"
-    "@media print{section.programma li,section.programma li:first-child{font-size:11pt}"
-    "section.programma .quando,section.programma .dove{display:inline;font-size:9pt}}\r\n";
+    "@media print{section.programma,ul.calendario{display:none}}\r\n";
+// The ground under home or away on a screen, a long address wrapped, beside it on a phone; on
+// paper beside it in small type taking the room the game leaves, the game on one line.
 constexpr std::string_view kGroundStyles =
     "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
-    "@media print{a.luogo{display:inline;font-size:7pt;line-height:1.15}"
-    "td.partita{white-space:nowrap}}\r\n";
+    "@media screen and (max-width:40rem){td.campo{display:block}a.luogo{display:inline}}\r\n"
+    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15;width:99%}"
+    "td.partita{white-space:nowrap;width:1%}}\r\n";
 
 // The subscriptions to the calendar when the site's address is known: they follow every later
 // publication.
@@ -200,7 +201,11 @@ TeamPageText team_page_text(const Site& site) {
   const size_t name_at = head.find(kTitle) + kTitle.size();
   TeamPageText t;
   t.open = head.substr(0, name_at);
-  t.titled = head.substr(name_at) + "<header>\r\n<h1>";
+  // Each page's sheets end with its own address, in the styles' last rule.
+  constexpr std::string_view kStylesEnd = "</style>";
+  const size_t styles_end = head.find(kStylesEnd);
+  t.titled = head.substr(name_at, styles_end - name_at);
+  t.styled = head.substr(styles_end) + "<header>\r\n<h1>";
   append_escaped(t.headed, after_name);
   t.headed += "</h1>\r\n</header>\r\n";
   // The calendar to add once: append_link_item's item around the team's slug.
@@ -215,6 +220,7 @@ TeamPageText team_page_text(const Site& site) {
       "</tr></thead>\r\n<tbody>\r\n";
   t.close = "</tbody>\r\n</table>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
             "</p>\r\n</main>\r\n";
+  close_page(t.close);
   return t;
 }
 
@@ -224,7 +230,9 @@ std::string team_page(const Site& site, const SiteTeam& team) {
   const Upcoming up = site.schedule.upcoming(games, site.published);
   std::string out;
   out.reserve(4096 + 400 * team.lines.size());
-  append_pieces(out, {t.open, team.escaped, t.titled, team.escaped, t.headed});
+  append_pieces(out, {t.open, team.escaped, t.titled});
+  out += sheet_styles(site.published, page_address(site, team.slug + ".html"));
+  append_pieces(out, {t.styled, team.escaped, t.headed});
   append_site_nav(out, site_links(site), "");
   out += "<main>\r\n";
   coming(out, site, team, games, up);
@@ -235,8 +243,5 @@ std::string team_page(const Site& site, const SiteTeam& team) {
   append_pieces(out, {t.linked, team.escaped, t.captioned});
   rows(out, site, team, games, up.next);
   out += t.close;
-  append_print_foot(out, site.published,
-                    site.address.empty() ? "" : site.address + team.slug + ".html");
-  close_page(out);
   return out;
 }

@@ -123,7 +123,7 @@ void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, cons
 
 // A rest's whole row on its team's page after its <tr>, with the days of its round.
 void put_rest_row(Pen& pen, int round, std::string_view days) {
-  pen << "<td class=\"giornata\">" << round << "</td><td>" << days
+  pen << "<td class=\"giornata\">" << round << "</td><td class=\"giorni\">" << days
       << "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
 }
 
@@ -230,6 +230,10 @@ Site make_site(const League& league, const SiteRequest& request, std::vector<Sit
   site.events = IcalCache(league.event_budget);  // as in the command line's runs
   line_texts(site, named);
   return site;
+}
+
+std::string page_address(const Site& site, std::string_view file) {
+  return site.address.empty() ? std::string() : site.address + std::string(file);
 }
 
 SiteLinks site_links(const Site& site) {

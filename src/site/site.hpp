@@ -38,13 +38,14 @@ struct SiteTeam {
 /// rows.
 struct TeamPageText {
   std::string open;       ///< up to the name in the title
-  std::string titled;     ///< from the title's name to the heading's
+  std::string titled;     ///< from the title's name to the end of the shared styles
+  std::string styled;     ///< from the page's own styles to the heading's name
   std::string headed;     ///< from the heading's name to the links
   std::string calendar;   ///< from the next games to the slug of the calendar's link
   std::string added;      ///< from that slug to the subscriptions
   std::string linked;     ///< from the subscriptions to the table caption's name
   std::string captioned;  ///< from the caption's name to the first row
-  std::string close;      ///< after the rows, up to the printed sheets' foot
+  std::string close;      ///< after the rows
 };
 
 /// No team of the site.
@@ -104,6 +105,9 @@ std::string_view cells(const Site& site, const LineText& text);
 
 /// The lines of a page in round order, each round's in list order.
 std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
+
+/// A page's whole address, file its name; empty without the site's.
+std::string page_address(const Site& site, std::string_view file);
 
 /// The league's pages this site has, for every page's links.
 SiteLinks site_links(const Site& site);

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Publications, SitePages,
 TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   USE_TOOL("apt-get install default-jre-headless", !on_path({"java"}).empty());
   USE_TOOL("apt-get install chromium", missing_package(Consumer::chromium).empty());
-  USE_TOOL("apt-get install poppler-utils", !on_path({"pdfinfo"}).empty());
+  USE_TOOL("apt-get install poppler-utils",
+           !on_path({"pdfinfo"}).empty() && !on_path({"pdftotext"}).empty());
   USE_TOOL(std::string("apt-get install nodejs, then ") + kNpm,
            !on_path({"node"}).empty() && npm_has("vnu-jar") && npm_has("axe-core") &&
                npm_has("puppeteer-core"));
@@ -170,9 +171,10 @@ TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
     ASSERT_NE(p.fourth.at("sito/giornate.html").find(mark), std::string::npos) << mark;
   const Checked& c = GetParam();
   const fs::path folder = lay_out(s / c.name, p.*c.site);
-  const std::string report = run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(),
-                                          "--address", kAddress, "--pdf", "citta-di-castello.html"},
-                                         s.path());
+  const std::string report =
+      run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
+                   "citta-di-castello.html", "--print", "giornate.html", "--print", "index.html"},
+                  s.path());
   EXPECT_EQ(report, "ok: " + std::to_string(c.pages) + " pages\n") << c.name;
 }
 
