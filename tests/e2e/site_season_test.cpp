@@ -60,7 +60,7 @@ std::string rows_of(const std::string& page) {
 
 // The lines of a team page or giornate.html that hold a game of both names, with their notes.
 std::string row_with(const std::string& page, const std::string& home, const std::string& away) {
-  for (size_t at = page.find("<tr>"); at != std::string::npos; at = page.find("<tr>", at + 1)) {
+  for (size_t at = page.find("<tr"); at != std::string::npos; at = page.find("<tr", at + 1)) {
     const std::string row = page.substr(at, page.find("</tr>", at) - at);
     if (has(row, home) && has(row, away)) return row;
   }
