@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "codec/charset.hpp"
@@ -21,12 +22,18 @@ constexpr std::string_view kSharedStyles =
     "a{color:#0645ad}\r\n"
     "nav ul{list-style:none;padding:0;margin:.5rem 0;display:flex;flex-wrap:wrap;gap:.4rem "
     "1.2rem}\r\n"
+    "nav li{white-space:nowrap}\r\n"
     ".nota{color:#8b0000;font-weight:bold}\r\n"
+    ".segno{font-style:italic}\r\n"
+    ".lettore{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+    "white-space:nowrap}\r\n"
     "p.data{color:#444;margin:.2rem 0 1rem}\r\n"
+
     "@media print{\r\n"
     "@page{size:A4;margin:12mm}\r\n"
     "body{font:9pt/1.25 sans-serif;color:#000;background:#fff;padding:0;max-width:none}\r\n"
     "nav,.schermo{display:none}\r\n"
+
     "a{color:#000;text-decoration:none}\r\n"
     "h1{font-size:14pt;margin:0 0 2mm}\r\n"
     ".nota{color:#000}\r\n"
@@ -54,11 +61,16 @@ const std::string_view kTableStyles =
     "th,td{border:1px solid #999;padding:.25rem .5rem;text-align:left;vertical-align:top}\r\n"
     "th{background:#e8e8e8}\r\n"
     "tbody tr:nth-child(even){background:#f4f4f4}\r\n"
+    "td{width:1%;white-space:nowrap}\r\n"
+    "td.partita,td.campo{width:auto}\r\n"
+    "td.partita,td.campo,td.giorni{white-space:normal}\r\n"
+    "tr.giocata td{color:#555}\r\n"
+    "tbody tr.prossima{background:#fff3c4;font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){\r\n"
     "table,tbody,tr,td,caption{display:block}\r\n"
     "thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}\r\n"
     "tr{border-top:1px solid #999;padding:.4rem 0}\r\n"
-    "td{display:inline;border:0;padding:0 .6rem 0 0}\r\n"
+    "td{display:inline;border:0;padding:0 .6rem 0 0;white-space:normal}\r\n"
     "td:empty{display:none}\r\n"
     "td.partita{display:block;padding:.1rem 0}\r\n"
     "}\r\n"
@@ -200,6 +212,49 @@ void open_page(std::string& out, const PageHead& head) {
 
 void close_page(std::string& out) {
   out += "</body>\r\n</html>\r\n";
+}
+
+void append_site_nav(std::string& out, const SiteLinks& links, std::string_view self) {
+  out += "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
+  const auto item = [&out, self](std::string_view file, std::string_view text) {
+    if (file != self) append_link_item(out, file, text);
+  };
+  item("index.html", "Tutte le squadre");
+  item("giornate.html", "Tutte le giornate");
+  if (links.standings) item("classifica.html", "La classifica");
+  if (links.changes) item("variazioni.html", "Le variazioni");
+  item("campionato.ics", "Il calendario del campionato (.ics)");
+  out += "</ul>\r\n</nav>\r\n";
+}
+
+namespace {
+
+// Windows-1252 text inside a CSS string in a page's <style>: what could end the string or the
+// element, and every byte beyond ASCII, as its character's escape.
+void append_css_text(std::string& out, std::string_view text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&') {
+      out += c;
+    } else if (from_cp1252(b) >= 0x20) {
+      char hex[12];
+      const int n = std::snprintf(hex, sizeof hex, "\\%X ", static_cast<unsigned>(from_cp1252(b)));
+      out.append(hex, static_cast<size_t>(n));
+    }
+  }
+}
+
+}  // namespace
+
+std::string sheet_styles(Date published, std::string_view address) {
+  std::string out = "@media print{@page{@bottom-left{font:8pt sans-serif;content:\"Pubblicato il ";
+  append_day(out, published);
+  if (!address.empty()) {
+    out += " \\B7  ";  // a middle dot
+    append_css_text(out, address);
+  }
+  out += "\"}}}\r\n";
+  return out;
 }
 
 void append_link_item(std::string& out, std::string_view href, std::string_view text) {

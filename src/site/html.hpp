@@ -87,3 +87,19 @@ void close_page(std::string& out);
 
 /// The styles of the pages whose tables become blocks of lines on a phone.
 extern const std::string_view kTableStyles;
+
+/// Which of the league's pages a site has besides its index and rounds, for the links every
+/// page carries.
+struct SiteLinks {
+  bool changes = false;    ///< variazioni.html
+  bool standings = false;  ///< classifica.html
+};
+
+/// The page's links to the league's pages (but `self`, a file name) and the league's calendar,
+/// as its navigation: the one place they are made, so that every page links the same ones.
+void append_site_nav(std::string& out, const SiteLinks& links, std::string_view self);
+
+/// The styles that print at the foot of every sheet of a page the day it was published and, when
+/// the site's address is known, the page's own (`address` its whole URL, Windows-1252, or empty):
+/// a sheet pinned on a noticeboard leads back to the page kept up to date.
+std::string sheet_styles(Date published, std::string_view address);

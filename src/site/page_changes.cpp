@@ -7,6 +7,14 @@
 
 namespace {
 
+// Where a phone hides the headers, the days before and after (the fifth and sixth columns) say
+// which they are; the change (the fourth) wraps beside the days, which do not.
+constexpr std::string_view kChangesStyles =
+    "td:nth-child(4){width:auto;white-space:normal}\r\n"
+    "@media screen and (max-width:40rem){td:nth-child(5)::before{content:\"prima \"}"
+    "td:nth-child(6)::before{content:\"ora \"}}"
+    "\r\n";
+
 std::string when(const DateTime& t) {
   return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
 }
@@ -128,16 +136,15 @@ std::string changes_page(const Site& site) {
   const std::string title =
       site.league + ' ' + season_name(site.season.first_year()) + ": le variazioni";
   std::string out;
-  open_page(out, {title, kTableStyles});
+  open_page(out, {title, std::string(kTableStyles) + std::string(kChangesStyles) +
+                             sheet_styles(site.published, page_address(site, "variazioni.html"))});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   out += "</h1>\r\n<p class=\"data\">Pubblicato il " + day_text(site.published) +
          ": le partite cambiate e non ancora giocate, le ultime variazioni "
-         "per prime.</p>\r\n</header>\r\n"
-         "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
-         "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n"
-         "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
+         "per prime.</p>\r\n</header>\r\n";
+  append_site_nav(out, site_links(site), "variazioni.html");
+  out += "<main>\r\n";
   for (const auto& [before, now] : site.renames) {
     out += "<p class=\"nota\">";
     append_escaped(out, before);

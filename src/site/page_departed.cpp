@@ -11,15 +11,12 @@ std::string departed_page(const Site& site, std::string_view name) {
   append_escaped(league, site.league + ' ' + season_name(site.season.first_year()));
   const std::string title = std::string(name) + ": non pi\xF9 nel campionato";
   std::string out;
-  open_page(out, {title, {}});
+  open_page(out, {title, sheet_styles(site.published, "")});
   out += "<header>\r\n<h1>" + team + "</h1>\r\n<p class=\"data\">Pubblicato il " +
          day_text(site.published) + "</p>\r\n</header>\r\n<main>\r\n<p>" + team +
          " non \xC3\xA8 pi\xC3\xB9 nell'elenco delle partite di " + league +
-         ": il suo calendario ha ogni partita annullata.</p>\r\n</main>\r\n"
-         "<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
-         "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-         "<li><a href=\"giornate.html\">Tutte le giornate</a></li>\r\n"
-         "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n";
+         ": il suo calendario ha ogni partita annullata.</p>\r\n</main>\r\n";
+  append_site_nav(out, site_links(site), "");
   close_page(out);
   return out;
 }

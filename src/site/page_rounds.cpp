@@ -1,7 +1,12 @@
-// Every round of the league: its days, its games with their times, and who rests.
+// Every round of the league, linked from the page's top: its days, its games in time order with
+// their results, and who rests.
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "league/season.hpp"
 #include "site/html.hpp"
@@ -9,24 +14,30 @@
 
 namespace {
 
-constexpr std::string_view kRoundsStyles = "h2 span{font-weight:normal}\r\n";
+// The rounds' links on one line each wrapping; on paper no round split across two sheets.
+constexpr std::string_view kRoundsStyles =
+    "h2 span{font-weight:normal}\r\n"
+    "nav.giornate ul{gap:.3rem .9rem}\r\n"
+    "nav.giornate a[aria-current]{font-weight:bold}\r\n"
+    "@media print{section{break-inside:avoid}h2{margin:3mm 0 1mm;font-size:11pt}}\r\n";
 // The ground on its own line under the game, a long address wrapped.
 constexpr std::string_view kGroundStyles = "a.luogo{display:block;overflow-wrap:anywhere}\r\n";
 
-// A row's markup besides its cells, names and ground.
-constexpr size_t kGameRowRoom = 32;
+// A row's markup besides its cells, names, result and ground.
+constexpr size_t kGameRowRoom = 48;
 
 void game_row(StringRoom& room, const Site& site, size_t line) {
   const LineText& text = site.texts[line];
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
-  const std::string_view cells_text = cells(site, text);
+  const std::string_view open = row_open(text, false), cells_text = cells(site, text);
   std::string mark;
+  append_result(mark, site, line, MarkSide::league);
   if (const std::vector<const Notice*>* marks = marks_of(site, line))
     append_marks(mark, *marks, MarkSide::league);
   Pen pen = room.room(kGameRowRoom + cells_text.size() + h.linked.size() + a.linked.size() +
                       h.ground.size() + mark.size());
-  pen << "<tr>" << cells_text << h.linked << " - " << a.linked << h.ground << mark
+  pen << open << cells_text << h.linked << " - " << a.linked << mark << h.ground
       << "</td></tr>\r\n";
   room.wrote(pen);
 }
@@ -87,15 +98,14 @@ void games_table(std::string& out, const Site& site, int number, const size_t* b
                       "<tbody>\r\n"});
   {
     StringRoom room(out);
-    for (const size_t* line = begin; line != end; ++line) {
-      if (site.season.packed()[*line].kind == Fixture::match) game_row(room, site, *line);
-    }
+    for (const ScheduledGame& g : site.schedule.in_order(std::vector<size_t>(begin, end)))
+      game_row(room, site, g.line);
   }
   removed_rows(out, site, number);
   out += "</tbody>\r\n</table>\r\n";
 }
 
-// A round's lines in list order: its games in a table, its removed games after them, then who
+// A round's games in date and time order in a table, its removed games after them, then who
 // rests.
 void round_section(std::string& out, const Site& site, int number, const size_t* begin,
                    const size_t* end) {
@@ -123,14 +133,20 @@ size_t removed_sections(std::string& out, const Site& site, size_t next, int rou
   return next;
 }
 
-// Every game and rest, round by round, each round handed to `to` once made: the page is the
-// site's largest but the league's calendar, and is never held whole.
-void sections(std::string& out, const Site& site, TextWriter& to) {
+// The lines of the rounds' page, by round.
+std::vector<size_t> shown_lines(const Site& site) {
   std::vector<size_t> lines;
   const std::vector<PackedFixture>& packed = site.season.packed();
   for (size_t i = 0; i < packed.size(); ++i)
     if (packed[i].kind != Fixture::other) lines.push_back(i);
-  lines = by_round(site.season, std::move(lines));
+  return by_round(site.season, std::move(lines));
+}
+
+// Every game and rest, round by round, each round handed to `to` once made: the page is the
+// site's largest but the league's calendar, and is never held whole.
+void sections(std::string& out, const Site& site, const std::vector<size_t>& lines,
+              TextWriter& to) {
+  const std::vector<PackedFixture>& packed = site.season.packed();
   size_t removed = 0;
   for (size_t b = 0, e = 0; b < lines.size(); b = e) {
     const int round = packed[lines[b]].round;
@@ -144,6 +160,25 @@ void sections(std::string& out, const Site& site, TextWriter& to) {
   removed_sections(out, site, removed, INT_MAX);
 }
 
+// A link to every round's heading, the next one marked: the page is long.
+void round_links(std::string& out, const Site& site, const std::vector<size_t>& lines) {
+  std::set<int> rounds;
+  for (size_t line : lines) rounds.insert(site.season.packed()[line].round);
+  for (const Notice* n : site.removed) rounds.insert(n->change.round);
+  const std::optional<NextRound> next = site.schedule.next_round(site.published);
+  out += "<nav class=\"giornate\" aria-label=\"Le giornate\">\r\n<ul>\r\n";
+  for (int round : rounds) {
+    const std::string n = std::to_string(round);
+    if (next && next->round == round) {
+      append_pieces(out, {"<li><a href=\"#g", n, "\" aria-current=\"true\">Giornata ", n,
+                          " (la prossima)</a></li>\r\n"});
+    } else {
+      append_pieces(out, {"<li><a href=\"#g", n, "\">", n, "</a></li>\r\n"});
+    }
+  }
+  out += "</ul>\r\n</nav>\r\n";
+}
+
 }  // namespace
 
 void write_rounds_page(TextWriter& to, const Site& site) {
@@ -153,15 +188,17 @@ void write_rounds_page(TextWriter& to, const Site& site) {
   out.reserve(8192);
   std::string styles = std::string(kTableStyles) + std::string(kRoundsStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
+  styles += sheet_styles(site.published, page_address(site, "giornate.html"));
   open_page(out, {title, styles});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
-  out +=
-      "</h1>\r\n</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n"
-      "<li><a href=\"index.html\">Tutte le squadre</a></li>\r\n"
-      "<li><a href=\"classifica.html\">La classifica</a></li>\r\n</ul>\r\n</nav>\r\n<main>\r\n";
-  sections(out, site, to);
-  out += "</main>\r\n";
+  out += "</h1>\r\n</header>\r\n";
+  append_site_nav(out, site_links(site), "giornate.html");
+  const std::vector<size_t> lines = shown_lines(site);
+  out += "<main>\r\n";
+  round_links(out, site, lines);
+  sections(out, site, lines, to);
+  out += "<p class=\"data\">Pubblicato il " + day_text(site.published) + "</p>\r\n</main>\r\n";
   close_page(out);
   to.raw(out);
 }

@@ -113,15 +113,15 @@ std::string standings_page(const StandingsPage& page) {
   const std::string title = season + ": la classifica";
   std::string out;
   out.reserve(4096 + 400 * page.table.rows.size());
-  open_page(out, {title, kStandingsStyles});
+  open_page(out,
+            {title, std::string(kStandingsStyles) + sheet_styles(page.published, page.address)});
   out += "<header>\r\n<h1>";
   append_escaped(out, title);
   append_pieces(
       out, {"</h1>\r\n<p class=\"data\">Pubblicato il ", day_text(page.published), "</p>\r\n"});
-  out += "</header>\r\n<nav aria-label=\"Il campionato\">\r\n<ul>\r\n";
-  append_link_item(out, "index.html", "Tutte le squadre");
-  append_link_item(out, "giornate.html", "Tutte le giornate");
-  out += "</ul>\r\n</nav>\r\n<main>\r\n<table>\r\n<caption>Classifica di ";
+  out += "</header>\r\n";
+  append_site_nav(out, page.links, kStandingsFile);
+  out += "<main>\r\n<table>\r\n<caption>Classifica di ";
   append_escaped(out, season);
   append_counted(out, page.table);
   out += "</caption>\r\n";

@@ -1,6 +1,9 @@
-// A team's page: its games and rests, round by round, and where to get its calendar.
+// A team's page: its next games, its games and rests in date order, and where to get its
+// calendar.
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "io/ascii.hpp"
 #include "league/season.hpp"
@@ -12,12 +15,23 @@ namespace {
 constexpr std::string_view kTeamStyles =
     "strong{font-weight:bold}\r\n"
     "@media screen and (max-width:40rem){td.giornata::before{content:\"Giornata \"}}\r\n";
-// The ground under home or away on a screen, a long address wrapped; on paper beside it in small
-// type, the game on one line, so that a season's rows still fit one sheet.
+// The next games large, on a phone the first thing under the heading; on paper left to the
+// table's mark, so that a season's rows still fit one sheet.
+constexpr std::string_view kComingStyles =
+    "section.programma ul{list-style:none;padding:0;margin:0}\r\n"
+    "section.programma li{font-size:1.25rem;margin:0 0 .6rem}\r\n"
+    "section.programma li:first-child{font-size:1.5rem;font-weight:bold}\r\n"
+    "section.programma .quando,section.programma .dove{display:block;font-size:1rem;"
+    "font-weight:normal}\r\n"
+    "ul.calendario{padding-left:1.2rem}\r\n"
+    "@media print{section.programma,ul.calendario{display:none}}\r\n";
+// The ground under home or away on a screen, a long address wrapped, beside it on a phone; on
+// paper beside it in small type taking the room the game leaves, the game on one line.
 constexpr std::string_view kGroundStyles =
     "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
-    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15}"
-    "td.partita{white-space:nowrap}}\r\n";
+    "@media screen and (max-width:40rem){td.campo{display:block}a.luogo{display:inline}}\r\n"
+    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15;width:99%}"
+    "td.partita{white-space:nowrap;width:1%}}\r\n";
 
 // The subscriptions to the calendar when the site's address is known: they follow every later
 // publication.
@@ -45,32 +59,30 @@ constexpr std::string_view kRowEnds[2][2] = {
     {"</td><td>trasferta</td></tr>\r\n", "</td><td class=\"campo\">trasferta</td></tr>\r\n"},
     {"</td><td>casa</td></tr>\r\n", "</td><td class=\"campo\">casa</td></tr>\r\n"}};
 
-// A game's row: the team's own name in bold, and the home team's ground.
-void game_row(StringRoom& room, const Site& site, const LineText& text, bool home,
-              std::string_view mark) {
+// A game's row: the team's own name in bold, its result, and the home team's ground.
+void game_row(StringRoom& room, const Site& site, size_t line, bool home, bool next) {
+  const LineText& text = site.texts[line];
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
-  const std::string_view lead_text = lead(site, text);
+  std::string note;
+  append_result(note, site, line, home ? MarkSide::home : MarkSide::away);
+  if (next) note += " <span class=\"segno\">la prossima</span>";
+  note += mark_of(site, line, home);
+  const std::string_view open = row_open(text, next), lead_text = lead(site, text);
   const std::string_view first = home ? h.strong : h.escaped, second = home ? a.escaped : a.strong,
                          end = !h.ground.empty() ? (home ? h.home_end : h.away_end)
                                                  : kRowEnds[home][site.grounds != nullptr];
-  Pen pen =
-      room.room(lead_text.size() + first.size() + 3 + second.size() + mark.size() + end.size());
-  pen << lead_text << first << " - " << second << mark << end;
+  Pen pen = room.room(open.size() + lead_text.size() + first.size() + 3 + second.size() +
+                      note.size() + end.size());
+  pen << open << lead_text << first << " - " << second << note << end;
   room.wrote(pen);
 }
 
-// A game's or a rest's row of the team's page.
-void game_or_rest_row(StringRoom& room, const Site& site, size_t line, uint32_t self) {
-  const LineText& text = site.texts[line];
-  if (site.season.packed()[line].kind == Fixture::rest) {
-    const std::string_view row = lead(site, text);
-    Pen pen = room.room(row.size());
-    room.wrote(pen << row);
-  } else {
-    const bool home = text.home == self;
-    game_row(room, site, text, home, mark_of(site, line, home));
-  }
+// A rest's row of the team's page.
+void rest_row(StringRoom& room, const Site& site, size_t line) {
+  const std::string_view row = lead(site, site.texts[line]);
+  Pen pen = room.room(4 + row.size());
+  room.wrote(pen << "<tr>" << row);
 }
 
 // A removed game's row, marked, while its day has not passed: the team's own name in bold.
@@ -105,28 +117,83 @@ size_t removed_rows(StringRoom& room, const Site& site, const SiteTeam& team, si
   return next;
 }
 
-// Every game and rest of the team, round by round, its removed games after their round's.
-void rows(std::string& out, const Site& site, const SiteTeam& team) {
+// The rests and removed games of the team's page still to be written, by round.
+struct RoundRows {
+  std::vector<size_t> rests;  // the team's rest lines, by round
+  size_t rest = 0, removed = 0;
+};
+
+// The rests and removed games of the rounds before `round`.
+void rows_before(StringRoom& room, const Site& site, const SiteTeam& team, RoundRows& left,
+                 int round) {
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  for (; left.rest < left.rests.size() && packed[left.rests[left.rest]].round < round; ++left.rest)
+    rest_row(room, site, left.rests[left.rest]);
+  if (!site.removed.empty()) left.removed = removed_rows(room, site, team, left.removed, round);
+}
+
+// Every game of the team in date and time order, the next one marked; each rest and removed
+// game before the first game in its place of a later round.
+void rows(std::string& out, const Site& site, const SiteTeam& team,
+          const std::vector<ScheduledGame>& games, size_t next) {
   const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
+  const std::vector<PackedFixture>& packed = site.season.packed();
+  RoundRows left;
+  for (size_t line : by_round(site.season, team.lines))
+    if (packed[line].kind == Fixture::rest) left.rests.push_back(line);
   StringRoom room(out);
-  size_t removed = 0;
-  for (size_t line : by_round(site.season, team.lines)) {
-    if (!site.removed.empty())
-      removed = removed_rows(room, site, team, removed, site.season.packed()[line].round);
-    game_or_rest_row(room, site, line, self);
+  for (size_t i = 0; i < games.size(); ++i) {
+    const size_t line = games[i].line;
+    if (games[i].placement == Placement::in_place)
+      rows_before(room, site, team, left, packed[line].round);
+    game_row(room, site, line, site.texts[line].home == self, i == next);
   }
-  removed_rows(room, site, team, removed, INT_MAX);
+  rows_before(room, site, team, left, INT_MAX);
+}
+
+// One of the next games, large: when, who, which round and where.
+void coming_item(std::string& out, const Site& site, const ScheduledGame& g, uint32_t self) {
+  const PackedFixture& f = site.season.packed()[g.line];
+  const LineText& text = site.texts[g.line];
+  const SiteTeam& h = site.teams[text.home];
+  const SiteTeam& a = site.teams[text.away];
+  const bool home = text.home == self;
+  out += "<li><span class=\"quando\">";
+  append_day(out, g.date());
+  out += ' ';
+  append_time(out, f.hour, f.minute);
+  append_pieces(out, {"</span> ", home ? h.strong : h.escaped, " - ", home ? a.escaped : a.strong,
+                      " <span class=\"dove\">Giornata ", std::to_string(f.round),
+                      home ? ", in casa" : ", in trasferta", h.ground, "</span></li>\r\n"});
+}
+
+// The team's next game and the one after, first on its page.
+void coming(std::string& out, const Site& site, const SiteTeam& team,
+            const std::vector<ScheduledGame>& games, const Upcoming& up) {
+  out +=
+      "<section class=\"programma\" aria-labelledby=\"programma\">\r\n"
+      "<h2 id=\"programma\">In programma</h2>\r\n";
+  if (up.next == Upcoming::npos) {
+    out += "<p>Nessuna partita in programma.</p>\r\n</section>\r\n";
+    return;
+  }
+  const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
+  out += "<ul>\r\n";
+  coming_item(out, site, games[up.next], self);
+  if (up.after != Upcoming::npos) coming_item(out, site, games[up.after], self);
+  out += "</ul>\r\n</section>\r\n";
 }
 
 }  // namespace
 
-// The parts of the page around the team's own are made once: only the name, the slug and the
-// rows differ from page to page.
+// The parts of the page around the team's own are made once: only the name, the slug, the next
+// games and the rows differ from page to page.
 TeamPageText team_page_text(const Site& site) {
   // The title is the team's name followed by this.
   const std::string after_name =
       " \xB7 " + site.league + ' ' + season_name(site.season.first_year());
-  std::string styles = std::string(kTableStyles) + std::string(kTeamStyles);
+  std::string styles =
+      std::string(kTableStyles) + std::string(kTeamStyles) + std::string(kComingStyles);
   if (site.grounds != nullptr) styles += kGroundStyles;
   std::string head;
   open_page(head, {after_name, styles});
@@ -134,16 +201,19 @@ TeamPageText team_page_text(const Site& site) {
   const size_t name_at = head.find(kTitle) + kTitle.size();
   TeamPageText t;
   t.open = head.substr(0, name_at);
-  t.titled = head.substr(name_at) + "<header>\r\n<h1>";
+  // Each page's sheets end with its own address, in the styles' last rule.
+  constexpr std::string_view kStylesEnd = "</style>";
+  const size_t styles_end = head.find(kStylesEnd);
+  t.titled = head.substr(name_at, styles_end - name_at);
+  t.styled = head.substr(styles_end) + "<header>\r\n<h1>";
   append_escaped(t.headed, after_name);
+  t.headed += "</h1>\r\n</header>\r\n";
   // The calendar to add once: append_link_item's item around the team's slug.
-  t.headed +=
-      "</h1>\r\n</header>\r\n<nav aria-label=\"Calendario e squadre\">\r\n<ul>\r\n<li><a href=\"";
+  t.calendar =
+      "<ul class=\"calendario\">\r\n"
+      "<li><a href=\"";
   t.added = ".ics\">Aggiungi al calendario (.ics)</a></li>\r\n";
-  append_link_item(t.linked, "index.html", "Tutte le squadre");
-  append_link_item(t.linked, "giornate.html", "Tutte le giornate");
-  append_link_item(t.linked, "classifica.html", "La classifica");
-  t.linked += "</ul>\r\n</nav>\r\n<main>\r\n<table>\r\n<caption>Le partite di ";
+  t.linked = "</ul>\r\n<table>\r\n<caption>Le partite di ";
   t.captioned =
       "</caption>\r\n<thead><tr><th scope=\"col\">Giornata</th><th scope=\"col\">Data</th>"
       "<th scope=\"col\">Ora</th><th scope=\"col\">Partita</th><th scope=\"col\">Campo</th>"
@@ -156,14 +226,22 @@ TeamPageText team_page_text(const Site& site) {
 
 std::string team_page(const Site& site, const SiteTeam& team) {
   const TeamPageText& t = site.team_text;
+  const std::vector<ScheduledGame> games = site.schedule.in_order(team.lines);
+  const Upcoming up = site.schedule.upcoming(games, site.published);
   std::string out;
   out.reserve(4096 + 400 * team.lines.size());
-  append_pieces(out, {t.open, team.escaped, t.titled, team.escaped, t.headed});
+  append_pieces(out, {t.open, team.escaped, t.titled});
+  out += sheet_styles(site.published, page_address(site, team.slug + ".html"));
+  append_pieces(out, {t.styled, team.escaped, t.headed});
+  append_site_nav(out, site_links(site), "");
+  out += "<main>\r\n";
+  coming(out, site, team, games, up);
+  out += t.calendar;
   append_escaped(out, team.slug);
   out += t.added;
   subscriptions(out, site, team);
   append_pieces(out, {t.linked, team.escaped, t.captioned});
-  rows(out, site, team);
+  rows(out, site, team, games, up.next);
   out += t.close;
   return out;
 }

@@ -104,21 +104,26 @@ std::string_view day_cell(const Site& site, size_t line, LastDay& last) {
   return {last.text, last.size};
 }
 
+// What a game out of its round's place is marked with, beside its day.
+constexpr std::string_view kPlacementMarks[] = {"", " <span class=\"segno\">recupero</span>",
+                                                " <span class=\"segno\">anticipo</span>"};
+
 // A game's lead, its day made once for the lines of one date.
 void put_game_lead(Pen& pen, const Site& site, size_t line, LineText& text, const char* base,
-                   LastDay& last) {
+                   LastDay& last, Placement placement) {
   const PackedFixture& f = site.season.packed()[line];
-  pen << "<tr><td class=\"giornata\">" << f.round << "</td>";
+  pen << "<td class=\"giornata\">" << f.round << "</td>";
   text.cells = static_cast<uint32_t>(pen.at - base);
-  pen << "<td>" << day_cell(site, line, last) << "</td><td>";
+  pen << "<td>" << day_cell(site, line, last) << kPlacementMarks[static_cast<size_t>(placement)]
+      << "</td><td>";
   put_time(pen.at, f.hour, f.minute);
   pen.at += 5;
   pen << "</td><td class=\"partita\">";
 }
 
-// A rest's whole row on its team's page, with the days of its round.
+// A rest's whole row on its team's page after its <tr>, with the days of its round.
 void put_rest_row(Pen& pen, int round, std::string_view days) {
-  pen << "<tr><td class=\"giornata\">" << round << "</td><td>" << days
+  pen << "<td class=\"giornata\">" << round << "</td><td class=\"giorni\">" << days
       << "</td><td></td><td class=\"partita\">Riposo</td><td></td></tr>\r\n";
 }
 
@@ -128,9 +133,29 @@ std::string_view rest_days(const Site& site, int round) {
   return days != site.days.end() ? std::string_view(days->second) : std::string_view();
 }
 
+// Each match line's place against the rounds' days.
+std::vector<Placement> placements(const Site& site) {
+  std::vector<size_t> lines(site.lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = i;
+  std::vector<Placement> placed(site.lines.size(), Placement::in_place);
+  for (const ScheduledGame& g : site.schedule.in_order(lines)) placed[g.line] = g.placement;
+  return placed;
+}
+
+// A game is played once its score is given, or its day has gone by with no result: one put
+// off or suspended is not.
+bool played(const Site& site, size_t line) {
+  const PackedFixture& f = site.season.packed()[line];
+  if (f.result != GameResult::none)
+    return f.result == GameResult::score || f.result == GameResult::forfeit;
+  const std::optional<Date> date = site.season.date(line);
+  return date && days_from_civil(*date) < days_from_civil(site.published);
+}
+
 // Each game's and rest's lead and teams, made once: a game is in two teams' pages and in its
 // round's.
 void line_texts(Site& site, const std::vector<uint32_t>& named) {
+  const std::vector<Placement> placed = placements(site);
   site.texts.assign(site.lines.size(), {});
   site.text.reserve(kLeadRoom * site.lines.size());  // grown, it would be copied each time
   StringRoom room(site.text);
@@ -146,7 +171,10 @@ void line_texts(Site& site, const std::vector<uint32_t>& named) {
     Pen pen = room.room(kLeadRoom + days.size());
     const char* const base = site.text.data();
     t.at = static_cast<uint32_t>(pen.at - base);
-    if (f.kind == Fixture::match) put_game_lead(pen, site, i, t, base, last);
+    if (f.kind == Fixture::match) {
+      put_game_lead(pen, site, i, t, base, last, placed[i]);
+      t.played = played(site, i);
+    }
     if (f.kind == Fixture::rest) put_rest_row(pen, f.round, days);
     t.end = static_cast<uint32_t>(pen.at - base);
     room.wrote(pen);
@@ -202,6 +230,59 @@ Site make_site(const League& league, const SiteRequest& request, std::vector<Sit
   site.events = IcalCache(league.event_budget);  // as in the command line's runs
   line_texts(site, named);
   return site;
+}
+
+std::string page_address(const Site& site, std::string_view file) {
+  return site.address.empty() ? std::string() : site.address + std::string(file);
+}
+
+SiteLinks site_links(const Site& site) {
+  SiteLinks links;
+  links.changes = !site.notices.empty() || !site.renames.empty();
+  links.standings = true;  // written by every publication, before any result too
+  return links;
+}
+
+StandingsPage standings_of(const Site& site) {
+  return {site.league,
+          site.season.first_year(),
+          site.published,
+          site.table,
+          site.names,
+          site.slugs,
+          site.table_notes,
+          site_links(site),
+          page_address(site, kStandingsFile)};
+}
+
+std::string_view row_open(const LineText& text, bool next) {
+  if (next) return "<tr class=\"prossima\">";
+  return text.played ? "<tr class=\"giocata\">" : "<tr>";
+}
+
+namespace {
+
+// A team's outcome, as its page shows it: a letter, and the word a screen reader says.
+constexpr std::string_view kOutcomes[] = {
+    " <span class=\"esito\"><span aria-hidden=\"true\">V</span><span "
+    "class=\"lettore\">vinta</span></span>",
+    " <span class=\"esito\"><span aria-hidden=\"true\">N</span><span "
+    "class=\"lettore\">pareggiata</span></span>",
+    " <span class=\"esito\"><span aria-hidden=\"true\">P</span><span "
+    "class=\"lettore\">persa</span></span>"};
+
+}  // namespace
+
+void append_result(std::string& out, const Site& site, size_t line, MarkSide side) {
+  if (site.season.packed()[line].result == GameResult::none) return;
+  const GameResult r = site.season.fixture(line).result;
+  out += " <span class=\"risultato\">";
+  append_escaped(out, r.text);
+  out += "</span>";
+  if (!r.counts() || side == MarkSide::league) return;
+  const int own = side == MarkSide::home ? r.home : r.away;
+  const int other = side == MarkSide::home ? r.away : r.home;
+  out += kOutcomes[own > other ? 0 : own == other ? 1 : 2];
 }
 
 std::string_view lead(const Site& site, const LineText& text) {

@@ -14,8 +14,10 @@
 #include "formats/publication.hpp"
 #include "io/text.hpp"
 #include "league/grounds.hpp"
+#include "league/schedule.hpp"
 #include "league/season.hpp"
 #include "run/calendar.hpp"
+#include "site/html.hpp"
 #include "site/record.hpp"
 #include "site/standings_page.hpp"
 
@@ -37,8 +39,10 @@ struct SiteTeam {
 /// rows.
 struct TeamPageText {
   std::string open;       ///< up to the name in the title
-  std::string titled;     ///< from the title's name to the heading's
-  std::string headed;     ///< from the heading's name to the slug of the calendar's link
+  std::string titled;     ///< from the title's name to the end of the shared styles
+  std::string styled;     ///< from the page's own styles to the heading's name
+  std::string headed;     ///< from the heading's name to the links
+  std::string calendar;   ///< from the next games to the slug of the calendar's link
   std::string added;      ///< from that slug to the subscriptions
   std::string linked;     ///< from the subscriptions to the table caption's name
   std::string captioned;  ///< from the caption's name to the first row
@@ -49,12 +53,14 @@ struct TeamPageText {
 constexpr uint32_t kNoTeam = UINT32_MAX;
 
 /// What the pages show of a line, made once: a game is in two teams' pages and in its round's.
-/// A game's lead is its team row up to the game ("<tr><td class=\"giornata\">5</td><td>sab
-/// 03/10/2026</td><td>15:00</td><td class=\"partita\">"; the list's dd/mm when its year has no
-/// such day), the rounds' row starting at its day's cell; a rest's is its whole team row.
+/// A game's lead is its team row after its <tr> up to the game ("<td class=\"giornata\">5</td>
+/// <td>sab 03/10/2026</td><td>15:00</td><td class=\"partita\">"; the list's dd/mm when its year
+/// has no such day; a game out of its round's place marked beside its day), the rounds' row
+/// starting at its day's cell; a rest's is its whole team row.
 struct LineText {
   uint32_t at = 0, cells = 0, end = 0;  ///< the lead in Site::text; `cells` where the day's begins
   uint32_t home = kNoTeam, away = kNoTeam;  ///< places in Site::teams; a rest's team in home
+  bool played = false;  ///< a game with its score, or of a day gone by without a result
 };
 
 /// What is marked on a game's row: key round, home and away as the list has them now.
@@ -66,9 +72,10 @@ constexpr std::string_view kDefaultLeague = "Campionato";
 /// Everything the pages are made of, each part filled by name (make_site).
 struct Site {
   Site(const std::vector<std::string_view>& list_lines, const Season& league_season)
-      : lines(list_lines), season(league_season) {}
+      : lines(list_lines), season(league_season), schedule(league_season, list_lines) {}
   const std::vector<std::string_view>& lines;
   const Season& season;
+  Schedule schedule;              ///< the games in time, for their order and the next ones
   std::string_view league_given;  ///< Windows-1252, as --campionato gives it: in the UIDs
   std::string league;             ///< Windows-1252, as the pages name it
   std::vector<SiteTeam> teams;    ///< in alphabetical order, accents and case aside
@@ -95,10 +102,7 @@ struct Site {
 };
 
 /// What the classifica's page and the index's top are made of.
-inline StandingsPage standings_of(const Site& site) {
-  return {site.league, site.season.first_year(), site.published, site.table, site.names,
-          site.slugs,  site.table_notes};
-}
+StandingsPage standings_of(const Site& site);
 
 /// The site's own file names, which no team's page may take.
 constexpr std::string_view kSiteNames[] = {"index", "giornate", "variazioni", "campionato",
@@ -111,14 +115,27 @@ std::string_view cells(const Site& site, const LineText& text);
 /// The lines of a page in round order, each round's in list order.
 std::vector<size_t> by_round(const Season& season, std::vector<size_t> lines);
 
+/// A page's whole address, file its name; empty without the site's.
+std::string page_address(const Site& site, std::string_view file);
+
+/// The league's pages this site has, for every page's links.
+SiteLinks site_links(const Site& site);
+
+/// A game's row's opening tag: played games set apart, the next one marked.
+std::string_view row_open(const LineText& text, bool next);
+
+/// Whose view a game's marks take: its home team's, its away team's or the rounds' page's.
+enum class MarkSide : char { home, away, league };
+
+/// Appends a game's result as the list writes it, and on a team's page (side home or away)
+/// whether the team won, drew or lost; nothing for a game without one.
+void append_result(std::string& out, const Site& site, size_t line, MarkSide side);
+
 /// The pages, as the bytes of their files (UTF-8, CR LF); team is one of site.teams.
 std::string index_page(const Site& site);
 std::string team_page(const Site& site, const SiteTeam& team);
 /// The rounds' page written to `to` a round at a time.
 void write_rounds_page(TextWriter& to, const Site& site);
-
-/// Whose view a game's marks take: its home team's, its away team's or the rounds' page's.
-enum class MarkSide : char { home, away, league };
 
 /// Appends a game's marks, newest first, as one note after its names; nothing when none.
 void append_marks(std::string& out, const std::vector<const Notice*>& notices, MarkSide side);

@@ -9,6 +9,7 @@
 #include "formats/standings_text.hpp"
 #include "league/dates.hpp"
 #include "league/standings.hpp"
+#include "site/html.hpp"
 
 /// What the classifica's page is made of; the names and slugs by Standing::team.
 struct StandingsPage {
@@ -19,6 +20,8 @@ struct StandingsPage {
   const std::vector<std::string_view>& names;  ///< Windows-1252
   const std::vector<std::string>& slugs;       ///< each team's page is SLUG.html
   const std::vector<StandingsNote>& notes;
+  SiteLinks links;      ///< what the page's navigation links
+  std::string address;  ///< the page's own, printed at the foot of each sheet; empty: none
 };
 
 /// The page's file name.

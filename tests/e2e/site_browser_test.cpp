@@ -58,6 +58,27 @@ std::string removed_and_added(std::string list) {
   return list + "35 Sab 22/05 15:00 Ancona - Bari\r\n";
 }
 
+// The list with a result on every game of its first three rounds, in each form a result takes
+// (a forfeit and a postponed game among them): the pages' played rows, the outcomes and the
+// classifica with a table to show.
+std::string with_results(std::string list) {
+  constexpr const char* kResults[] = {" 2-1", " 1-1", " 0 - 2", " 3-0 tav.", " rinv.", " 4-4"};
+  std::string out;
+  size_t games = 0;
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = list.find('\r', at);
+    std::string line = list.substr(at, end - at);
+    const bool early = line.size() > 2 && line[0] >= '1' && line[0] <= '3' && line[1] == ' ';
+    if (early) line += kResults[games++ % std::size(kResults)];
+    out += line + "\r\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+// A deduction with its reason, for the classifica's notes.
+const std::string kPenalties = "# squadra\tpunti\tmotivo\r\nAncona\t1\tammenda non pagata\r\n";
+
 // Every team's ground as a league office writes it, a long street address each, with the
 // characters a query must encode: & # + and the accents of the team's name.
 std::string grounds_of(const std::vector<std::string>& teams) {
@@ -71,9 +92,10 @@ std::string grounds_of(const std::vector<std::string>& teams) {
 // The site as the program writes it from list over the earlier one, stamped at epoch; with the
 // grounds file when one is given.
 Files publish(const std::string& list, const char* epoch, const Files& earlier = {},
-              const std::string& grounds = "") {
+              const std::string& grounds = "", const std::string& penalties = "") {
   Files before = earlier;
   before["originale.txt"] = list;
+  if (!penalties.empty()) before["penalita.txt"] = penalties;
   Wiring wiring;
   wiring.limits = std::string("export SOURCE_DATE_EPOCH=") + epoch + " LC_ALL=C;";
   wiring.args = {"--sito", "sito", "--campionato", "Serie C Girone A", "--indirizzo", kAddress};
@@ -81,6 +103,7 @@ Files publish(const std::string& list, const char* epoch, const Files& earlier =
     before["campi.txt"] = grounds;
     wiring.args.insert(wiring.args.end(), {"--campi", "campi.txt"});
   }
+  if (!penalties.empty()) wiring.args.insert(wiring.args.end(), {"--penalita", "penalita.txt"});
   wiring.into_folders = true;
   const Outcome r = run_wired(before, "", wiring);
   if (r.status != 0 || !r.err.empty()) throw std::runtime_error("the program failed: " + r.err);
@@ -115,9 +138,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 // notice is in force: the first; the revised one over it; the same list over that with the
 // grounds given, every game's row with its ground and map (a ground where there was none moves no
 // game, so variazioni.html has the second's notices only); and one with a game removed, one added
-// and a ground changed, so that the pages carry every mark.
+// and a ground changed, so that the pages carry every mark; then, after the third round, one
+// with its results and a deduction: played rows, outcomes, the next games and a classifica.
 struct Publications {
-  Files first, second, third, fourth;
+  Files first, second, third, fourth, fifth;
 };
 
 Publications publish_four() {
@@ -129,6 +153,8 @@ Publications publish_four() {
   std::string grounds = grounds_of(kSeventeen);
   grounds.replace(grounds.find("Palazzetto \"Ancona\""), 19, "PalaPrometeo");
   p.fourth = publish(removed_and_added(revised(list)), "1788480000", p.third, grounds);
+  p.fifth = publish(with_results(removed_and_added(revised(list))), "1790121600", p.fourth, grounds,
+                    kPenalties);
   return p;
 }
 
@@ -146,16 +172,18 @@ void PrintTo(const Checked& c, std::ostream* os) {
 class SitePages : public testing::TestWithParam<Checked> {};
 
 INSTANTIATE_TEST_SUITE_P(Publications, SitePages,
-                         testing::Values(Checked{"First", &Publications::first, 19},
-                                         Checked{"Second", &Publications::second, 20},
-                                         Checked{"Third", &Publications::third, 20},
-                                         Checked{"Fourth", &Publications::fourth, 20}),
+                         testing::Values(Checked{"First", &Publications::first, 20},
+                                         Checked{"Second", &Publications::second, 21},
+                                         Checked{"Third", &Publications::third, 21},
+                                         Checked{"Fourth", &Publications::fourth, 21},
+                                         Checked{"Fifth", &Publications::fifth, 21}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   USE_TOOL("apt-get install default-jre-headless", !on_path({"java"}).empty());
   USE_TOOL("apt-get install chromium", missing_package(Consumer::chromium).empty());
-  USE_TOOL("apt-get install poppler-utils", !on_path({"pdfinfo"}).empty());
+  USE_TOOL("apt-get install poppler-utils",
+           !on_path({"pdfinfo"}).empty() && !on_path({"pdftotext"}).empty());
   USE_TOOL(std::string("apt-get install nodejs, then ") + kNpm,
            !on_path({"node"}).empty() && npm_has("vnu-jar") && npm_has("axe-core") &&
                npm_has("puppeteer-core"));
@@ -168,11 +196,16 @@ TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   for (const char* mark :
        {"spostata: era", "campo invertito", "luogo cambiato", "tolta", "aggiunta"})
     ASSERT_NE(p.fourth.at("sito/giornate.html").find(mark), std::string::npos) << mark;
+  for (const char* shown : {"class=\"giocata\"", "3-0 tav.", "rinv."})
+    ASSERT_NE(p.fifth.at("sito/giornate.html").find(shown), std::string::npos) << shown;
+  ASSERT_NE(p.fifth.at("sito/ancona.html").find("class=\"prossima\""), std::string::npos);
+  ASSERT_NE(p.fifth.at("sito/classifica.html").find("(-1)"), std::string::npos);
   const Checked& c = GetParam();
   const fs::path folder = lay_out(s / c.name, p.*c.site);
-  const std::string report = run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(),
-                                          "--address", kAddress, "--pdf", "citta-di-castello.html"},
-                                         s.path());
+  const std::string report =
+      run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
+                   "citta-di-castello.html", "--print", "giornate.html", "--print", "index.html"},
+                  s.path());
   EXPECT_EQ(report, "ok: " + std::to_string(c.pages) + " pages\n") << c.name;
 }
 

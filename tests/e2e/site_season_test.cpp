@@ -60,7 +60,7 @@ std::string rows_of(const std::string& page) {
 
 // The lines of a team page or giornate.html that hold a game of both names, with their notes.
 std::string row_with(const std::string& page, const std::string& home, const std::string& away) {
-  for (size_t at = page.find("<tr>"); at != std::string::npos; at = page.find("<tr>", at + 1)) {
+  for (size_t at = page.find("<tr"); at != std::string::npos; at = page.find("<tr", at + 1)) {
     const std::string row = page.substr(at, page.find("</tr>", at) - at);
     if (has(row, home) && has(row, away)) return row;
   }
@@ -450,15 +450,28 @@ TEST(SiteSeason, ACorrectedResultIsToldForAWeek) {
       EXPECT_EQ(value(found.at(uid), "SEQUENCE"), p.sequence) << calendar << ' ' << p.epoch;
     }
     const std::string mark = p.noticed ? kMark : "";
+    // Played: the day is gone; its result, when there is one, after the names, and on Como's
+    // page how it went for Como.
+    const std::string result = std::string(p.summary).substr(std::string("Como - Varese").size());
+    const std::string shown =
+        result.empty() ? "" : " <span class=\"risultato\">" + result.substr(1) + "</span>";
+    const std::string outcome =
+        result.empty()     ? ""
+        : result == " 2-1" ? " <span class=\"esito\"><span aria-hidden=\"true\">V</span><span "
+                             "class=\"lettore\">vinta</span></span>"
+                           : " <span class=\"esito\"><span aria-hidden=\"true\">N</span><span "
+                             "class=\"lettore\">pareggiata</span></span>";
     EXPECT_EQ(row_with(r.files.at("sito/giornate.html"), "Como", "Varese"),
-              "<tr><td>dom 06/09/2026</td><td>15:00</td><td class=\"partita\"><a "
-              "href=\"como.html\">Como</a> - <a href=\"varese.html\">Varese</a>" +
-                  mark + "</td>")
+              "<tr class=\"giocata\"><td>dom 06/09/2026</td><td>15:00</td><td "
+              "class=\"partita\"><a href=\"como.html\">Como</a> - <a "
+              "href=\"varese.html\">Varese</a>" +
+                  shown + mark + "</td>")
         << p.epoch;
     EXPECT_EQ(row_with(r.files.at("sito/como.html"), "Como", "Varese"),
-              "<tr><td class=\"giornata\">1</td><td>dom 06/09/2026</td><td>15:00</td><td "
+              "<tr class=\"giocata\"><td class=\"giornata\">1</td><td>dom "
+              "06/09/2026</td><td>15:00</td><td "
               "class=\"partita\"><strong>Como</strong> - Varese" +
-                  mark + "</td><td>casa</td>")
+                  shown + outcome + mark + "</td><td>casa</td>")
         << p.epoch;
     const std::string& record = r.files.at("sito/pubblicazione.txt");
     EXPECT_EQ(has(record, "\r\nvariazione\t2026-09-09\t" + uid +

@@ -926,3 +926,138 @@ TEST(Site, ARepublicationThatChangesNothingWritesTheSameCalendarsAndTheLeaguesRe
 }
 
 }  // namespace
+
+// Four teams' season, a game of round 2 put off to the Wednesday after round 3: Lecce plays
+// rounds 1, 3 and then 2.
+const std::string kPostponed =
+    "1 Sab 03/10 15:00 Lecce - Bari\r\n"
+    "1 Sab 03/10 15:00 Como - Varese\r\n"
+    "2 Sab 10/10 15:00 Bari - Como\r\n"
+    "2 Mer 21/10 20:30 Varese - Lecce\r\n"
+    "3 Sab 17/10 18:00 Lecce - Como\r\n"
+    "3 Sab 17/10 15:00 Varese - Bari\r\n";
+
+// The part of a page from `from` to the next `to`; empty when it has none.
+std::string piece_of(const std::string& page, const std::string& from, const std::string& to) {
+  const size_t at = page.find(from);
+  return at == std::string::npos ? "" : page.substr(at, page.find(to, at) - at);
+}
+
+struct NextCase {
+  const char* name;
+  const char* epoch;
+  std::vector<std::string> coming;  // Lecce's next games' days, as its page lists them first
+  std::string marked;               // the day of the row marked next; empty for none
+  std::string round;                // the index's next round; empty for none
+};
+
+// The team's next games, the row marked and the index's round, from the publication's day: a
+// game of today is still to come, the recupero after the round it was put off past, none once
+// the season's games are over.
+TEST(Site, ShowsTheNextGamesFromThePublicationsDay) {
+  const NextCase cases[] = {
+      {"BeforeTheFirstGame",
+       "1788220800",  // 2026-09-01
+       {"sab 03/10/2026 15:00", "sab 17/10/2026 18:00"},
+       "sab 03/10/2026",
+       "1"},
+      {"OnAGamesDay",
+       "1792195200",  // 2026-10-17
+       {"sab 17/10/2026 18:00", "mer 21/10/2026 20:30"},
+       "sab 17/10/2026",
+       "3"},
+      {"BetweenTheRoundAndTheRecupero",
+       "1792281600",  // 2026-10-18
+       {"mer 21/10/2026 20:30"},
+       "mer 21/10/2026",
+       ""},
+      {"AfterTheLastGame", "1792627200", {}, "", ""},  // 2026-10-22
+  };
+  for (const NextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = publish_at(c.epoch, {{"originale.txt", kPostponed}}, kSiteArgs);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Files site = site_of(r);
+    const std::string& lecce = site.at("sito/lecce.html");
+    const std::string coming = piece_of(lecce, "<h2 id=\"programma\">", "</section>");
+    std::vector<std::string> days;
+    for (size_t at = coming.find("\"quando\">"); at != std::string::npos;
+         at = coming.find("\"quando\">", at + 1))
+      days.push_back(coming.substr(at + 9, 20));
+    EXPECT_EQ(days, c.coming);
+    if (c.coming.empty()) {
+      EXPECT_NE(coming.find("Nessuna partita in programma."), std::string::npos);
+    }
+    const std::string marked = piece_of(lecce, "<tr class=\"prossima\">", "</tr>");
+    EXPECT_EQ(marked.empty() ? "" : marked.substr(marked.find("<td>") + 4, 14), c.marked);
+    const std::string round =
+        piece_of(site.at("sito/index.html"), "In programma: la giornata ", ",");
+    EXPECT_EQ(round.empty() ? "" : round.substr(26), c.round);
+  }
+}
+
+// A team's games and a round's in date and time order, the game put off marked where it is
+// played; the index's next round in time order too; every round linked from the rounds' top.
+TEST(Site, ListsTheGamesInDateOrderWithTheRecuperoMarked) {
+  const Outcome r = publish_at("1788220800", {{"originale.txt", kPostponed}}, kSiteArgs);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Files site = site_of(r);
+  const std::string& lecce = site.at("sito/lecce.html");
+  const size_t first = lecce.find("<td>sab 03/10/2026</td>"),
+               third = lecce.find("<td>sab 17/10/2026</td>"),
+               second = lecce.find("<td>mer 21/10/2026 <span class=\"segno\">recupero</span></td>");
+  ASSERT_NE(second, std::string::npos) << lecce;
+  EXPECT_LT(first, third);
+  EXPECT_LT(third, second);
+  const std::string& rounds = site.at("sito/giornate.html");
+  const std::string round3 = piece_of(rounds, "<h2 id=\"g3\">", "</section>");
+  EXPECT_LT(round3.find("Varese"), round3.find("Lecce")) << "15:00 before 18:00";
+  for (const char* link : {"href=\"#g1\" aria-current=\"true\"", "href=\"#g2\">", "href=\"#g3\">"})
+    EXPECT_NE(rounds.find(link), std::string::npos) << link;
+  EXPECT_NE(rounds.find("href=\"campionato.ics\""), std::string::npos);
+  EXPECT_NE(site.at("sito/index.html").find("webcal://lega.example.org/serie-c/campionato.ics"),
+            std::string::npos);
+}
+
+// Results as the list writes them on each team's row with its win, draw or loss, and on the
+// rounds' rows without; a game put off is not played, and stays the next one.
+TEST(Site, ShowsEachPlayedGamesResultAndTheTeamsOutcome) {
+  std::string list = kPostponed;
+  list.replace(list.find("Lecce - Bari"), 12, "Lecce - Bari 2-1");
+  list.replace(list.find("Bari - Como"), 11, "Bari - Como 0 - 3 tav.");
+  list.replace(list.find("18:00 Lecce - Como"), 18, "18:00 Lecce - Como 1-1");
+  list.replace(list.find("Varese - Lecce"), 14, "Varese - Lecce rinv.");
+  const Outcome r = publish_at("1792281600", {{"originale.txt", list}}, kSiteArgs);  // 18/10
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const Files site = site_of(r);
+  const auto outcome = [](const char* letter, const char* word) {
+    return std::string("<span class=\"esito\"><span aria-hidden=\"true\">") + letter +
+           "</span><span class=\"lettore\">" + word + "</span></span>";
+  };
+  const std::string won =
+      "<strong>Lecce</strong> - Bari <span class=\"risultato\">2-1</span> " + outcome("V", "vinta");
+  const std::string drew = "<strong>Lecce</strong> - Como <span class=\"risultato\">1-1</span> " +
+                           outcome("N", "pareggiata");
+  const std::string lost =
+      "Lecce - <strong>Bari</strong> <span class=\"risultato\">2-1</span> " + outcome("P", "persa");
+  const std::string forfeit =
+      "<strong>Bari</strong> - Como <span class=\"risultato\">0 - 3 tav.</span> " +
+      outcome("P", "persa");
+  for (const auto& [page, row] : std::vector<std::pair<const char*, std::string>>{
+           {"sito/lecce.html", won},
+           {"sito/lecce.html", drew},
+           {"sito/bari.html", lost},
+           {"sito/bari.html", forfeit},
+           {"sito/lecce.html",
+            "Varese - <strong>Lecce</strong> <span class=\"risultato\">rinv."
+            "</span></td>"},
+           {"sito/giornate.html",
+            "<a href=\"bari.html\">Bari</a> <span class=\"risultato\">2-1"
+            "</span></td>"}})
+    EXPECT_NE(site.at(page).find(row), std::string::npos) << page << ": " << row;
+  EXPECT_NE(site.at("sito/lecce.html").find("<tr class=\"giocata\"><td class=\"giornata\">1<"),
+            std::string::npos);
+  EXPECT_EQ(site.at("sito/lecce.html").find("<tr class=\"prossima\">"), std::string::npos)
+      << "a game put off has no day to be next on";
+}

@@ -1,8 +1,10 @@
 // A folder of the program's site checked in real tools: the Nu Html Checker on every page (no
 // error, no warning); in Chromium, through puppeteer-core, axe-core (WCAG 2.1 A and AA) and the
 // width of every page at a phone's and a laptop's viewport, every link (a ground's map by its
-// form), and the printed pages of one page counted by pdfinfo.
-// Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE]
+// form, a round's by its heading), the rows as a phone shows them (no empty band in a row, a team's
+// next game on the first screen), and printed pages: one page counted by pdfinfo, others read by
+// pdftotext (every sheet dated and with the page's address, no round split across two sheets).
+// Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE] [--print PAGE]...
 // Prints one line per problem and ends with status 1 when there is any; status 0 and "ok" when
 // there is none. Run by the site tests, which build the folder.
 'use strict';
@@ -19,10 +21,11 @@ const kViewports = [
 const kRules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
 function parseArgs(argv) {
-  const args = { folder: path.resolve(argv[0]), address: '', pdf: '' };
+  const args = { folder: path.resolve(argv[0]), address: '', pdf: '', print: [] };
   for (let i = 1; i < argv.length; i += 2) {
     if (argv[i] === '--address') args.address = argv[i + 1];
     else if (argv[i] === '--pdf') args.pdf = argv[i + 1];
+    else if (argv[i] === '--print') args.print.push(argv[i + 1]);
     else throw new Error('unknown argument ' + argv[i]);
   }
   return args;
@@ -78,8 +81,74 @@ function checkLink(href, text, folder, address, page, problems) {
     target = path.join(folder, url.slice(web.length));
   }
   const inside = path.relative(folder, target);
-  if (inside.startsWith('..') || !fs.existsSync(target) || !fs.statSync(target).isFile())
+  if (inside.startsWith('..') || !fs.existsSync(target) || !fs.statSync(target).isFile()) {
     problems.push(page + ': a link to no file of the site: ' + href);
+    return;
+  }
+  const hash = href.startsWith('file://') ? new URL(href).hash : '';
+  if (hash && !fs.readFileSync(target, 'utf8').includes(' id="' + hash.slice(1) + '"'))
+    problems.push(page + ': a link to no place of its page: ' + href);
+}
+
+// At a phone's width, the tallest stretch of a table row (or of the next games' list) that holds
+// no text: a row's lines follow one another, so anything over a line's spacing is an empty band.
+function emptyBands() {
+  const found = [];
+  for (const box of document.querySelectorAll('tbody tr, section.programma li')) {
+    const row = box.getBoundingClientRect();
+    if (row.height === 0) continue;
+    const spans = [];
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+      if (!n.textContent.trim()) continue;
+      const range = document.createRange();
+      range.selectNodeContents(n);
+      for (const r of range.getClientRects()) if (r.height > 0) spans.push([r.top, r.bottom]);
+    }
+    spans.sort((a, b) => a[0] - b[0]);
+    const style = getComputedStyle(box);
+    let reached = row.top + parseFloat(style.paddingTop) + parseFloat(style.borderTopWidth);
+    let widest = 0;
+    for (const [top, bottom] of spans) {
+      widest = Math.max(widest, top - reached);
+      reached = Math.max(reached, bottom);
+    }
+    const end = row.bottom - parseFloat(style.paddingBottom) - parseFloat(style.borderBottomWidth);
+    widest = Math.max(widest, end - reached);
+    if (widest > 8) found.push(Math.round(widest) + ' px in ' + box.textContent.trim().slice(0, 60));
+  }
+  return found;
+}
+
+// Where a team's next game ends, down the page; none when the page shows no next game.
+function nextGameBottom() {
+  const next = document.querySelector('section.programma li');
+  return next ? next.getBoundingClientRect().bottom + scrollY : -1;
+}
+
+// The text of each printed sheet of a page.
+function sheetsOf(pdf) {
+  const info = execFileSync('pdfinfo', [pdf]).toString();
+  const count = Number((/^Pages:\s+(\d+)/m.exec(info) || [0, 0])[1]);
+  const sheets = [];
+  for (let i = 1; i <= count; ++i)
+    sheets.push(execFileSync('pdftotext', ['-f', String(i), '-l', String(i), pdf, '-']).toString());
+  return sheets;
+}
+
+// Every sheet dated and, with the site's address, leading back to the page; of the rounds, each
+// sheet after the first begins with a round's heading, so that no round runs across two.
+function checkSheets(name, sheets, address, problems) {
+  sheets.forEach((text, i) => {
+    const flat = text.replace(/\s+/g, '');
+    if (!/Pubblicato il \S+ \d\d\/\d\d\/\d{4}/.test(text))
+      problems.push(`${name} printed: sheet ${i + 1} has no date`);
+    if (address && !flat.includes((address + name).replace(/\s+/g, '')))
+      problems.push(`${name} printed: sheet ${i + 1} has not its address`);
+    const first = text.split('\n').find((l) => l.trim()) || '';
+    if (name === 'giornate.html' && i > 0 && !/^Giornata \d+/.test(first.trim()))
+      problems.push(`${name} printed: sheet ${i + 1} begins inside a round: ${first.trim()}`);
+  });
 }
 
 async function checkPage(browser, folder, name, args, problems) {
@@ -98,6 +167,12 @@ async function checkPage(browser, folder, name, args, problems) {
     );
     for (const v of result.violations)
       problems.push(`${name} at ${viewport.width}px: axe ${v.id}: ${v.nodes[0].html}`);
+    if (viewport.width > 400) continue;
+    for (const band of await page.evaluate(emptyBands))
+      problems.push(`${name} at ${viewport.width}px: an empty band of ${band}`);
+    const bottom = await page.evaluate(nextGameBottom);
+    if (bottom > viewport.height)
+      problems.push(`${name} at ${viewport.width}x${viewport.height}: the next game ends at ${bottom} px`);
   }
   const links = await page.evaluate(() =>
     Array.from(document.links, (a) => [a.getAttribute('href'), a.href, a.textContent])
@@ -115,6 +190,12 @@ async function checkPage(browser, folder, name, args, problems) {
     const pages = /^Pages:\s+(\d+)/m.exec(info);
     if (!pages || pages[1] !== '1')
       problems.push(`${name} printed on A4: ${pages ? pages[1] : '?'} pages`);
+  }
+  if (name === args.pdf || args.print.includes(name)) {
+    const pdf = path.join(folder, '..', 'printed.pdf');
+    await page.emulateMediaType('print');
+    await page.pdf({ path: pdf, format: 'A4' });
+    checkSheets(name, sheetsOf(pdf), args.address, problems);
   }
   await page.close();
 }

@@ -28,7 +28,11 @@ const LeagueTable& league() {
 }
 
 StandingsPage page_of(const LeagueTable& l, std::string_view name = "Serie C") {
-  return {name, 2026, kPublished, l.table, l.names, l.slugs, l.notes};
+  SiteLinks links;
+  links.standings = true;
+  return {name,    2026,    kPublished,
+          l.table, l.names, l.slugs,
+          l.notes, links,   "https://lega.example.org/serie-c/classifica.html"};
 }
 
 TEST(StandingsPage, IsTheKeptPage) {
