@@ -76,6 +76,7 @@ class TextWriter {
   /// Writes s as it is: for text that holds no line end, or holds them already in this writer's
   /// form.
   void raw(std::string_view s) {
+    if (s.empty()) return;  // an empty view may hold no data for memcpy
     if (s.size() > sizeof buf_ - static_cast<size_t>(len_)) return bytes(s.data(), s.size());
     std::memcpy(buf_ + len_, s.data(), s.size());
     len_ += static_cast<long>(s.size());
