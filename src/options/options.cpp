@@ -364,8 +364,8 @@ std::string Parser::finish_site() const {
   if (o_.no_address && !o_.address.empty())
     return usage_text(Wrong::dropped_and_given, "--indirizzo");
   if (o_.no_grounds && !o_.grounds.empty()) return usage_text(Wrong::dropped_and_given, "--campi");
-  if (!o_.gironi.empty() && (list_given_ || !o_.grounds.empty() || !o_.league.empty() ||
-                              !o_.penalties.empty()))
+  if (!o_.gironi.empty() &&
+      (list_given_ || !o_.grounds.empty() || !o_.league.empty() || !o_.penalties.empty()))
     return usage_text(Wrong::gironi_with_league);
   if (o_.no_penalties && !o_.penalties.empty())
     return usage_text(Wrong::dropped_and_given, "--penalita");

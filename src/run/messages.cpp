@@ -678,12 +678,9 @@ std::string new_season_text(int first_year) {
 }
 
 std::string site_page_told(SitePage page, size_t count) {
-  static constexpr std::string_view kWhat[][2] = {{"giornata", "giornate"},
-                                                  {"variazione", "variazioni"},
-                                                  {"squadra", "squadre"},
-                                                  {"squadra", "squadre"},
-                                                  {"girone", "gironi"},
-                                                  {"societ\xE0", "societ\xE0"}};
+  static constexpr std::string_view kWhat[][2] = {
+      {"giornata", "giornate"}, {"variazione", "variazioni"}, {"squadra", "squadre"},
+      {"squadra", "squadre"},   {"girone", "gironi"},         {"societ\xE0", "societ\xE0"}};
   const auto& what = kWhat[static_cast<int>(page)];
   return std::to_string(count) + ' ' + std::string(what[count == 1 ? 0 : 1]);
 }

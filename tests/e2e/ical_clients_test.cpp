@@ -3,7 +3,8 @@
 // python3-icalendar, which must find every property with its value; a first and a republished
 // file loaded one after the other by KDE's KCalendarCore, which must show the moved game at its
 // new time; and every file of a league and of its republication parsed strictly by ical.js, each
-// event expanded in Italy; a file republished with results read by both. All run with TZ=UTC, so only the file's zone gives Italy's time.
+// event expanded in Italy; a file republished with results read by both. All run with TZ=UTC, so
+// only the file's zone gives Italy's time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
