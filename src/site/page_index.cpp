@@ -31,10 +31,10 @@ void next_round(std::string& out, const Site& site) {
   if (!next) return;
   const std::string n = std::to_string(next->round);
   const Date last = civil_from_days(days_from_civil(next->days.first) + next->days.days - 1);
-  append_pieces(
-      out, {"<section aria-labelledby=\"prossima\">\r\n<h2 id=\"prossima\">"
-            "In programma: la giornata ",
-            n, ", ", days_text(next->days.first, last), "</h2>\r\n<ul class=\"prossima\">\r\n"});
+  constexpr std::string_view kHead =
+      "<section aria-labelledby=\"prossima\">\r\n<h2 id=\"prossima\">In programma: la giornata ";
+  append_pieces(out, {kHead, n, ", ", days_text(next->days.first, last),
+                      "</h2>\r\n<ul class=\"prossima\">\r\n"});
   for (const ScheduledGame& g : next->games) {
     const LineText& text = site.texts[g.line];
     const PackedFixture& f = site.season.packed()[g.line];
