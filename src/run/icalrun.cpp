@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <set>
 
+#include "io/input.hpp"
 #include "league/rometime.hpp"
 #include "league/season.hpp"
 #include "run/messages.hpp"
 #include "sys/clock.hpp"
-#include "sys/fileops.hpp"
 
 namespace {
 
@@ -16,15 +16,14 @@ namespace {
 // its bytes are never all held at once.
 class FileSource final : public IcalSource {
  public:
-  explicit FileSource(int fd) : fd_(fd) {}
-  ~FileSource() override { close_descriptor(fd_); }
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
+  explicit FileSource(std::string path) : path_(std::move(path)) {}
+  Fault open() { return file_.open(path_.c_str()); }
+  uint64_t size() const { return file_.size(); }
   bool read(size_t at, size_t size, std::string& out) const override {
     out.resize(size);
     size_t got = 0;
     Result<long> n{1, 0};
-    while (got < size && (n = read_at(fd_, at + got, &out[got], chunk(size - got))).value > 0)
+    while (got < size && (n = file_.read_at(at + got, &out[got], chunk(size - got))).value > 0)
       got += static_cast<size_t>(n.value);
     out.resize(got);
     code_ = n.err;
@@ -34,7 +33,8 @@ class FileSource final : public IcalSource {
 
  private:
   static long chunk(size_t left) { return static_cast<long>(std::min<size_t>(left, 1 << 30)); }
-  int fd_;
+  std::string path_;
+  InputFile file_;
   mutable int code_ = 0;
 };
 
@@ -60,29 +60,31 @@ SeasonDoubt settle_ical_run(const std::vector<PackedFixture>& lines, int given, 
 
 EarlierIcs read_earlier_ics(const std::string& path, size_t most) {
   EarlierIcs earlier;
-  const OpenedFile opened = open_to_read(path.c_str());
-  const int err = opened.fd.err;
-  if (opened.not_a_file || err == ENOENT || err == EISDIR) return earlier;
-  if (err != 0) {
+  auto file = std::make_shared<FileSource>(path);
+  const Fault opened = file->open();
+  // No earlier calendar where there is no file to read.
+  if (opened.cause == Fault::not_a_file || opened.code == ENOENT || opened.code == EISDIR)
+    return earlier;
+  if (opened) {
     earlier.state = EarlierIcs::unreadable;
-    earlier.code = err;
+    earlier.code = opened.code;
     return earlier;
   }
-  auto file = std::make_shared<const FileSource>(opened.fd.value);
+  const uint64_t size = file->size();
   bool unreadable = false;
   IcalReadResult read{IcalReadError::no_calendar, 0};
 #if defined(_WIN32)
   // Windows moves no file over one held open: there the earlier file is read whole and let go.
   std::string bytes;
-  if (opened.size <= most && file->read(0, opened.size, bytes)) {
+  if (size <= most && file->read(0, static_cast<size_t>(size), bytes)) {
     read = read_ical(std::make_shared<const IcalBytes>(std::move(bytes)), earlier.file, unreadable);
   } else {
-    unreadable = opened.size <= most;
+    unreadable = size <= most;
   }
   const int code = file->code();
   file.reset();
 #else
-  if (opened.size <= most) read = read_ical(file, earlier.file, unreadable);
+  if (size <= most) read = read_ical(file, earlier.file, unreadable);
   const int code = file->code();
 #endif
   if (unreadable) {
