@@ -11,6 +11,7 @@
 
 #include "formats/ical.hpp"
 #include "formats/icalread.hpp"
+#include "ical_bytes.hpp"
 #include "ical_calendar.hpp"
 #include "ical_support.hpp"
 #include "league/season.hpp"

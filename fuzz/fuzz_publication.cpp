@@ -9,6 +9,7 @@
 
 #include "formats/icalread.hpp"
 #include "formats/publication.hpp"
+#include "ical_bytes.hpp"
 
 namespace {
 

@@ -359,15 +359,6 @@ std::vector<const IcalEvent*> IcalFile::in_order() const {
   return order;
 }
 
-IcalReadResult read_ical(std::string_view bytes, IcalFile& file) {
-  return read_ical(std::string(bytes), file);
-}
-
-IcalReadResult read_ical(std::string&& bytes, IcalFile& file) {
-  bool unreadable = false;
-  return read_ical(std::make_shared<const IcalBytes>(std::move(bytes)), file, unreadable);
-}
-
 IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
                          bool& unreadable) {
   file = IcalFile{};

@@ -149,12 +149,9 @@ struct IcalChanges {
 /// What changed from before to after, two versions of one event (by UID).
 IcalChanges changes_between(const IcalEvent& before, const IcalEvent& after);
 
-/// Reads bytes (CR LF or LF line ends, a byte-order mark allowed) into file.
-IcalReadResult read_ical(std::string_view bytes, IcalFile& file);
-/// The same, the file keeping the bytes given rather than a copy of them.
-IcalReadResult read_ical(std::string&& bytes, IcalFile& file);
-/// The same from a source, read a block at a time; the file keeps the source to read its
-/// events again. unreadable tells whether the source failed (the result is then no_calendar).
+/// Reads the calendar from a source (CR LF or LF line ends, a byte-order mark allowed) into file,
+/// a block at a time; the file keeps the source to read its events again. unreadable tells
+/// whether the source failed (the result is then no_calendar).
 IcalReadResult read_ical(const std::shared_ptr<const IcalSource>& source, IcalFile& file,
                          bool& unreadable);
 

@@ -9,6 +9,7 @@
 
 #include "formats/contentline.hpp"
 #include "formats/icalread.hpp"
+#include "ical_bytes.hpp"
 #include "ical_calendar.hpp"
 #include "ical_support.hpp"
 #include "io/streams.hpp"

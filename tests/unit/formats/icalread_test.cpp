@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ical_bytes.hpp"
 #include "run/icalrun.hpp"
 
 using namespace std::string_literals;

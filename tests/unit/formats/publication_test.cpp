@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ical_bytes.hpp"
+
 namespace {
 
 // A league calendar as the program writes it: each game an event of its UID, round and start.
