@@ -128,12 +128,20 @@ class Ranking {
  public:
   Ranking(const std::vector<Game>& games, const std::vector<Standing>& rows,
           const std::vector<Criterion>& criteria)
-      : games_(games), rows_(rows), criteria_(criteria), key_(rows.size()), in_(rows.size()) {}
+      : games_(games),
+        rows_(rows),
+        criteria_(criteria),
+        key_(rows.size()),
+        in_(rows.size()),
+        home_from_(rows.size() + 1) {
+    index_home_games();
+  }
   void order(std::vector<uint32_t>& teams, size_t first, size_t last, size_t from);
   const std::vector<std::pair<size_t, size_t>>& level() const { return level_; }
 
  private:
   void keys(const std::vector<uint32_t>& teams, size_t first, size_t last, Criterion c);
+  void index_home_games();
 
   const std::vector<Game>& games_;
   const std::vector<Standing>& rows_;
@@ -141,7 +149,19 @@ class Ranking {
   std::vector<int> key_;                          // by team: the criterion's figure now applied
   std::vector<bool> in_;                          // by team: in the group now ordered
   std::vector<std::pair<size_t, size_t>> level_;  // groups still level after every criterion
+  // Each team's home games, by place in games_: home_[home_from_[t], home_from_[t + 1]). A group's
+  // games among its teams are found from its own teams' games, not from the whole season's.
+  std::vector<size_t> home_from_;
+  std::vector<uint32_t> home_;
 };
+
+void Ranking::index_home_games() {
+  for (const Game& g : games_) ++home_from_[g.home + 1];
+  for (size_t t = 1; t < home_from_.size(); ++t) home_from_[t] += home_from_[t - 1];
+  home_.resize(games_.size());
+  std::vector<size_t> at(home_from_.begin(), home_from_.end() - 1);
+  for (size_t i = 0; i < games_.size(); ++i) home_[at[games_[i].home]++] = static_cast<uint32_t>(i);
+}
 
 bool head_to_head(Criterion c) {
   return c == Criterion::head_to_head || c == Criterion::head_to_head_difference;
@@ -157,9 +177,10 @@ void Ranking::keys(const std::vector<uint32_t>& teams, size_t first, size_t last
                                                 : 0;
     in_[teams[i]] = true;
   }
-  if (head_to_head(c)) {
-    for (const Game& g : games_) {
-      if (!in_[g.home] || !in_[g.away]) continue;
+  for (size_t i = first; head_to_head(c) && i < last; ++i) {
+    for (size_t at = home_from_[teams[i]]; at < home_from_[teams[i] + 1]; ++at) {
+      const Game& g = games_[home_[at]];
+      if (!in_[g.away]) continue;
       Standing home, away;
       count_game(g, home, away);
       const bool points = c == Criterion::head_to_head;

@@ -148,11 +148,13 @@ TEST(Standings, TheTableInTheLocalesCharacterSetAndAListOfNoTeam) {
   EXPECT_EQ(r.out, table);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  r = run_at(league, {"--classifica"}, "C.UTF-8");
-  std::string utf8 = table;
-  utf8.replace(utf8.find('\xF9'), 1, "\xC3\xB9");
-  EXPECT_EQ(r.out, utf8);
-  EXPECT_EQ(r.status, 0);
+  if (!emulated()) {  // a Windows console's character set is its code page, not the locale's
+    r = run_at(league, {"--classifica"}, "C.UTF-8");
+    std::string utf8 = table;
+    utf8.replace(utf8.find('\xF9'), 1, "\xC3\xB9");
+    EXPECT_EQ(r.out, utf8);
+    EXPECT_EQ(r.status, 0);
+  }
   r = run_at({{"originale.txt", "Girone A\r\n"}}, {"--classifica", "--stagione", "2026"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -187,8 +189,11 @@ TEST(Standings, TheSitesClassificaAndTheSettingsItRemembers) {
                       "--penalita", "penalita.txt", "--criteri",    "scontri,dr"};
   const Outcome r = run_at(before, first);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("sito/giornate.html: 4 giornate\nsito/classifica.html: 4 squadre\n"),
-            std::string::npos)
+  // Windows joins the folder and a file's name with its own separator.
+  const std::string sito = emulated() ? "sito\\" : "sito/";
+  EXPECT_NE(
+      r.out.find(sito + "giornate.html: 4 giornate\n" + sito + "classifica.html: 4 squadre\n"),
+      std::string::npos)
       << r.out;
   expect_kept_page(r.files.at("sito/classifica.html"), "classifica-sito.html");
   expect_kept_page(r.files.at("sito/index.html"), "index-classifica.html");
