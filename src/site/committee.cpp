@@ -257,30 +257,59 @@ bool recover_all(const CommitteeRun& run, TextWriter& err) {
 
 namespace {
 
-// One folder's files moved into place as a whole and told; false when a move failed.
-bool move_folder(const std::string& folder, const Record* earlier, SiteWriting& w,
-                 const std::vector<std::string>& notes, bool utf8, TextWriter& out,
-                 TextWriter& err) {
-  if (w.files.empty()) return true;
-  Stale stale;
-  const WholeMove moved = put_site_in_place(folder, earlier, w.files, w.written, stale);
-  if (moved.in_place) tell_all(out, err, w.files, stale, notes, utf8);
-  if (moved.fault) report_shown(err, moved.fault, utf8);
-  return !moved.fault;
+// The folders of the gironi the earlier publication had and this one drops, with their records:
+// their files the earlier publication wrote are removed as stale ones.
+void find_dropped(CommitteeRun& run) {
+  if (run.root.earlier == nullptr) return;
+  for (const RecordTeam& t : run.root.earlier->teams) {
+    const bool kept = std::any_of(run.gironi.begin(), run.gironi.end(),
+                                  [&t](const GironeRun& g) { return g.girone.slug == t.slug; });
+    if (kept || t.slug == kKeptFolder) continue;
+    OwnFolder& f = run.dropped.emplace_back();
+    f.path = path_in(run.root.path, t.slug);
+    load_own(f, run.held);
+    if (f.earlier == nullptr) run.dropped.pop_back();
+  }
 }
 
-// Every folder's files in place: the gironi's, the clubs', then the committee's index and record.
+// Every folder's part of the publication: the gironi written, the dropped, the clubs', the root.
+std::vector<FolderPart> parts_of(CommitteeRun& run) {
+  std::vector<FolderPart> parts;
+  for (const GironeRun& g : run.gironi)
+    if (!g.kept)
+      parts.push_back({g.request.folder.path, g.c.earlier, &g.w.files, &g.w.written, {}});
+  for (OwnFolder& f : run.dropped) parts.push_back({f.path, f.earlier, nullptr, nullptr, {}});
+  for (OwnFolder* f : {&run.clubs_folder, &run.root})
+    parts.push_back(
+        {f->path, f->earlier != nullptr ? &f->stale : nullptr, &f->w.files, &f->w.written, {}});
+  return parts;
+}
+
+// A dropped girone's record removed last of its files, and told with them.
+void drop_record(FolderPart& part) {
+  std::string path = path_in(part.folder, kRecordName);
+  remove_file(path.c_str());
+  if (!present(path)) part.stale.removed.push_back(std::move(path));
+}
+
+// Every folder's files in place as one whole, then told folder by folder.
 int move_all(CommitteeRun& run, TextWriter& out, TextWriter& err) {
   const bool utf8 = run.request.utf8;
-  for (GironeRun& g : run.gironi) {
-    if (!g.kept && !move_folder(g.request.folder.path, g.c.earlier, g.w, g.notes, utf8, out, err))
-      return 1;
+  std::vector<FolderPart> parts = parts_of(run);
+  const WholeMove moved = put_folders_in_place(run.root.path, parts);
+  if (moved.in_place) {
+    size_t at = 0;
+    for (const GironeRun& g : run.gironi)
+      if (!g.kept) tell_all(out, err, g.w.files, parts[at++].stale, g.notes, utf8);
+    for (size_t i = 0; i < run.dropped.size(); ++i, ++at) {
+      drop_record(parts[at]);
+      tell_all(out, err, {}, parts[at].stale, {}, utf8);
+    }
+    tell_all(out, err, run.clubs_folder.w.files, parts[at].stale, {}, utf8);
+    tell_all(out, err, run.root.w.files, parts[at + 1].stale, {}, utf8);
   }
-  OwnFolder& clubs = run.clubs_folder;
-  const Record* clubs_stale = clubs.earlier != nullptr ? &clubs.stale : nullptr;
-  if (!move_folder(clubs.path, clubs_stale, clubs.w, {}, utf8, out, err)) return 1;
-  const Record* root_stale = run.root.earlier != nullptr ? &run.root.stale : nullptr;
-  return move_folder(run.root.path, root_stale, run.root.w, {}, utf8, out, err) ? 0 : 1;
+  if (moved.fault) report_shown(err, moved.fault, utf8);
+  return moved.fault ? 1 : 0;
 }
 
 // The committee's request settled with its record, its gironi's runs made.
@@ -330,5 +359,6 @@ int run_committee(const SiteRequest& given, Source& in, TextWriter& out, TextWri
     if (f) report_shown(err, f, run.request.utf8);
     return 1;
   }
+  find_dropped(run);
   return move_all(run, out, err);
 }

@@ -49,6 +49,7 @@ struct CommitteeRun {
   FolderLock lock;
   bool held = false;
   OwnFolder root, clubs_folder;
+  std::deque<OwnFolder> dropped;  // the folders of gironi the earlier publication had
   std::deque<GironeRun> gironi;
   std::map<std::string, Club, std::less<>> clubs;
   Committee committee;
