@@ -82,7 +82,7 @@ bool read_committee(const SiteRequest& given, GironiFile& file, TextWriter& err)
 // Every girone's list read, before the committee's folder is held or made.
 bool read_lists(std::deque<GironeRun>& runs, Source& in, TextWriter& err) {
   for (GironeRun& g : runs) {
-    if (Fault f = read_league_list(league_request(g.request), in, g.league)) {
+    if (Fault f = read_league_list(league_request(g.request), in, *g.league)) {
       report(err, Voice::command, f);
       return false;
     }
@@ -113,20 +113,20 @@ namespace {
 // it cannot be published.
 bool prepare_girone(GironeRun& g, std::vector<SiteTeam>& teams, std::vector<uint32_t>& named,
                     TextWriter& err) {
-  if (Fault f = prepare_league(league_request(g.request), g.league)) {
+  if (Fault f = prepare_league(league_request(g.request), *g.league)) {
     report(err, Voice::command, f);
     return false;
   }
-  teams = site_teams(g.league.list.lines, g.league.packed(), named);
+  teams = site_teams(g.league->list.lines, g.league->packed(), named);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return false;
   }
-  if (g.league.doubt != SeasonDoubt::none) {
-    tell(err, Voice::command, league_doubt_text(g.league));
+  if (g.league->doubt != SeasonDoubt::none) {
+    tell(err, Voice::command, league_doubt_text(*g.league));
     return false;
   }
-  tell_league_notes(err, league_notes(g.league, league_request(g.request), {}));
+  tell_league_notes(err, league_notes(*g.league, league_request(g.request), {}));
   return true;
 }
 
@@ -140,14 +140,14 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
     report_folder(err, Voice::command, {Fault::opening, g.request.folder.shown.c_str(), code});
     return false;
   }
-  const int first_year = g.league.run.first_year;
+  const int first_year = g.league->run.first_year;
   g.c.new_season = g.c.earlier != nullptr && g.c.earlier->first_year != first_year;
   give_slugs(teams, g.c.earlier, g.c.new_season);
-  Site site = make_site(g.league, g.request, std::move(teams), named);
+  Site site = make_site(*g.league, g.request, std::move(teams), named);
   carry_on(site, g.c);
   g.w = planned_writing(site, folder, g.c);
   CalendarReport report;
-  if (!write_site(site, g.request, g.league.run, g.c, g.w, report, err)) {
+  if (!write_site(site, g.request, g.league->run, g.c, g.w, report, err)) {
     if (g.w.fault) report_shown(err, g.w.fault, g.request.utf8);
     return false;
   }
@@ -167,7 +167,6 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
 // notices taken from its list and its record.
 void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& teams) {
   GironeRun& g = run.gironi[at];
-  g.kept = true;
   std::vector<std::string> slugs, calendars;
   for (const SiteTeam& t : teams) {
     slugs.push_back(kept_slug(g.record, t.name));
@@ -176,7 +175,7 @@ void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& team
   std::vector<Notice> notices;
   if (read_notice_lines(g.record.notices, notices))
     for (Notice& n : notices) run.committee.notices.push_back({at, std::move(n)});
-  add_to_clubs(run, *g.league.season, teams, slugs, calendars, at);
+  add_to_clubs(run, *g.league->season, teams, slugs, calendars, at);
 }
 
 // Whether the girone is kept as its last publication made it: its inputs and settings the same,
@@ -184,26 +183,50 @@ void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& team
 bool unchanged(const CommitteeRun& run, const GironeRun& g, const std::vector<SiteTeam>& teams) {
   const RecordTeam* before = recorded_girone(run.root.earlier, g.girone.slug);
   if (before == nullptr || before->games != g.inputs || g.c.earlier == nullptr) return false;
-  if (g.c.earlier->first_year != g.league.run.first_year) return false;
+  if (g.c.earlier->first_year != g.league->run.first_year) return false;
   return std::all_of(teams.begin(), teams.end(),
                      [&g](const SiteTeam& t) { return !kept_slug(g.record, t.name).empty(); });
 }
 
-// One girone prepared, then written or kept.
-bool publish_girone(CommitteeRun& run, size_t at, TextWriter& err) {
-  GironeRun& g = run.gironi[at];
+// The committee's folder held, or made and held: false, told on err, when another run has it.
+bool hold_committee(CommitteeRun& run, TextWriter& err) {
+  if (run.held) return true;
+  if (!take_new_folder(run.request, run.lock, err)) return false;
+  run.held = true;
+  return true;
+}
+
+// One girone prepared: its record read, its league and teams ready, whether it is kept.
+bool prepare_one(CommitteeRun& run, GironeRun& g, TextWriter& err) {
   if (run.held && load_record(g.request.folder.path, g.record) == RecordState::read)
     g.c.earlier = &g.record;
   g.c.held = true;
-  std::vector<SiteTeam> teams;
-  std::vector<uint32_t> named;
-  if (!prepare_girone(g, teams, named, err)) return false;
+  if (!prepare_girone(g, g.teams, g.named, err)) return false;
   g.inputs = inputs_hash(g);
-  if (unchanged(run, g, teams)) {
-    keep_girone(run, at, teams);
-    return true;
+  g.kept = unchanged(run, g, g.teams);
+  return true;
+}
+
+// Every girone prepared before any folder is made, the committee's too, then each written or
+// kept: a fault found in any list leaves nothing behind.
+bool publish_gironi(CommitteeRun& run, TextWriter& err) {
+  for (GironeRun& g : run.gironi)
+    if (!prepare_one(run, g, err)) return false;
+  if (!hold_committee(run, err)) return false;
+  run.first_year = run.gironi.front().league->run.first_year;
+  run.committee.published = run.gironi.front().league->run.today;
+  for (size_t i = 0; i < run.gironi.size(); ++i) {
+    GironeRun& g = run.gironi[i];
+    if (g.kept) {
+      keep_girone(run, i, g.teams);
+    } else if (!write_girone(run, i, std::move(g.teams), g.named, err)) {
+      return false;
+    }
+    g.teams = {};
+    g.named = {};
+    g.league.reset();  // the clubs keep what they need of it
   }
-  return write_girone(run, at, std::move(teams), named, err);
+  return true;
 }
 
 }  // namespace
@@ -228,14 +251,6 @@ bool write_root(CommitteeRun& run) {
   return own_file(f.w, path_in(folder, "index.html"),
                   site_page_told(SitePage::gironi, c.gironi.size()), committee_index_page(c)) &&
          own_record(f, run);
-}
-
-// The committee's folder held, or made and held: false, told on err, when another run has it.
-bool hold_committee(CommitteeRun& run, TextWriter& err) {
-  if (run.held) return true;
-  if (!take_new_folder(run.request, run.lock, err)) return false;
-  run.held = true;
-  return true;
 }
 
 // The folder's moves of an interrupted run put back, for each folder of the committee.
@@ -343,12 +358,8 @@ int run_committee(const SiteRequest& given, Source& in, TextWriter& out, TextWri
   }
   if (!read_lists(run.gironi, in, err)) return 1;
   if (run.held && !recover_all(run, err)) return 1;
-  if (!hold_committee(run, err)) return 1;
-  for (size_t i = 0; i < run.gironi.size(); ++i)
-    if (!publish_girone(run, i, err)) return 1;
-  run.first_year = run.gironi.front().league.run.first_year;
-  run.committee.published = run.gironi.front().league.run.today;
-  run.committee.title = "Gironi " + season_name(run.gironi.front().league.run.first_year);
+  if (!publish_gironi(run, err)) return 1;
+  run.committee.title = "Gironi " + season_name(run.first_year);
   settle_clubs(run);
   if (int code = make_folder(run.clubs_folder.path.c_str())) {
     report_folder(err, Voice::command, {Fault::opening, run.clubs_folder.path.c_str(), code});

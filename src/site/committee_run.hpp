@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,12 @@
 struct GironeRun {
   Girone girone;
   SiteRequest request;
-  League league;
+  std::unique_ptr<League> league = std::make_unique<League>();  // let go once its files are made
   Record record;
   Continuity c;
   SiteWriting w;
+  std::vector<SiteTeam> teams;  // until its files are written
+  std::vector<uint32_t> named;
   uint64_t inputs = 0;
   bool kept = false;
   std::vector<std::string> notes;
