@@ -185,6 +185,39 @@ printf '%-28s %14s   (target: at most 1)\n' "ratio, classifica to pages" "$r_tab
 goal "--sito with every result against without" "$r_results" 1.5
 goal "--classifica against -t -f h" "$r_table" 1
 
+# A committee's site against the separate sites it replaces: 30 gironi of 18 teams (34 rounds of
+# 9 games, a round every Sunday from September), their clubs' names shared between gironi, in one
+# --gironi run and in 30 --sito runs.
+girone() { # girone teams: its list, its teams Societa NNN, each name in several gironi
+  awk -v g="$1" -v n="$2" 'BEGIN {
+    split("06/09 13/09 20/09 27/09 04/10 11/10 18/10 25/10 01/11 08/11 15/11 22/11 29/11 06/12 13/12 20/12 27/12 03/01 10/01 17/01 24/01 31/01 07/02 14/02 21/02 28/02 07/03 14/03 21/03 28/03 04/04 11/04 18/04 25/04", day, " ")
+    for (r = 0; r < 2 * (n - 1); r++)
+      for (k = 0; k < n / 2; k++) {
+        a = (r + k) % (n - 1); b = (r + n - 1 - k) % (n - 1); if (k == 0) b = n - 1
+        if (r >= n - 1) { t = a; a = b; b = t }
+        printf "%d Dom %s 15:00 Societa %03d - Societa %03d\r\n", r + 1, day[r % 34 + 1],
+          (g * 13 + a) % 300 + 1, (g * 13 + b) % 300 + 1
+      }
+  }'
+}
+mkdir "$work/committee"
+cd "$work/committee"
+: >gironi.txt
+for ((g = 0; g < 30; g++)); do
+  girone $g 18 >"g$g.txt"
+  printf 'Girone %d\tg%d.txt\r\n' $g $g >>gironi.txt
+done
+whole=$(instructions /dev/null "$prog" --sito sito --gironi gironi.txt)
+apart=0
+for ((g = 0; g < 30; g++)); do
+  apart=$((apart + $(instructions /dev/null "$prog" --sito "s$g" -l "g$g.txt" --campionato "Girone $g")))
+done
+printf '\n'
+printf '%-28s %14s\n' "--gironi, 30 of 18 teams" "$whole" "30 --sito runs" "$apart"
+r_committee=$(ratio "$whole" "$apart" 2)
+printf '%-28s %14s   (target: at most 1)\n' "ratio, committee to sites" "$r_committee"
+goal "--gironi against the 30 --sito runs" "$r_committee" 1
+
 # Peak memory against the list's size on a list of 200,000 lines: 500 teams (Squadra 00001 to
 # 00500) in rounds of 250 games. One team's page, and every team in every format.
 mkdir "$work/big"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/ascii.hpp"
 #include "io/path.hpp"
@@ -17,12 +18,47 @@ void join(PathName& path, std::string_view folder, std::string_view name) {
   path.assign({folder, path_separator(folder), name});
 }
 
-// A path's last component: the moves are all within one folder. Searched by hand: find_last_of
-// looks each byte up in its set of two, a call a byte.
-std::string_view base_name(std::string_view path) {
+// Where a path's last component begins. Searched by hand: find_last_of looks each byte up in its
+// set of two, a call a byte.
+size_t base_at(std::string_view path) {
   size_t cut = path.size();
   while (cut > 0 && path[cut - 1] != '/' && path[cut - 1] != '\\') --cut;
-  return path.substr(cut);
+  return cut;
+}
+
+// A file's name in the journal: its path after the folder's, its subfolder's name before its own
+// where it lies in one; a path outside the folder's is taken to be in it, by its last component.
+std::string_view name_in(std::string_view folder, std::string_view path) {
+  const std::string_view separator = path_separator(folder);
+  const size_t prefix = folder.size() + separator.size();
+  if (path.size() > prefix && path.compare(0, folder.size(), folder) == 0 &&
+      path.compare(folder.size(), separator.size(), separator) == 0)
+    return path.substr(prefix);
+  return path.substr(base_at(path));
+}
+
+// The folder of a file the journal names, empty for the folder's own: a file's subfolder is
+// flushed too once its moves are made.
+std::string_view subfolder_of(std::string_view name) {
+  const size_t cut = base_at(name);
+  return cut == 0 ? std::string_view() : name.substr(0, cut - 1);
+}
+
+// The folder flushed, then each subfolder the names lie in, once each where they follow one
+// another; the first errno.
+int flush_all(std::string_view folder, const std::vector<std::string_view>& names) {
+  PathName path;
+  path.assign({folder});
+  int err = flush_folder(path.c_str());
+  std::string_view last;
+  for (const std::string_view name : names) {
+    const std::string_view sub = subfolder_of(name);
+    if (sub.empty() || sub == last) continue;
+    last = sub;
+    join(path, folder, sub);
+    if (int e = flush_folder(path.c_str()); err == 0) err = e;
+  }
+  return err;
 }
 
 // One line of the journal: the target, its temporary and its old copy (none for a new file).
@@ -34,6 +70,15 @@ struct Move {
 bool own_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\:\0", 0, 4) == std::string_view::npos;
+}
+
+// Whether path is a file of the folder's own or of a subfolder of it: each of its names its own.
+bool own_path(std::string_view path) {
+  for (size_t cut = base_at(path); cut > 0; cut = base_at(path)) {
+    if (!own_name(path.substr(cut))) return false;
+    path = path.substr(0, cut - 1);
+  }
+  return own_name(path);
 }
 
 // Whether name is target's temporary or old copy as the moves name them:
@@ -77,7 +122,7 @@ bool parse_journal(std::string_view text, std::vector<Move>& moves) {
     const size_t a = line.find('\t'), b = line.find('\t', a + 1);
     if (a == std::string_view::npos || b == std::string_view::npos) return false;
     const Move m{line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
-    if (!own_name(m.target) || !copy_of(m.temp, m.target, ".tmp") ||
+    if (!own_path(m.target) || !copy_of(m.temp, m.target, ".tmp") ||
         (!m.old.empty() && !copy_of(m.old, m.target, ".old")))
       return false;
     moves.push_back(m);
@@ -158,7 +203,9 @@ Result<Recovery> recover_moves(const char* folder) {
     remove_each(folder, moves, &Move::old);
   }
   remove_file(journal.c_str());
-  if (int err = flush_folder(folder)) return failure<Recovery>(err);
+  std::vector<std::string_view> targets;
+  for (const Move& m : moves) targets.push_back(m.target);
+  if (int err = flush_all(folder, targets)) return failure<Recovery>(err);
   return {cut_short ? Recovery::old_back : Recovery::new_whole, 0};
 }
 
@@ -172,10 +219,11 @@ Fault write_journal(const char* folder, const std::vector<Replacement*>& files,
   out.raw(kJournalHead);
   for (const Replacement* file : files) {
     for (const char* name : {file->target(), file->temporary()}) {
-      out.raw(base_name(name));
+      out.raw(name_in(folder, name));
       out.raw("\t");
     }
-    out.raw(base_name(file->old_copy()));
+    const std::string_view old = file->old_copy();
+    if (!old.empty()) out.raw(name_in(folder, old));
     out.raw("\n");
   }
   if (Fault f = journal.finish()) return f;
@@ -183,12 +231,20 @@ Fault write_journal(const char* folder, const std::vector<Replacement*>& files,
   return flush_moves(folder, journal.name());
 }
 
+// The names of the files in the journal's form.
+std::vector<std::string_view> names_of(const char* folder, const std::vector<Replacement*>& files) {
+  std::vector<std::string_view> names;
+  names.reserve(files.size());
+  for (const Replacement* file : files) names.push_back(name_in(folder, file->target()));
+  return names;
+}
+
 // The files moved before a failed move, given their old bytes back, and the journal removed.
 void undo_moves(const char* folder, const std::vector<Replacement*>& files, size_t moved,
-                const PathName& journal) {
+                const PathName& journal, const std::vector<std::string_view>& names) {
   for (size_t i = moved; i-- > 0;) files[i]->restore();
   remove_file(journal.c_str());
-  flush_folder(folder);
+  flush_all(folder, names);
 }
 
 }  // namespace
@@ -197,6 +253,7 @@ void undo_moves(const char* folder, const std::vector<Replacement*>& files, size
 // sticky folder): every file keeps its old bytes until all are in place.
 WholeMove move_as_whole(const char* folder, const std::vector<Replacement*>& files) {
   if (Fault f = check_targets(files.data(), files.size())) return {f};
+  const std::vector<std::string_view> names = names_of(folder, files);  // no memory taken later
   const EndingsHeld held;
   for (Replacement* file : files) file->keep_old();
   PathName path;
@@ -209,11 +266,13 @@ WholeMove move_as_whole(const char* folder, const std::vector<Replacement*>& fil
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (Fault f = files[i]->move()) {
-      undo_moves(folder, files, i, path);
+      undo_moves(folder, files, i, path, names);
       return {f};
     }
   }
-  const Fault flushed = files.empty() ? Fault{} : flush_moves(folder, files.back()->name());
+  Fault flushed;
+  if (!files.empty())
+    if (int err = flush_all(folder, names)) flushed = {Fault::writing, files.back()->name(), err};
   remove_file(path.c_str());
   for (Replacement* file : files) file->drop_old();
   return {flushed, true};

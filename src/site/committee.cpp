@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
-#include <memory>
-#include <tuple>
 
-#include "formats/contentline.hpp"
 #include "io/hash.hpp"
 #include "io/path.hpp"
 #include "league/gironi.hpp"
-#include "league/slug.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
-#include "site/html.hpp"
+#include "site/clubs.hpp"
+#include "site/committee_run.hpp"
 #include "site/prepare.hpp"
 #include "site/publish.hpp"
 #include "site/steps.hpp"
@@ -21,59 +17,6 @@
 #include "sys/fileops.hpp"
 
 namespace {
-
-// A girone on its way to publication: its request, its league, its earlier record and what its
-// publication writes. A girone whose inputs did not change is kept: none of its files written.
-struct GironeRun {
-  Girone girone;
-  SiteRequest request;
-  League league;
-  Record record;
-  Continuity c;
-  SiteWriting w;
-  uint64_t inputs = 0;
-  bool kept = false;
-  std::vector<std::string> notes;
-};
-
-// A folder of the committee's own (its root, the clubs'): its earlier record and its files.
-struct OwnFolder {
-  std::string path;
-  Record before;
-  const Record* earlier = nullptr;  // before, when it was read
-  Record stale;                     // before without the files kept: those the moves may remove
-  Record record;
-  SiteWriting w;
-};
-
-// One file of the committee's own made into its temporary, hashed for the record; room for every
-// file is made first, as the temporary keeps its target's name where w.files holds it.
-bool own_file(SiteWriting& w, std::string path, std::string told, std::string_view bytes) {
-  if (w.fault) return false;
-  w.files.push_back({std::move(path), std::move(told), {}, 0});
-  std::unique_ptr<Replacement> r(new Replacement);
-  if ((w.fault = r->open(".", w.files.back().path.c_str()))) return false;
-  HashSink hash(r->descriptor());
-  r->route(hash);
-  r->out().raw(bytes);
-  w.fault = r->finish();
-  r->route(r->descriptor());
-  if (w.fault) return false;
-  w.files.back().hash = hash.value();
-  w.written.push_back(std::move(r));
-  return true;
-}
-
-// A file the earlier record lists and this publication keeps as it is: listed again in the
-// record, neither written nor removed.
-void keep_file(OwnFolder& f, const std::string& name) {
-  std::vector<RecordFile>& files = f.stale.files;
-  const auto at = std::find_if(files.begin(), files.end(),
-                               [&name](const RecordFile& r) { return r.name == name; });
-  if (at == files.end()) return;
-  f.record.files.push_back(*at);
-  files.erase(at);
-}
 
 // The hash of the girone's inputs: its files' bytes, its name and the settings its site takes.
 uint64_t inputs_hash(const GironeRun& g) {
@@ -133,7 +76,7 @@ bool read_committee(const SiteRequest& given, GironiFile& file, TextWriter& err)
 // Every girone's list read, before the committee's folder is held or made.
 bool read_lists(std::deque<GironeRun>& runs, Source& in, TextWriter& err) {
   for (GironeRun& g : runs) {
-    if (Fault f = read_league_list(league_request(g.request), in, g.league)) {
+    if (Fault f = read_league_list(league_request(g.request), in, *g.league)) {
       report(err, Voice::command, f);
       return false;
     }
@@ -156,85 +99,28 @@ const RecordTeam* recorded_girone(const Record* committee, std::string_view slug
   return nullptr;
 }
 
-// A club's row of one of its games, with its girone; a rest tells the team rests.
-ClubGame club_game(const Season& season, size_t line, size_t girone, const GironeEntry& g,
-                   std::string_view team_slug) {
-  const Fixture f = season.fixture(line);
-  ClubGame game;
-  game.girone = girone;
-  const std::optional<Date> date = f.kind == Fixture::match ? season.date(line) : std::nullopt;
-  const std::optional<DayRun> days = season.round_days(f.round);
-  const std::optional<Date> day = date ? date : days ? std::optional<Date>(days->first) : date;
-  if (day)
-    game.when =
-        ((uint64_t(day->year) * 100 + uint64_t(day->month)) * 100 + uint64_t(day->day)) * 10000;
-  if (date) game.when += uint64_t(f.hour) * 100 + uint64_t(f.minute);
-  std::string& row = game.row;
-  row = "<tr><td>";
-  if (date) append_day(row, *date);
-  row += "</td><td>";
-  if (date) append_time(row, f.hour, f.minute);
-  append_pieces(row, {"</td><td><a href=\"../", g.slug, "/", team_slug, ".html\">"});
-  append_escaped(row, g.name);
-  append_pieces(row, {"</a></td><td>", std::to_string(f.round), "</td><td class=\"partita\">"});
-  append_escaped(row, f.home);
-  if (f.kind == Fixture::rest) {
-    row += " riposa";
-  } else {
-    row += " - ";
-    append_escaped(row, f.away);
-  }
-  row += "</td></tr>\r\n";
-  return game;
-}
-
-// The girone's teams added to their clubs: each one's games and its calendar's path.
-void add_to_clubs(std::map<std::string, Club, std::less<>>& clubs, const Season& season,
-                  const std::vector<SiteTeam>& teams, const std::vector<std::string>& slugs,
-                  const std::vector<std::string>& calendars, size_t girone, const GironeEntry& g) {
-  for (size_t i = 0; i < teams.size(); ++i) {
-    Club& club = clubs[std::string(teams[i].name)];
-    club.name = std::string(teams[i].name);
-    for (size_t line : teams[i].lines)
-      club.games.push_back(club_game(season, line, girone, g, slugs[i]));
-    club.calendars.push_back(calendars[i]);
-  }
-}
-
 }  // namespace
 
 namespace {
-
-// What the committee's run holds throughout: its folder's lock, its record, its gironi, its
-// clubs and the pages they make.
-struct CommitteeRun {
-  SiteRequest request;  // settled with the committee's record
-  FolderLock lock;
-  bool held = false;
-  OwnFolder root, clubs_folder;
-  std::deque<GironeRun> gironi;
-  std::map<std::string, Club, std::less<>> clubs;
-  Committee committee;
-};
 
 // The girone's league prepared and its season settled, its notes told; false, told on err, when
 // it cannot be published.
 bool prepare_girone(GironeRun& g, std::vector<SiteTeam>& teams, std::vector<uint32_t>& named,
                     TextWriter& err) {
-  if (Fault f = prepare_league(league_request(g.request), g.league)) {
+  if (Fault f = prepare_league(league_request(g.request), *g.league)) {
     report(err, Voice::command, f);
     return false;
   }
-  teams = site_teams(g.league.list.lines, g.league.packed(), named);
+  teams = site_teams(g.league->list.lines, g.league->packed(), named);
   if (teams.empty()) {
     tell(err, Voice::command, no_teams_text(NoTeams::site));
     return false;
   }
-  if (g.league.doubt != SeasonDoubt::none) {
-    tell(err, Voice::command, league_doubt_text(g.league));
+  if (g.league->doubt != SeasonDoubt::none) {
+    tell(err, Voice::command, league_doubt_text(*g.league));
     return false;
   }
-  tell_league_notes(err, league_notes(g.league, league_request(g.request), {}));
+  tell_league_notes(err, league_notes(*g.league, league_request(g.request), {}));
   return true;
 }
 
@@ -248,15 +134,15 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
     report_folder(err, Voice::command, {Fault::opening, g.request.folder.shown.c_str(), code});
     return false;
   }
-  const int first_year = g.league.run.first_year;
+  const int first_year = g.league->run.first_year;
   g.c.new_season = g.c.earlier != nullptr && g.c.earlier->first_year != first_year;
   give_slugs(teams, g.c.earlier, g.c.new_season);
-  Site site = make_site(g.league, g.request, std::move(teams), named);
-  rank_site(site, g.league, g.request, league_request(g.request), named, err);
+  Site site = make_site(*g.league, g.request, std::move(teams), named);
+  rank_site(site, *g.league, g.request, league_request(g.request), named, err);
   carry_on(site, g.c);
   g.w = planned_writing(site, folder, g.c);
   CalendarReport report;
-  if (!write_site(site, g.request, g.league.run, g.c, g.w, report, err)) {
+  if (!write_site(site, g.request, g.league->run, g.c, g.w, report, err)) {
     if (g.w.fault) report_shown(err, g.w.fault, g.request.utf8);
     return false;
   }
@@ -268,7 +154,7 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
     slugs.push_back(site.teams[i].slug);
     calendars.emplace_back(g.w.written[2 * i + 1]->temporary());
   }
-  add_to_clubs(run.clubs, site.season, site.teams, slugs, calendars, at, run.committee.gironi[at]);
+  add_to_clubs(run, site.season, site.teams, slugs, calendars, at);
   return true;
 }
 
@@ -276,7 +162,6 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
 // notices taken from its list and its record.
 void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& teams) {
   GironeRun& g = run.gironi[at];
-  g.kept = true;
   std::vector<std::string> slugs, calendars;
   for (const SiteTeam& t : teams) {
     slugs.push_back(kept_slug(g.record, t.name));
@@ -285,7 +170,7 @@ void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& team
   std::vector<Notice> notices;
   if (read_notice_lines(g.record.notices, notices))
     for (Notice& n : notices) run.committee.notices.push_back({at, std::move(n)});
-  add_to_clubs(run.clubs, *g.league.season, teams, slugs, calendars, at, run.committee.gironi[at]);
+  add_to_clubs(run, *g.league->season, teams, slugs, calendars, at);
 }
 
 // Whether the girone is kept as its last publication made it: its inputs and settings the same,
@@ -293,157 +178,55 @@ void keep_girone(CommitteeRun& run, size_t at, const std::vector<SiteTeam>& team
 bool unchanged(const CommitteeRun& run, const GironeRun& g, const std::vector<SiteTeam>& teams) {
   const RecordTeam* before = recorded_girone(run.root.earlier, g.girone.slug);
   if (before == nullptr || before->games != g.inputs || g.c.earlier == nullptr) return false;
-  if (g.c.earlier->first_year != g.league.run.first_year) return false;
+  if (g.c.earlier->first_year != g.league->run.first_year) return false;
   return std::all_of(teams.begin(), teams.end(),
                      [&g](const SiteTeam& t) { return !kept_slug(g.record, t.name).empty(); });
 }
 
-// One girone prepared, then written or kept.
-bool publish_girone(CommitteeRun& run, size_t at, TextWriter& err) {
-  GironeRun& g = run.gironi[at];
+// The committee's folder held, or made and held: false, told on err, when another run has it.
+bool hold_committee(CommitteeRun& run, TextWriter& err) {
+  if (run.held) return true;
+  if (!take_new_folder(run.request, run.lock, err)) return false;
+  run.held = true;
+  return true;
+}
+
+// One girone prepared: its record read, its league and teams ready, whether it is kept.
+bool prepare_one(CommitteeRun& run, GironeRun& g, TextWriter& err) {
   if (run.held && load_record(g.request.folder.path, g.record) == RecordState::read)
     g.c.earlier = &g.record;
   g.c.held = true;
-  std::vector<SiteTeam> teams;
-  std::vector<uint32_t> named;
-  if (!prepare_girone(g, teams, named, err)) return false;
+  if (!prepare_girone(g, g.teams, g.named, err)) return false;
   g.inputs = inputs_hash(g);
-  if (unchanged(run, g, teams)) {
-    keep_girone(run, at, teams);
-    return true;
+  g.kept = unchanged(run, g, g.teams);
+  return true;
+}
+
+// Every girone prepared before any folder is made, the committee's too, then each written or
+// kept: a fault found in any list leaves nothing behind.
+bool publish_gironi(CommitteeRun& run, TextWriter& err) {
+  for (GironeRun& g : run.gironi)
+    if (!prepare_one(run, g, err)) return false;
+  if (!hold_committee(run, err)) return false;
+  run.first_year = run.gironi.front().league->run.first_year;
+  run.committee.published = run.gironi.front().league->run.today;
+  for (size_t i = 0; i < run.gironi.size(); ++i) {
+    GironeRun& g = run.gironi[i];
+    if (g.kept) {
+      keep_girone(run, i, g.teams);
+    } else if (!write_girone(run, i, std::move(g.teams), g.named, err)) {
+      return false;
+    }
+    g.teams = {};
+    g.named = {};
+    g.league.reset();  // the clubs keep what they need of it
   }
-  return write_girone(run, at, std::move(teams), named, err);
+  return true;
 }
 
 }  // namespace
 
 namespace {
-
-constexpr std::string_view kEventOpen = "BEGIN:VEVENT\r\n";
-constexpr std::string_view kEventClose = "END:VEVENT\r\n";
-constexpr std::string_view kCalendarClose = "END:VCALENDAR\r\n";
-
-// An event of a calendar's bytes: its DTSTART's value, for the order in time, and its bytes.
-struct EventBytes {
-  std::string_view start;
-  std::string_view bytes;
-};
-
-// The events of a calendar the program wrote, one after another.
-void events_of(std::string_view ics, std::vector<EventBytes>& events) {
-  for (size_t at = ics.find(kEventOpen); at != std::string_view::npos;
-       at = ics.find(kEventOpen, at)) {
-    const size_t end = ics.find(kEventClose, at);
-    if (end == std::string_view::npos) return;
-    const std::string_view bytes = ics.substr(at, end + kEventClose.size() - at);
-    const size_t start = bytes.find("\r\nDTSTART");
-    const size_t colon = bytes.find(':', start);
-    const size_t line_end = bytes.find('\r', colon);
-    events.push_back({start == std::string_view::npos || colon == std::string_view::npos
-                          ? std::string_view()
-                          : bytes.substr(colon + 1, line_end - colon - 1),
-                      bytes});
-    at = end + kEventClose.size();
-  }
-}
-
-// The head of a calendar, its name the club's: every line before its first event but its name.
-void club_head(std::string& out, std::string_view ics, std::string_view name) {
-  size_t end = ics.find(kEventOpen);
-  if (end == std::string_view::npos) end = ics.find(kCalendarClose);
-  std::string_view head = ics.substr(0, end);
-  for (size_t at = 0; at < head.size();) {
-    size_t next = head.find("\r\n", at);
-    next = next == std::string_view::npos ? head.size() : next + 2;
-    while (next < head.size() && (head[next] == ' ' || head[next] == '\t')) {  // a folded line
-      const size_t more = head.find("\r\n", next);
-      next = more == std::string_view::npos ? head.size() : more + 2;
-    }
-    const std::string_view line = head.substr(at, next - at);
-    if (line.substr(0, 13) == "X-WR-CALNAME:") {
-      append_text_line(out, "X-WR-CALNAME", name);
-    } else {
-      out.append(line);
-    }
-    at = next;
-  }
-}
-
-}  // namespace
-
-bool club_calendar(const Club& club, const std::vector<std::string>& calendars, std::string& out) {
-  std::vector<EventBytes> events;
-  for (const std::string& ics : calendars) {
-    if (ics.compare(0, 15, "BEGIN:VCALENDAR") != 0 || ics.find(kCalendarClose) == std::string::npos)
-      return false;
-    events_of(ics, events);
-  }
-  if (calendars.empty()) return false;
-  std::stable_sort(events.begin(), events.end(),
-                   [](const EventBytes& a, const EventBytes& b) { return a.start < b.start; });
-  out.clear();
-  club_head(out, calendars.front(), club.name);
-  for (const EventBytes& e : events) out.append(e.bytes);
-  out.append(kCalendarClose);
-  return true;
-}
-
-namespace {
-
-// The own folder's earlier record, if one is there to read.
-void load_own(OwnFolder& f, bool held) {
-  if (held && load_record(f.path, f.before) == RecordState::read) {
-    f.earlier = &f.before;
-    f.stale = f.before;
-  }
-}
-
-// Each club's page and calendar, written unless its games and calendar are what the clubs'
-// record gives: its files are then kept as they are.
-bool write_clubs(CommitteeRun& run) {
-  OwnFolder& f = run.clubs_folder;
-  const Record* before = f.earlier;
-  f.w.files.reserve(2 * run.committee.clubs.size() + 1);  // a temporary holds its target's name
-  std::vector<RecordTeam> now;
-  for (Club& club : run.committee.clubs) {
-    std::vector<std::string> calendars(club.calendars.size());
-    for (size_t i = 0; i < calendars.size(); ++i)
-      read_file_bytes(club.calendars[i], calendars[i], 64L << 20);
-    std::string ics;
-    if (!club_calendar(club, calendars, ics)) ics.clear();
-    const uint64_t games = fnv1a64(ics, fnv1a64(club_page(run.committee, club, true)));
-    now.push_back({RecordTeam::present, club.slug, games, club.name, club.name});
-    const bool same =
-        before != nullptr &&
-        std::any_of(before->teams.begin(), before->teams.end(),
-                    [&](const RecordTeam& t) { return t.slug == club.slug && t.games == games; });
-    const std::string page = club.slug + ".html", calendar = club.slug + ".ics";
-    if (same) {
-      keep_file(f, page);
-      keep_file(f, calendar);
-      continue;
-    }
-    if (!own_file(f.w, path_in(f.path, page), written_text(club.games.size(), 0),
-                  club_page(run.committee, club)) ||
-        !own_file(f.w, path_in(f.path, calendar), written_text(club.games.size(), 0), ics))
-      return false;
-  }
-  f.record.teams = std::move(now);
-  return true;
-}
-
-// The record of an own folder: the files it wrote now and those it keeps, the last of its files.
-bool own_record(OwnFolder& f, const CommitteeRun& run) {
-  const size_t prefix = path_in(f.path, "").size();
-  for (const SiteFile& file : f.w.files)
-    f.record.files.push_back({file.path.substr(prefix), file.hash});
-  f.record.address = run.request.address;
-  f.record.season_given = run.request.season != 0;
-  f.record.first_year = run.gironi.front().league.run.first_year;
-  f.record.published = run.committee.published;
-  return own_file(f.w, path_in(f.path, kRecordName), record_told(f.record.files.size()),
-                  record_text(f.record));
-}
 
 // The committee's index, its changes page when any girone has changes, and its record, whose
 // teams are the gironi with the hashes of their inputs.
@@ -465,14 +248,6 @@ bool write_root(CommitteeRun& run) {
          own_record(f, run);
 }
 
-// The committee's folder held, or made and held: false, told on err, when another run has it.
-bool hold_committee(CommitteeRun& run, TextWriter& err) {
-  if (run.held) return true;
-  if (!take_new_folder(run.request, run.lock, err)) return false;
-  run.held = true;
-  return true;
-}
-
 // The folder's moves of an interrupted run put back, for each folder of the committee.
 bool recover_all(const CommitteeRun& run, TextWriter& err) {
   std::vector<std::string> folders{run.clubs_folder.path};
@@ -492,51 +267,59 @@ bool recover_all(const CommitteeRun& run, TextWriter& err) {
 
 namespace {
 
-// The clubs in alphabetical order with their slugs, each one's games by date.
-void settle_clubs(CommitteeRun& run) {
-  std::vector<Club>& clubs = run.committee.clubs;
-  for (auto& entry : run.clubs) clubs.push_back(std::move(entry.second));
-  run.clubs.clear();
-  std::vector<std::string_view> names;
-  for (const Club& club : clubs) names.push_back(club.name);
-  const std::vector<std::string> slugs = unique_slugs(names);
-  for (size_t i = 0; i < clubs.size(); ++i) {
-    clubs[i].slug = slugs[i];
-    std::stable_sort(clubs[i].games.begin(), clubs[i].games.end(),
-                     [](const ClubGame& a, const ClubGame& b) { return a.when < b.when; });
+// The folders of the gironi the earlier publication had and this one drops, with their records:
+// their files the earlier publication wrote are removed as stale ones.
+void find_dropped(CommitteeRun& run) {
+  if (run.root.earlier == nullptr) return;
+  for (const RecordTeam& t : run.root.earlier->teams) {
+    const bool kept = std::any_of(run.gironi.begin(), run.gironi.end(),
+                                  [&t](const GironeRun& g) { return g.girone.slug == t.slug; });
+    if (kept || t.slug == kKeptFolder) continue;
+    OwnFolder& f = run.dropped.emplace_back();
+    f.path = path_in(run.root.path, t.slug);
+    load_own(f, run.held);
+    if (f.earlier == nullptr) run.dropped.pop_back();
   }
-  std::stable_sort(run.committee.notices.begin(), run.committee.notices.end(),
-                   [](const GironeNotice& a, const GironeNotice& b) {
-                     const Date& x = a.notice.published;
-                     const Date& y = b.notice.published;
-                     return std::tie(y.year, y.month, y.day) < std::tie(x.year, x.month, x.day);
-                   });
 }
 
-// One folder's files moved into place as a whole and told; false when a move failed.
-bool move_folder(const std::string& folder, const Record* earlier, SiteWriting& w,
-                 const std::vector<std::string>& notes, bool utf8, TextWriter& out,
-                 TextWriter& err) {
-  if (w.files.empty()) return true;
-  Stale stale;
-  const WholeMove moved = put_site_in_place(folder, earlier, w.files, w.written, stale);
-  if (moved.in_place) tell_all(out, err, w.files, stale, notes, utf8);
-  if (moved.fault) report_shown(err, moved.fault, utf8);
-  return !moved.fault;
+// Every folder's part of the publication: the gironi written, the dropped, the clubs', the root.
+std::vector<FolderPart> parts_of(CommitteeRun& run) {
+  std::vector<FolderPart> parts;
+  for (const GironeRun& g : run.gironi)
+    if (!g.kept)
+      parts.push_back({g.request.folder.path, g.c.earlier, &g.w.files, &g.w.written, {}});
+  for (OwnFolder& f : run.dropped) parts.push_back({f.path, f.earlier, nullptr, nullptr, {}});
+  for (OwnFolder* f : {&run.clubs_folder, &run.root})
+    parts.push_back(
+        {f->path, f->earlier != nullptr ? &f->stale : nullptr, &f->w.files, &f->w.written, {}});
+  return parts;
 }
 
-// Every folder's files in place: the gironi's, the clubs', then the committee's index and record.
+// A dropped girone's record removed last of its files, and told with them.
+void drop_record(FolderPart& part) {
+  std::string path = path_in(part.folder, kRecordName);
+  remove_file(path.c_str());
+  if (!present(path)) part.stale.removed.push_back(std::move(path));
+}
+
+// Every folder's files in place as one whole, then told folder by folder.
 int move_all(CommitteeRun& run, TextWriter& out, TextWriter& err) {
   const bool utf8 = run.request.utf8;
-  for (GironeRun& g : run.gironi) {
-    if (!g.kept && !move_folder(g.request.folder.path, g.c.earlier, g.w, g.notes, utf8, out, err))
-      return 1;
+  std::vector<FolderPart> parts = parts_of(run);
+  const WholeMove moved = put_folders_in_place(run.root.path, parts);
+  if (moved.in_place) {
+    size_t at = 0;
+    for (const GironeRun& g : run.gironi)
+      if (!g.kept) tell_all(out, err, g.w.files, parts[at++].stale, g.notes, utf8);
+    for (size_t i = 0; i < run.dropped.size(); ++i, ++at) {
+      drop_record(parts[at]);
+      tell_all(out, err, {}, parts[at].stale, {}, utf8);
+    }
+    tell_all(out, err, run.clubs_folder.w.files, parts[at].stale, {}, utf8);
+    tell_all(out, err, run.root.w.files, parts[at + 1].stale, {}, utf8);
   }
-  OwnFolder& clubs = run.clubs_folder;
-  const Record* clubs_stale = clubs.earlier != nullptr ? &clubs.stale : nullptr;
-  if (!move_folder(clubs.path, clubs_stale, clubs.w, {}, utf8, out, err)) return 1;
-  const Record* root_stale = run.root.earlier != nullptr ? &run.root.stale : nullptr;
-  return move_folder(run.root.path, root_stale, run.root.w, {}, utf8, out, err) ? 0 : 1;
+  if (moved.fault) report_shown(err, moved.fault, utf8);
+  return moved.fault ? 1 : 0;
 }
 
 // The committee's request settled with its record, its gironi's runs made.
@@ -570,11 +353,8 @@ int run_committee(const SiteRequest& given, Source& in, TextWriter& out, TextWri
   }
   if (!read_lists(run.gironi, in, err)) return 1;
   if (run.held && !recover_all(run, err)) return 1;
-  if (!hold_committee(run, err)) return 1;
-  for (size_t i = 0; i < run.gironi.size(); ++i)
-    if (!publish_girone(run, i, err)) return 1;
-  run.committee.published = run.gironi.front().league.run.today;
-  run.committee.title = "Gironi " + season_name(run.gironi.front().league.run.first_year);
+  if (!publish_gironi(run, err)) return 1;
+  run.committee.title = "Gironi " + season_name(run.first_year);
   settle_clubs(run);
   if (int code = make_folder(run.clubs_folder.path.c_str())) {
     report_folder(err, Voice::command, {Fault::opening, run.clubs_folder.path.c_str(), code});
@@ -585,5 +365,6 @@ int run_committee(const SiteRequest& given, Source& in, TextWriter& out, TextWri
     if (f) report_shown(err, f, run.request.utf8);
     return 1;
   }
+  find_dropped(run);
   return move_all(run, out, err);
 }

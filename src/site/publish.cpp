@@ -192,3 +192,25 @@ WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
   if (!moved.fault) moved.fault = flush_moves(folder.c_str(), files.back().path.c_str());
   return moved;
 }
+
+WholeMove put_folders_in_place(const std::string& root, std::vector<FolderPart>& parts) {
+  std::vector<std::vector<std::string>> names(parts.size());  // made before the moves
+  std::vector<Replacement*> all;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const FolderPart& p = parts[i];
+    if (p.earlier != nullptr && p.files != nullptr) names[i] = names_in_folder(p.folder, *p.files);
+    if (p.written != nullptr)
+      for (const auto& file : *p.written) all.push_back(file.get());
+  }
+  const EndingsHeld held;
+  WholeMove moved = move_as_whole(root.c_str(), all);
+  if (!moved.in_place) return moved;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    FolderPart& p = parts[i];
+    if (p.earlier == nullptr) continue;
+    p.stale = remove_stale(p.folder, *p.earlier, names[i]);
+    if (!moved.fault && !p.stale.removed.empty())
+      moved.fault = flush_moves(p.folder.c_str(), p.stale.removed.back().c_str());
+  }
+  return moved;
+}

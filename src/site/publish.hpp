@@ -58,3 +58,19 @@ Settled settle_settings(const SiteRequest& given, const Record* earlier);
 WholeMove put_site_in_place(const std::string& folder, const Record* earlier,
                             const std::vector<SiteFile>& files, const Replacements& written,
                             Stale& stale);
+
+/// One folder's files in a publication of several folders: its earlier record (whose stale files
+/// are removed, into stale), the files it writes and their replacements; none for a folder whose
+/// earlier publication is dropped whole.
+struct FolderPart {
+  std::string folder;
+  const Record* earlier = nullptr;
+  const std::vector<SiteFile>* files = nullptr;
+  const Replacements* written = nullptr;
+  Stale stale;
+};
+
+/// The files of every part moved into place as one whole, with one journal in root (each part's
+/// folder root or one in it), then each part's stale files removed and its folder flushed, the
+/// signals that end a run held throughout.
+WholeMove put_folders_in_place(const std::string& root, std::vector<FolderPart>& parts);

@@ -143,6 +143,29 @@ TEST(Committee, RepublishesOnlyTheGironeThatChangedAndItsClubs) {
   EXPECT_NE(second.out.find("sito/promozione/index.html"), std::string::npos) << second.out;
 }
 
+// A girone left out of the gironi file: the files its last publication wrote are removed, its
+// record last, as stale files are; a page edited since stays, told; the other gironi are kept.
+TEST(Committee, RemovesTheFilesOfAGironeDropped) {
+  const Outcome first = run_at("1790294400", committee_inputs(), kCommittee);
+  ASSERT_EQ(first.status, 0) << first.err;
+  Files before = first.files;
+  before["gironi.txt"] = "Serie C Girone A\tc.txt\r\nUnder 17\tliste/u17.txt\r\n";
+  before["sito/promozione/imola.html"] += "<!-- la nostra nota -->";
+  const Outcome second = run_at("1790899200", before, kCommittee);
+  ASSERT_EQ(second.status, 0) << second.err;
+  for (const std::string folder : {"sito/serie-c-girone-a/", "sito/under-17/"})
+    expect_same(under(second.files, folder), under(first.files, folder), folder);
+  EXPECT_EQ(under(second.files, "sito/promozione/"),
+            (Files{{"imola.html", before.at("sito/promozione/imola.html")}}));
+  for (const auto& [name, bytes] : under(first.files, "sito/promozione/")) {
+    const bool told = second.out.find("sito/promozione/" + name + ": ") != std::string::npos;
+    EXPECT_EQ(told, name != "imola.html") << name << "\n" << second.out;
+  }
+  EXPECT_NE(second.err.find("sito/promozione/imola.html"), std::string::npos) << second.err;
+  EXPECT_EQ(second.files.count("sito/societa/siena.html"), 0u);
+  EXPECT_EQ(second.files.at("sito/index.html").find("promozione/"), std::string::npos);
+}
+
 struct Refusal {
   std::string name;
   Args args;
@@ -157,6 +180,8 @@ std::vector<Refusal> refusals() {
   same_slug["gironi.txt"] = kGironi + "Under-17\tc.txt\r\n";
   Files empty = committee_inputs();
   empty["gironi.txt"] = "# nessuno\r\n";
+  Files no_teams = committee_inputs();  // found once the first two are prepared
+  no_teams["p.txt"] = "Nessuna partita\r\n";
   return {
       {"WithoutSite", {"--gironi", "gironi.txt"}, committee_inputs(), "calendario: --gironi va"},
       {"WithList",
@@ -174,6 +199,7 @@ std::vector<Refusal> refusals() {
       {"MissingList", kCommittee, no_list, "calendario: Impossibile aprire il file p.txt"},
       {"SameFolder", kCommittee, same_slug, "calendario: il file dei gironi gironi.txt: i gironi"},
       {"NoGirone", kCommittee, empty, "calendario: il file dei gironi gironi.txt non indica"},
+      {"LastGironeWithoutTeams", kCommittee, no_teams, "calendario: L'elenco non nomina nessuna"},
   };
 }
 
@@ -188,7 +214,7 @@ TEST_P(CommitteeRefusal, WritesNothing) {
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.err.rfind(c.err_begins, 0), 0u) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.files, c.inputs);
+  EXPECT_EQ(r.files, c.inputs) << "no file, no folder";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e.hpp"
@@ -31,6 +32,37 @@ const std::string kJournal = "sito/.calendario.journal";
 const std::string kOldList = season_list({"Ancona", "Bari", "Como", "Lecce"});
 const std::string kNewList = season_list({"Ancona", "Bari", "Como", "Modena"});
 
+// A committee of two gironi sharing two club names, each girone changed as the league is: every
+// folder of the committee's site moves, and each has pages to remove.
+const std::string kGironi = "Girone A\ta.txt\r\nGirone B\tb.txt\r\n";
+const std::string kOldB = season_list({"Ancona", "Bari", "Udine", "Zara"});
+const std::string kNewB = season_list({"Ancona", "Bari", "Udine", "Verona"});
+
+// What is published: one league's site, or a committee's.
+enum class Kind { site, committee };
+
+// The inputs of the old publication or of the new.
+Files inputs(Kind kind, bool fresh) {
+  if (kind == Kind::site) return {{"originale.txt", fresh ? kNewList : kOldList}};
+  return {{"gironi.txt", kGironi},
+          {"a.txt", fresh ? kNewList : kOldList},
+          {"b.txt", fresh ? kNewB : kOldB}};
+}
+
+// The site of the inputs published into sito/ over before, under wrapper, after setup.
+Outcome publish_as(Kind kind, Files before, bool fresh, const std::string& wrapper = "",
+                   const std::string& setup = "") {
+  for (const auto& [name, bytes] : inputs(kind, fresh)) before[name] = bytes;
+  Wiring wiring;
+  wiring.setup = setup;
+  wiring.wrapper = wrapper.empty() ? "" : std::string(FAULTEXEC) + " " + wrapper;
+  wiring.limits = "export SOURCE_DATE_EPOCH=1797552000 LC_ALL=C;";
+  wiring.args = {"--sito", "sito"};
+  if (kind == Kind::committee) wiring.args.insert(wiring.args.end(), {"--gironi", "gironi.txt"});
+  wiring.into_folders = true;
+  return run_wired(before, "", wiring);
+}
+
 // The site of the list in originale.txt published into sito/ over before, under wrapper, after
 // setup.
 Outcome publish(Files before, const std::string& list, const std::string& wrapper = "",
@@ -49,7 +81,8 @@ bool ends_with(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// What a run leaves besides the site: temporaries, old copies and the journal of its moves.
+// What a run leaves besides the site: temporaries, old copies and the journal of its moves (a
+// committee's one, in its root, for all its folders).
 bool leftover(const std::string& name) {
   return name == kJournal || ends_with(name, ".tmp") || ends_with(name, ".old");
 }
@@ -78,15 +111,15 @@ long calls_of(const Outcome& counted) {
 struct Republication {
   Files before;
   Outcome whole;
-  Republication() {
-    before = publish({}, kOldList).files;
-    whole = publish(before, kNewList);
+  explicit Republication(Kind kind = Kind::site) {
+    before = publish_as(kind, {}, false).files;
+    whole = publish_as(kind, before, true);
   }
 };
 
-const Republication& republication() {
-  static const Republication r;
-  return r;
+const Republication& republication(Kind kind = Kind::site) {
+  static const Republication site(Kind::site), committee(Kind::committee);
+  return kind == Kind::site ? site : committee;
 }
 
 // Whether each file of the site is its old bytes, its new ones, or missing where one of the two
@@ -120,11 +153,27 @@ bool new_among_stale(const Files& new_site, const Files& old_site, const Files& 
                      [&site](const auto& file) { return site.count(file.first) != 0; });
 }
 
-// The links the file system makes: the errno every link fails with, 0 where they are made.
-class KillAtEveryCall : public testing::TestWithParam<int> {};
+// The links the file system makes (the errno every link fails with, 0 where they are made), and
+// what is published.
+class KillAtEveryCall : public testing::TestWithParam<std::tuple<int, Kind>> {};
 
 std::string wrapped(int link_fault, const std::string& mode) {
   return link_fault == 0 ? mode : "nolinks " + std::to_string(link_fault) + " " + mode;
+}
+
+// The first call a case stops the run at: any of a site's; of a committee's, whose run is many
+// times longer, any from the opening that starts (from) on: every move of every folder, the
+// removals and the flushes after them among them. A recorded call's line is its number, the
+// program telling nothing.
+long first_call(Kind kind, const Republication& r, int link_fault, const std::string& from) {
+  if (kind == Kind::site) return 1;
+  const Outcome recorded = publish_as(kind, r.before, true, wrapped(link_fault, "record"));
+  std::istringstream in(recorded.err);
+  long k = 1;
+  for (std::string line; std::getline(in, line); ++k)
+    if (line.rfind("open " + from, 0) == 0) return k;
+  ADD_FAILURE() << "no opening of " << from;
+  return 1;
 }
 
 // Killed at any call, the site is old or new file by file, and mixed only with the journal of
@@ -133,24 +182,26 @@ std::string wrapped(int link_fault, const std::string& mode) {
 // after a whole run or none.
 TEST_P(KillAtEveryCall, NextRunFindsOnePublicationWhole) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
-  const Republication& r = republication();
+  const auto [link_fault, kind] = GetParam();
+  const Republication& r = republication(kind);
   const Files old_site = site_of(r.before), new_site = site_of(r.whole.files);
   ASSERT_EQ(r.whole.status, 0);
   ASSERT_NE(old_site, new_site);
-  const Outcome from_old = publish(r.before, kOldList), from_new = publish(r.whole.files, kOldList);
-  const long calls = calls_of(publish(r.before, kNewList, wrapped(GetParam(), "count")));
+  const Outcome from_old = publish_as(kind, r.before, false),
+                from_new = publish_as(kind, r.whole.files, false);
+  const long calls = calls_of(publish_as(kind, r.before, true, wrapped(link_fault, "count")));
   ASSERT_GT(calls, 50);
   std::set<std::string> seen;
-  for (long k = 1; k <= calls; ++k) {
+  for (long k = first_call(kind, r, link_fault, kJournal); k <= calls; ++k) {
     const std::string at = "killed at call " + std::to_string(k) + " of " + std::to_string(calls);
     const Outcome killed =
-        publish(r.before, kNewList, wrapped(GetParam(), "kill " + std::to_string(k)));
+        publish_as(kind, r.before, true, wrapped(link_fault, "kill " + std::to_string(k)));
     const Files site = site_of(killed.files);
     each_file_old_or_new(old_site, new_site, site, at);
     const bool mixed = site != old_site && !new_among_stale(new_site, old_site, site);
     seen.insert(mixed ? "mixed" : site == old_site ? "old" : "new");
     EXPECT_TRUE(!mixed || killed.files.count(kJournal) != 0) << at << ": mixed, no journal";
-    const Outcome next = publish(killed.files, kOldList);
+    const Outcome next = publish_as(kind, killed.files, false);
     const bool old_back = site_of(next.files) == site_of(from_old.files);
     const Outcome& expected = old_back ? from_old : from_new;
     EXPECT_EQ(site_of(next.files), site_of(expected.files)) << at;
@@ -177,14 +228,16 @@ TEST_P(KillAtEveryCall, NextRunFindsOnePublicationWhole) {
 // and nothing else of the run's: no temporary, no old copy, no journal.
 TEST_P(KillAtEveryCall, SignalAtAnyCallLeavesOnePublicationAndNoTemporary) {
   if (no_tracer()) GTEST_SKIP() << kNoTracer;
-  const Republication& r = republication();
+  const auto [link_fault, kind] = GetParam();
+  const Republication& r = republication(kind);
   const Files old_site = site_of(r.before), new_site = site_of(r.whole.files);
-  const long calls = calls_of(publish(r.before, kNewList, wrapped(GetParam(), "count")));
+  const long calls = calls_of(publish_as(kind, r.before, true, wrapped(link_fault, "count")));
   std::set<std::string> seen;
-  for (long k = 1; k <= calls; ++k) {
+  // From the committee's index on: a signal before the moves leaves the old site.
+  for (long k = first_call(kind, r, link_fault, "sito/index.html."); k <= calls; ++k) {
     const std::string at = "SIGTERM at call " + std::to_string(k) + " of " + std::to_string(calls);
-    const Outcome signalled =
-        publish(r.before, kNewList, wrapped(GetParam(), "signal-at " + std::to_string(k) + " 15"));
+    const Outcome signalled = publish_as(
+        kind, r.before, true, wrapped(link_fault, "signal-at " + std::to_string(k) + " 15"));
     const Files site = site_of(signalled.files);
     EXPECT_TRUE(site == old_site || site == new_site) << at;
     seen.insert(site == old_site ? "old" : "new");
@@ -194,10 +247,16 @@ TEST_P(KillAtEveryCall, SignalAtAnyCallLeavesOnePublicationAndNoTemporary) {
   EXPECT_EQ(seen, (std::set<std::string>{"old", "new"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Site, KillAtEveryCall, testing::Values(0, 1 /* EPERM, as vfat */),
-                         [](const testing::TestParamInfo<int>& c) {
-                           return c.param == 0 ? std::string("Links") : std::string("NoLinks");
-                         });
+// A test's name: its links, and the committee's when it publishes one.
+std::string kill_case(const testing::TestParamInfo<std::tuple<int, Kind>>& c) {
+  return std::string(std::get<0>(c.param) == 0 ? "Links" : "NoLinks") +
+         (std::get<1>(c.param) == Kind::committee ? "Committee" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Site, KillAtEveryCall,
+                         testing::Combine(testing::Values(0, 1 /* EPERM, as vfat */),
+                                          testing::Values(Kind::site, Kind::committee)),
+                         kill_case);
 
 // A move that fails after others: the files moved before it get their old bytes back, from
 // second names or, where the file system has none, from copies.

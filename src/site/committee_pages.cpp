@@ -1,8 +1,9 @@
 // The committee's pages: its index of the gironi and the clubs, the changes of every girone, and
-// each club's page and calendar across its teams.
+// each club's page.
+#include "site/committee_pages.hpp"
+
 #include <algorithm>
 
-#include "site/committee.hpp"
 #include "site/html.hpp"
 
 namespace {
