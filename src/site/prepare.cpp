@@ -215,7 +215,6 @@ Site make_site(const League& league, const SiteRequest& request, std::vector<Sit
   site.address = request.address;
   site.days = round_days(*league.season);
   site.grounds = league.grounds;
-  site.team_text = team_page_text(site);
   site.utf8 = request.utf8;
   site.events = IcalCache(league.event_budget);  // as in the command line's runs
   line_texts(site, named);
