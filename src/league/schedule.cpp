@@ -36,28 +36,39 @@ const ScheduledGame* latest_before(const std::vector<ScheduledGame>& games, int 
 
 }  // namespace
 
-Schedule::Schedule(const Season& season, const std::vector<std::string_view>& lines)
-    : season_(&season), lines_(&lines) {
+Schedule::Schedule(const Season& season, const std::vector<std::string_view>& /*lines*/)
+    : season_(&season) {
   time_lines();
   place_lines();
 }
 
-// Each match line's day and minute, and the days of every round that has a dated game.
+// Each match line's day and minute, and the days of every round that has a dated game. Lines of
+// a day come together, so a day is counted from the calendar once for them all.
 void Schedule::time_lines() {
   const std::vector<PackedFixture>& packed = season_->packed();
   times_.resize(packed.size());
   std::vector<int> rounds;
+  std::optional<Date> last;
+  int32_t day = 0;
   for (size_t i = 0; i < packed.size(); ++i) {
     if (packed[i].kind != Fixture::match) continue;
-    rounds.push_back(packed[i].round);
+    if (rounds.empty() || rounds.back() != packed[i].round) rounds.push_back(packed[i].round);
     const std::optional<Date> d = season_->date(i);
     if (!d) continue;
-    times_[i] = {static_cast<int32_t>(days_from_civil(*d)),
-                 static_cast<int16_t>(packed[i].hour * kMinutesPerHour + packed[i].minute),
+    if (!last || last->day != d->day || last->month != d->month || last->year != d->year)
+      day = static_cast<int32_t>(days_from_civil(*d));
+    last = d;
+    times_[i] = {day, static_cast<int16_t>(packed[i].hour * kMinutesPerHour + packed[i].minute),
                  Placement::in_place, true};
   }
   std::sort(rounds.begin(), rounds.end());
   rounds.erase(std::unique(rounds.begin(), rounds.end()), rounds.end());
+  round_spans(rounds);
+}
+
+// The days of each of the rounds that has a dated game.
+void Schedule::round_spans(const std::vector<int>& rounds) {
+  rounds_.reserve(rounds.size());
   for (int r : rounds) {
     const std::optional<DayRun> run = season_->round_days(r);
     if (!run) continue;
@@ -122,7 +133,7 @@ Upcoming Schedule::upcoming(const std::vector<ScheduledGame>& games, Date today)
   for (size_t i = 0; i < games.size(); ++i) {
     const ScheduledGame& g = games[i];
     if (!g.dated || g.day < from) continue;
-    if (parse_fixture((*lines_)[g.line]).result.kind != GameResult::none) continue;
+    if (season_->packed()[g.line].result != GameResult::none) continue;
     if (u.next == Upcoming::npos) {
       u.next = i;
     } else {

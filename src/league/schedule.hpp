@@ -45,8 +45,8 @@ struct NextRound {
   std::vector<ScheduledGame> games;
 };
 
-/// The league's games in time, told once from its season; views the season and its lines, which
-/// must outlive it.
+/// The league's games in time, told once from its season (of the list `lines`: its packed lines
+/// hold all it reads); views the season, which must outlive it.
 class Schedule {
  public:
   Schedule(const Season& season, const std::vector<std::string_view>& lines);
@@ -62,6 +62,12 @@ class Schedule {
   /// today, the one whose days begin first (the lower number of two that begin together); none
   /// after the last round's days.
   std::optional<NextRound> next_round(Date today) const;
+  /// A match line's place against the rounds' days (in_place for any other line).
+  Placement placement(size_t line) const { return times_[line].placement; }
+  /// Whether a match line's day is before `today` (days since 1970); false for an undated line.
+  bool before(size_t line, int32_t today) const {
+    return times_[line].dated && times_[line].day < today;
+  }
 
  private:
   struct Timed {
@@ -77,10 +83,10 @@ class Schedule {
   };
 
   void time_lines();
+  void round_spans(const std::vector<int>& rounds);
   void place_lines();
 
   const Season* season_;
-  const std::vector<std::string_view>* lines_;
   std::vector<Timed> times_;       // one a line of the list
   std::vector<RoundSpan> rounds_;  // by round
 };

@@ -227,10 +227,6 @@ void append_site_nav(std::string& out, const SiteLinks& links, std::string_view 
   out += "</ul>\r\n</nav>\r\n";
 }
 
-namespace {
-
-// Windows-1252 text inside a CSS string in a page's <style>: what could end the string or the
-// element, and every byte beyond ASCII, as its character's escape.
 void append_css_text(std::string& out, std::string_view text) {
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
@@ -244,8 +240,6 @@ void append_css_text(std::string& out, std::string_view text) {
   }
 }
 
-}  // namespace
-
 std::string sheet_styles(Date published, std::string_view address) {
   std::string out = "@media print{@page{@bottom-left{font:8pt sans-serif;content:\"Pubblicato il ";
   append_day(out, published);
@@ -253,7 +247,7 @@ std::string sheet_styles(Date published, std::string_view address) {
     out += " \\B7  ";  // a middle dot
     append_css_text(out, address);
   }
-  out += "\"}}}\r\n";
+  out += kSheetStylesEnd;
   return out;
 }
 

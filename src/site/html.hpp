@@ -103,3 +103,10 @@ void append_site_nav(std::string& out, const SiteLinks& links, std::string_view 
 /// the site's address is known, the page's own (`address` its whole URL, Windows-1252, or empty):
 /// a sheet pinned on a noticeboard leads back to the page kept up to date.
 std::string sheet_styles(Date published, std::string_view address);
+
+/// How sheet_styles ends, after the address.
+constexpr std::string_view kSheetStylesEnd = "\"}}}\r\n";
+
+/// Appends Windows-1252 text as a CSS string in a page's <style> holds it: what could end the
+/// string or the element, and every byte beyond ASCII, as its character's escape.
+void append_css_text(std::string& out, std::string_view text);

@@ -201,13 +201,18 @@ TeamPageText team_page_text(const Site& site) {
   const size_t name_at = head.find(kTitle) + kTitle.size();
   TeamPageText t;
   t.open = head.substr(0, name_at);
-  // Each page's sheets end with its own address, in the styles' last rule.
+  // Each page's sheets end with its own address, in the styles' last rule: the site's part of
+  // it is shared, the page's file name is its own.
   constexpr std::string_view kStylesEnd = "</style>";
   const size_t styles_end = head.find(kStylesEnd);
-  t.titled = head.substr(name_at, styles_end - name_at);
-  t.styled = head.substr(styles_end) + "<header>\r\n<h1>";
+  const std::string sheet = sheet_styles(site.published, site.address);
+  t.titled = head.substr(name_at, styles_end - name_at) +
+             sheet.substr(0, sheet.size() - kSheetStylesEnd.size());
+  t.styled = std::string(kSheetStylesEnd) + head.substr(styles_end) + "<header>\r\n<h1>";
   append_escaped(t.headed, after_name);
   t.headed += "</h1>\r\n</header>\r\n";
+  append_site_nav(t.headed, site_links(site), "");
+  t.headed += "<main>\r\n";
   // The calendar to add once: append_link_item's item around the team's slug.
   t.calendar =
       "<ul class=\"calendario\">\r\n"
@@ -231,10 +236,11 @@ std::string team_page(const Site& site, const SiteTeam& team) {
   std::string out;
   out.reserve(4096 + 400 * team.lines.size());
   append_pieces(out, {t.open, team.escaped, t.titled});
-  out += sheet_styles(site.published, page_address(site, team.slug + ".html"));
+  if (!site.address.empty()) {
+    append_css_text(out, team.slug);
+    out += ".html";
+  }
   append_pieces(out, {t.styled, team.escaped, t.headed});
-  append_site_nav(out, site_links(site), "");
-  out += "<main>\r\n";
   coming(out, site, team, games, up);
   out += t.calendar;
   append_escaped(out, team.slug);

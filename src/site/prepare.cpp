@@ -133,29 +133,19 @@ std::string_view rest_days(const Site& site, int round) {
   return days != site.days.end() ? std::string_view(days->second) : std::string_view();
 }
 
-// Each match line's place against the rounds' days.
-std::vector<Placement> placements(const Site& site) {
-  std::vector<size_t> lines(site.lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) lines[i] = i;
-  std::vector<Placement> placed(site.lines.size(), Placement::in_place);
-  for (const ScheduledGame& g : site.schedule.in_order(lines)) placed[g.line] = g.placement;
-  return placed;
-}
-
-// A game is played once its score is given, or its day has gone by with no result: one put
-// off or suspended is not.
-bool played(const Site& site, size_t line) {
+// A game is played once its score is given, or its day (before `today`, days since 1970) has
+// gone by with no result: one put off or suspended is not.
+bool played(const Site& site, size_t line, int32_t today) {
   const PackedFixture& f = site.season.packed()[line];
   if (f.result != GameResult::none)
     return f.result == GameResult::score || f.result == GameResult::forfeit;
-  const std::optional<Date> date = site.season.date(line);
-  return date && days_from_civil(*date) < days_from_civil(site.published);
+  return site.schedule.before(line, today);
 }
 
 // Each game's and rest's lead and teams, made once: a game is in two teams' pages and in its
 // round's.
 void line_texts(Site& site, const std::vector<uint32_t>& named) {
-  const std::vector<Placement> placed = placements(site);
+  const auto today = static_cast<int32_t>(days_from_civil(site.published));
   site.texts.assign(site.lines.size(), {});
   site.text.reserve(kLeadRoom * site.lines.size());  // grown, it would be copied each time
   StringRoom room(site.text);
@@ -172,8 +162,8 @@ void line_texts(Site& site, const std::vector<uint32_t>& named) {
     const char* const base = site.text.data();
     t.at = static_cast<uint32_t>(pen.at - base);
     if (f.kind == Fixture::match) {
-      put_game_lead(pen, site, i, t, base, last, placed[i]);
-      t.played = played(site, i);
+      put_game_lead(pen, site, i, t, base, last, site.schedule.placement(i));
+      t.played = played(site, i, today);
     }
     if (f.kind == Fixture::rest) put_rest_row(pen, f.round, days);
     t.end = static_cast<uint32_t>(pen.at - base);
@@ -225,7 +215,6 @@ Site make_site(const League& league, const SiteRequest& request, std::vector<Sit
   site.address = request.address;
   site.days = round_days(*league.season);
   site.grounds = league.grounds;
-  site.team_text = team_page_text(site);
   site.utf8 = request.utf8;
   site.events = IcalCache(league.event_budget);  // as in the command line's runs
   line_texts(site, named);

@@ -39,9 +39,9 @@ struct SiteTeam {
 /// rows.
 struct TeamPageText {
   std::string open;       ///< up to the name in the title
-  std::string titled;     ///< from the title's name to the end of the shared styles
-  std::string styled;     ///< from the page's own styles to the heading's name
-  std::string headed;     ///< from the heading's name to the links
+  std::string titled;     ///< from the title's name to the page's file name in its sheets' foot
+  std::string styled;     ///< from that file name to the heading's name
+  std::string headed;     ///< from the heading's name to the next games
   std::string calendar;   ///< from the next games to the slug of the calendar's link
   std::string added;      ///< from that slug to the subscriptions
   std::string linked;     ///< from the subscriptions to the table caption's name
@@ -89,7 +89,7 @@ struct Site {
   std::vector<LineText> texts;         ///< by line
   std::string text;                    ///< the lines' leads, one after another
   const Grounds* grounds = nullptr;    ///< where each team plays at home, when a file gives it
-  TeamPageText team_text;              ///< made by team_page_text
+  TeamPageText team_text;              ///< made by team_page_text, once the notices are known
   /// The teams renamed since the publication replaced: the name before and now, Windows-1252.
   std::vector<std::pair<std::string, std::string>> renames;
   std::vector<std::string> notice_lines;     ///< the notices this publication records, UTF-8
@@ -143,7 +143,7 @@ void append_marks(std::string& out, const std::vector<const Notice*>& notices, M
 /// The marks of a line's game.
 const std::vector<const Notice*>* marks_of(const Site& site, size_t line);
 
-/// What the team pages of the site share.
+/// What the team pages of the site share: made once its notices and renames are known.
 TeamPageText team_page_text(const Site& site);
 std::string changes_page(const Site& site);
 

@@ -252,7 +252,8 @@ bool kept_slug(Site& site, SiteWriting& w, size_t at, const IcalRun& run, const 
 // each team's page and calendar and those of the slugs kept, then the rounds, the classifica,
 // the changes when there are any, and the index.
 bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity& c) {
-  CalendarReport team_report;  // what the league's calendar tells covers the teams' too
+  CalendarReport team_report;             // what the league's calendar tells covers the teams' too
+  site.team_text = team_page_text(site);  // its links, once the changes are known
   size_t at = 0;
   for (const SiteTeam& t : site.teams) {
     if (!team_files(site, w, at, t, run, c, team_report)) return false;
