@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "site/html.hpp"
+#include "site/site.hpp"
 
 namespace {
 
@@ -38,22 +39,6 @@ void dated_header(std::string& out, std::string_view title, const Date* publishe
   out += "</header>\r\n";
 }
 
-std::string when(const DateTime& t) {
-  return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
-}
-
-std::string_view what(const GameChange& change) {
-  switch (change.kind) {
-    case GameChange::added:
-      return "aggiunta";
-    case GameChange::removed:
-      return "tolta";
-    case GameChange::changed:
-      break;
-  }
-  return change.moved ? "spostata" : "cambiata";
-}
-
 void notice_row(std::string& out, const Committee& committee, const GironeNotice& n) {
   const GameChange& change = n.notice.change;
   const GironeEntry& g = committee.gironi[n.girone];
@@ -65,10 +50,10 @@ void notice_row(std::string& out, const Committee& committee, const GironeNotice
   append_escaped(out, change.home);
   out += " - ";
   append_escaped(out, change.away);
-  append_pieces(out, {"</td><td>", what(change), "</td><td>"});
-  if (change.kind != GameChange::added) out += when(change.before);
+  append_pieces(out, {"</td><td>", change_text(change), "</td><td>"});
+  if (change.kind != GameChange::added) out += change_when(change.before);
   out += "</td><td>";
-  if (change.kind != GameChange::removed) out += when(change.after);
+  if (change.kind != GameChange::removed) out += change_when(change.after);
   out += "</td></tr>\r\n";
 }
 

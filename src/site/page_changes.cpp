@@ -15,10 +15,6 @@ constexpr std::string_view kChangesStyles =
     "td:nth-child(6)::before{content:\"ora \"}}"
     "\r\n";
 
-std::string when(const DateTime& t) {
-  return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
-}
-
 void append_ground(std::string& out, const std::string& ground) {
   if (ground.empty()) out += "non indicato";
   append_escaped(out, ground);
@@ -30,37 +26,6 @@ void append_result(std::string& out, const GameChange& change) {
   append_escaped(out, change.result_before);
 }
 
-std::string what(const GameChange& change) {
-  switch (change.kind) {
-    case GameChange::added:
-      return "aggiunta";
-    case GameChange::removed:
-      return "tolta";
-    case GameChange::changed:
-      break;
-  }
-  std::string text = change.moved ? "spostata" : "";
-  if (change.swapped) {
-    if (change.moved) text += ", ";
-    text += "campo invertito: era ";
-    append_escaped(text, change.away);
-    text += " - ";
-    append_escaped(text, change.home);
-  }
-  if (change.relocated) {
-    if (change.moved) text += ", ";
-    text += "luogo cambiato: era ";
-    append_ground(text, change.ground_before);
-    text += "; ora ";
-    append_ground(text, change.ground_after);
-  }
-  if (change.rescored) {
-    if (change.moved || change.swapped || change.relocated) text += ", ";
-    append_result(text, change);
-  }
-  return text;
-}
-
 void notice_row(std::string& out, const Notice& notice) {
   const GameChange& change = notice.change;
   out += "<tr><td>" + day_text(notice.published) + "</td><td>" + std::to_string(change.round) +
@@ -68,10 +33,10 @@ void notice_row(std::string& out, const Notice& notice) {
   append_escaped(out, change.home);
   out += " - ";
   append_escaped(out, change.away);
-  out += "</td><td>" + what(change) + "</td><td>";
-  if (change.kind != GameChange::added) out += when(change.before);
+  out += "</td><td>" + change_text(change) + "</td><td>";
+  if (change.kind != GameChange::added) out += change_when(change.before);
   out += "</td><td>";
-  if (change.kind != GameChange::removed) out += when(change.after);
+  if (change.kind != GameChange::removed) out += change_when(change.after);
   out += "</td></tr>\r\n";
 }
 
@@ -114,6 +79,41 @@ void append_mark(std::string& out, const GameChange& change, MarkSide side) {
 }
 
 }  // namespace
+
+std::string change_when(const DateTime& t) {
+  return day_text(t.date) + ' ' + time_text(t.hour, t.minute);
+}
+
+std::string change_text(const GameChange& change) {
+  switch (change.kind) {
+    case GameChange::added:
+      return "aggiunta";
+    case GameChange::removed:
+      return "tolta";
+    case GameChange::changed:
+      break;
+  }
+  std::string text = change.moved ? "spostata" : "";
+  if (change.swapped) {
+    if (change.moved) text += ", ";
+    text += "campo invertito: era ";
+    append_escaped(text, change.away);
+    text += " - ";
+    append_escaped(text, change.home);
+  }
+  if (change.relocated) {
+    if (change.moved) text += ", ";
+    text += "luogo cambiato: era ";
+    append_ground(text, change.ground_before);
+    text += "; ora ";
+    append_ground(text, change.ground_after);
+  }
+  if (change.rescored) {
+    if (change.moved || change.swapped || change.relocated) text += ", ";
+    append_result(text, change);
+  }
+  return text;
+}
 
 void append_marks(std::string& out, const std::vector<const Notice*>& notices, MarkSide side) {
   if (notices.empty()) return;

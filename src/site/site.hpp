@@ -147,5 +147,10 @@ const std::vector<const Notice*>* marks_of(const Site& site, size_t line);
 TeamPageText team_page_text(const Site& site);
 std::string changes_page(const Site& site);
 
+/// A change as the changes' pages name it ("spostata, campo invertito: era Varese - Como"), and a
+/// game's day and time before or after it.
+std::string change_text(const GameChange& change);
+std::string change_when(const DateTime& t);
+
 /// The page of a team no longer in the list, under its slug until the season ends.
 std::string departed_page(const Site& site, std::string_view name);
