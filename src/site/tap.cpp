@@ -56,15 +56,15 @@ bool DatedComparison::take(std::string_view now) {
 // The earlier file's next bytes, where today's day is now: one same day throughout.
 bool DatedComparison::take_day() {
   const size_t size = dated_.size() - kDatedWords.size();
-  std::string day;
-  while (day.size() < size) {
+  std::string read;
+  while (read.size() < size) {
     if (pos_ == len_ && !refill()) return false;
-    const size_t n = std::min(size - day.size(), static_cast<size_t>(len_ - pos_));
-    day.append(buf_ + pos_, n);
+    const size_t n = std::min(size - read.size(), static_cast<size_t>(len_ - pos_));
+    read.append(buf_ + pos_, n);
     pos_ += static_cast<long>(n);
   }
-  if (!day_.empty()) return day == day_;
-  day_ = std::move(day);
+  if (!day_.empty()) return read == day_;
+  day_ = std::move(read);
   return true;
 }
 

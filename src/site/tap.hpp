@@ -55,5 +55,5 @@ class DatedComparison final : public Sink {
   std::string day_;      // the earlier file's day
   bool differs_ = false;
   long pos_ = 0, len_ = 0;
-  char buf_[4096];
+  char buf_[4096] = {};
 };
