@@ -26,12 +26,13 @@ constexpr std::string_view kComingStyles =
     "ul.calendario{padding-left:1.2rem}\r\n"
     "@media print{section.programma,ul.calendario{display:none}}\r\n";
 // The ground under home or away on a screen, a long address wrapped, beside it on a phone; on
-// paper beside it in small type taking the room the game leaves, the game on one line.
+// paper home or away in the body's type, the ground beside it in small type taking the room the
+// game leaves, the game on one line; the rows close-set so that a season still fits one sheet.
 constexpr std::string_view kGroundStyles =
     "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
     "@media screen and (max-width:40rem){td.campo{display:block}a.luogo{display:inline}}\r\n"
-    "@media print{a.luogo{display:inline}td.campo{font-size:7pt;line-height:1.15;width:99%}"
-    "td.partita{white-space:nowrap;width:1%}}\r\n";
+    "@media print{a.luogo{display:inline;font-size:7pt}td.campo{line-height:1;width:99%}"
+    "td.partita{white-space:nowrap;width:1%}td{padding-top:.1mm;padding-bottom:.1mm}}\r\n";
 
 // The subscriptions to the calendar when the site's address is known: they follow every later
 // publication.

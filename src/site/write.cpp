@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include "io/hash.hpp"
+#include "io/input.hpp"
 #include "io/path.hpp"
 #include "run/league.hpp"
 #include "run/messages.hpp"
@@ -137,15 +139,16 @@ std::vector<SiteFile> planned_files(const Site& site, const std::string& folder,
 }
 
 // One file of the site made into its temporary and flushed, hashed as its bytes go by: make
-// writes them. False once a file failed.
+// writes them, through compare when it is given. False once a file failed.
 template <typename Make>
-bool write_file(SiteWriting& w, size_t at, Make make) {
+bool write_file(SiteWriting& w, size_t at, Make make, DatedComparison* compare = nullptr) {
   if (w.fault) return false;
   // Default-initialised: make_unique would first clear its buffers, kilobytes a file.
   std::unique_ptr<Replacement> r(new Replacement);
   if ((w.fault = r->open(".", w.files[at].path.c_str()))) return false;
   HashSink hash(r->descriptor());
-  r->route(hash);
+  if (compare != nullptr) compare->pass_to(hash);
+  r->route(compare != nullptr ? static_cast<Sink&>(*compare) : hash);
   make(r->out());
   w.fault = r->finish();
   r->route(r->descriptor());  // the hash ends here
@@ -155,11 +158,48 @@ bool write_file(SiteWriting& w, size_t at, Make make) {
   return true;
 }
 
-// A page of the site, its bytes made whole and written.
+// Whether a file the record lists is a page.
+bool is_page(std::string_view name) {
+  constexpr std::string_view kPage = ".html";
+  return name.size() > kPage.size() && name.substr(name.size() - kPage.size()) == kPage;
+}
+
+// A file's bytes copied into out a block at a time; false when it could not all be read.
+bool copy_file(const std::string& path, TextWriter& out) {
+  InputFile file;
+  if (file.open(path.c_str())) return false;
+  char buf[4096];
+  for (;;) {
+    const Result<long> n = file.source().fill(buf, static_cast<long>(sizeof buf));
+    if (!n.ok()) return false;
+    if (n.value <= 0) return true;
+    out.raw({buf, static_cast<size_t>(n.value)});
+  }
+}
+
+// A page of the site written as make makes it now, or, when the earlier publication's page is
+// the same but for its day and still the one it recorded (a page edited since is not the
+// program's to date), with that file's bytes: a page nothing changed keeps its day.
+template <typename Make>
+bool dated_file(SiteWriting& w, size_t at, Make make) {
+  const auto earlier = w.earlier_pages.find(w.files[at].path);
+  if (earlier == w.earlier_pages.end()) return write_file(w, at, make);
+  DatedComparison compare(w.dated, earlier->first);
+  if (!write_file(w, at, make, &compare)) return false;
+  if (!compare.same() || compare.day() == std::string_view(w.dated).substr(kDatedWords.size()))
+    return true;
+  bool copied = false;
+  if (!write_file(w, at, [&](TextWriter& out) { copied = copy_file(earlier->first, out); }))
+    return false;
+  return copied && w.files[at].hash == earlier->second ? true : write_file(w, at, make);
+}
+
+// A page of the site, its bytes made whole and written, dated as the last publication that
+// changed it.
 template <typename Make>
 bool page_file(SiteWriting& w, size_t at, std::string told, Make make) {
   w.files[at].told = std::move(told);
-  return write_file(w, at, [&make](TextWriter& out) { out.raw(make()); });
+  return dated_file(w, at, [&make](TextWriter& out) { out.raw(make()); });
 }
 
 // Which calendar a file of the site is: its name, its lines, and whether it is the league's.
@@ -262,7 +302,7 @@ bool site_pages(Site& site, SiteWriting& w, const IcalRun& run, const Continuity
   for (size_t i = site.teams.size(); i < c.teams.size(); ++i, at += 2)
     if (!kept_slug(site, w, at, run, c, c.teams[i])) return false;
   w.files[at + kRoundsAt].told = site_page_told(SitePage::rounds, shown_rounds(site.season));
-  if (!write_file(w, at + kRoundsAt, [&site](TextWriter& out) { write_rounds_page(out, site); }))
+  if (!dated_file(w, at + kRoundsAt, [&site](TextWriter& out) { write_rounds_page(out, site); }))
     return false;
   if (!page_file(w, at + kStandingsAt, site_page_told(SitePage::standings, site.teams.size()),
                  [&] { return standings_page(standings_of(site)); }))
@@ -297,8 +337,8 @@ bool record_file(const Site& site, const SiteRequest& request, const IcalRun& ru
   for (size_t i = 0; i + 1 < w.files.size(); ++i)
     r.files.push_back({w.files[i].path.substr(prefix), w.files[i].hash});
   r.notices = site.notice_lines;
-  return page_file(w, w.files.size() - 1, record_told(r.files.size()),
-                   [&r] { return record_text(r); });
+  w.files.back().told = record_told(r.files.size());
+  return write_file(w, w.files.size() - 1, [&r](TextWriter& out) { out.raw(record_text(r)); });
 }
 
 // The first file of the site whose name a file of someone else's holds, with the changes page
@@ -323,8 +363,12 @@ Foreign foreign_in_place(const std::vector<SiteFile>& files, size_t changes) {
 }  // namespace
 
 SiteWriting planned_writing(const Site& site, const std::string& folder, const Continuity& c) {
-  SiteWriting w{planned_files(site, folder, c), {}, {}};
+  SiteWriting w{planned_files(site, folder, c), {}, {}, {}, std::string(kDatedWords)};
   w.written.resize(w.files.size());
+  append_day(w.dated, site.published);
+  if (c.earlier == nullptr) return w;
+  for (const RecordFile& f : c.earlier->files)
+    if (is_page(f.name)) w.earlier_pages.emplace(path_in(folder, f.name), f.hash);
   return w;
 }
 

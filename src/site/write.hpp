@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ struct SiteWriting {
   std::vector<SiteFile> files;
   Replacements written;  ///< by place in files
   Fault fault;           ///< the first that failed; no file is written after it
+  /// The earlier publication's pages by path, each with the hash it recorded: one made again the
+  /// same but for its day keeps that file's bytes, and so the day it last changed.
+  std::map<std::string, uint64_t, std::less<>> earlier_pages;
+  std::string dated;  ///< how a page is dated today: "Pubblicato il " and the day
 };
 
 /// The site's files planned, none written yet: their names are known before any of their bytes.

@@ -492,3 +492,84 @@ TEST(SiteSeason, ACorrectedResultIsToldForAWeek) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many times part is in text.
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A season's publications, each page dated by the last one that changed it: a page nothing
+// changed keeps its bytes, day and all; one edited by hand since, even in its day alone, is no
+// longer the program's to keep, and is made as new.
+TEST(SiteSeason, APageKeepsTheDayOfThePublicationThatLastChangedIt) {
+  const std::string first = season_list(season::kTeams);
+  const std::string como_moved =
+      replaced(first, "1 Dom 06/09 15:00 Como - Varese", "1 Dom 06/09 20:30 Como - Varese");
+  const std::string lecco_moved =
+      replaced(como_moved, "2 Sab 12/09 18:30 Lecco - Varese", "2 Sab 12/09 20:45 Lecco - Varese");
+  ASSERT_NE(como_moved, first);
+  ASSERT_NE(lecco_moved, como_moved);
+  const std::vector<std::string> pages = {"cantu",    "como",       "forli", "lecco",     "varese",
+                                          "giornate", "classifica", "index", "variazioni"};
+  struct Publication {
+    const char* epoch;  // 08:00 UTC of the day
+    const char* day;    // as the pages write it
+    const std::string& list;
+    const char* edited;             // a page edited by hand before it, if any
+    std::vector<std::string> kept;  // the pages that keep their bytes
+  };
+  const Publication publications[] = {
+      {"1785744000", "lun 03/08/2026", first, nullptr, {}},
+      // The first notice: every page now links the changes.
+      {"1785916800", "mer 05/08/2026", como_moved, nullptr, {}},
+      {"1786089600",
+       "ven 07/08/2026",
+       lecco_moved,
+       nullptr,
+       {"cantu", "como", "forli", "classifica", "index"}},
+      {"1786262400",
+       "dom 09/08/2026",
+       lecco_moved,
+       "forli",
+       {"cantu", "como", "lecco", "varese", "giornate", "classifica", "index", "variazioni"}},
+  };
+  const season::Args args = {"--sito",  "sito",        "--campionato",
+                             "Serie C", "--indirizzo", "https://lega.example.org/c"};
+  Files folder;
+  for (const Publication& p : publications) {
+    SCOPED_TRACE(p.day);
+    folder["originale.txt"] = p.list;
+    if (p.edited != nullptr) {  // only its day: its bytes are no longer the ones recorded
+      std::string& page = folder["sito/" + std::string(p.edited) + ".html"];
+      ASSERT_TRUE(has(page, "Pubblicato il mer 05/08/2026"));
+      page = replaced(page, "Pubblicato il mer 05/08/2026", "Pubblicato il gio 06/08/2026");
+    }
+    const Outcome r = season::publish_at(p.epoch, folder, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string dated = "Pubblicato il " + std::string(p.day);
+    for (const std::string& page : pages) {
+      const std::string name = "sito/" + page + ".html";
+      const bool changes_yet = &p != publications;  // the first has none to tell
+      ASSERT_EQ(r.files.count(name), page != "variazioni" || changes_yet ? 1u : 0u) << name;
+      if (r.files.count(name) == 0) continue;
+      const std::string& now = r.files.at(name);
+      if (std::find(p.kept.begin(), p.kept.end(), page) != p.kept.end()) {
+        EXPECT_TRUE(now == folder.at(name)) << name;
+        EXPECT_FALSE(has(now, dated)) << name;
+      } else {
+        // Dated on screen and at the foot of each printed sheet, today's day in both.
+        EXPECT_GE(occurrences(now, dated), 2u) << name;
+        EXPECT_EQ(occurrences(now, dated), occurrences(now, "Pubblicato il ")) << name;
+      }
+    }
+    folder = r.files;
+    folder.erase("sito");
+  }
+}
+
+}  // namespace
