@@ -3,6 +3,7 @@
 // file's faults, and a republication that changes one girone only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ Outcome run_at(std::string_view epoch, const Files& before, const Args& args) {
 }
 
 const Args kCommittee = {"--sito", "sito", "--gironi", "gironi.txt"};
+
+// A path as the program tells it: Windows joins folders and names with its own separator.
+std::string told(std::string path) {
+  if (emulated()) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
 
 // The files under a folder, named from inside it; a girone's folder has no lock of its own.
 Files under(const Files& files, const std::string& folder) {
@@ -139,8 +146,8 @@ TEST(Committee, RepublishesOnlyTheGironeThatChangedAndItsClubs) {
   }
   EXPECT_NE(second.files.at("sito/promozione/campionato.ics"),
             first.files.at("sito/promozione/campionato.ics"));
-  EXPECT_EQ(second.out.find("sito/under-17/"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("sito/promozione/index.html"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find(told("sito/under-17/")), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find(told("sito/promozione/index.html")), std::string::npos) << second.out;
 }
 
 // A girone left out of the gironi file: the files its last publication wrote are removed, its
@@ -158,10 +165,10 @@ TEST(Committee, RemovesTheFilesOfAGironeDropped) {
   EXPECT_EQ(under(second.files, "sito/promozione/"),
             (Files{{"imola.html", before.at("sito/promozione/imola.html")}}));
   for (const auto& [name, bytes] : under(first.files, "sito/promozione/")) {
-    const bool told = second.out.find("sito/promozione/" + name + ": ") != std::string::npos;
-    EXPECT_EQ(told, name != "imola.html") << name << "\n" << second.out;
+    const bool said = second.out.find(told("sito/promozione/" + name) + ": ") != std::string::npos;
+    EXPECT_EQ(said, name != "imola.html") << name << "\n" << second.out;
   }
-  EXPECT_NE(second.err.find("sito/promozione/imola.html"), std::string::npos) << second.err;
+  EXPECT_NE(second.err.find(told("sito/promozione/imola.html")), std::string::npos) << second.err;
   EXPECT_EQ(second.files.count("sito/societa/siena.html"), 0u);
   EXPECT_EQ(second.files.at("sito/index.html").find("promozione/"), std::string::npos);
 }
