@@ -1,5 +1,6 @@
 #include "io/folder.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -203,8 +204,9 @@ Result<Recovery> recover_moves(const char* folder) {
     remove_each(folder, moves, &Move::old);
   }
   remove_file(journal.c_str());
-  std::vector<std::string_view> targets;
-  for (const Move& m : moves) targets.push_back(m.target);
+  std::vector<std::string_view> targets(moves.size());
+  std::transform(moves.begin(), moves.end(), targets.begin(),
+                 [](const Move& m) { return m.target; });
   if (int err = flush_all(folder, targets)) return failure<Recovery>(err);
   return {cut_short ? Recovery::old_back : Recovery::new_whole, 0};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <iterator>
 
 #include "formats/icalread.hpp"
 #include "io/ascii.hpp"
@@ -199,8 +200,9 @@ WholeMove put_folders_in_place(const std::string& root, std::vector<FolderPart>&
   for (size_t i = 0; i < parts.size(); ++i) {
     const FolderPart& p = parts[i];
     if (p.earlier != nullptr && p.files != nullptr) names[i] = names_in_folder(p.folder, *p.files);
-    if (p.written != nullptr)
-      for (const auto& file : *p.written) all.push_back(file.get());
+    if (p.written == nullptr) continue;
+    std::transform(p.written->begin(), p.written->end(), std::back_inserter(all),
+                   [](const std::unique_ptr<Replacement>& file) { return file.get(); });
   }
   const EndingsHeld held;
   WholeMove moved = move_as_whole(root.c_str(), all);
