@@ -27,9 +27,14 @@ class Fnv1a {
 };
 
 /// The 64-bit FNV-1a hash of a run of bytes; from, the hash of the bytes before them.
+/// Eight bytes a turn of the loop, the same hash: a club's calendar and page are hashed whole.
 constexpr uint64_t fnv1a64(std::string_view bytes, uint64_t from = 14695981039346656037ull) {
+  constexpr uint64_t kPrime = 1099511628211ull;
   uint64_t h = from;
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  size_t at = 0;
+  for (; bytes.size() - at >= 8; at += 8)
+    for (size_t i = 0; i < 8; ++i) h = (h ^ static_cast<unsigned char>(bytes[at + i])) * kPrime;
+  for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return h;
 }
 

@@ -27,6 +27,7 @@ ClubGame club_game(const Season& season, size_t line, size_t girone, const Giron
         ((uint64_t(day->year) * 100 + uint64_t(day->month)) * 100 + uint64_t(day->day)) * 10000;
   if (date) game.when += uint64_t(f.hour) * 100 + uint64_t(f.minute);
   std::string& row = game.row;
+  row.reserve(160 + 2 * (f.home.size() + f.away.size()) + g.name.size());  // grown once
   row = "<tr><td>";
   if (date) append_day(row, *date);
   row += "</td><td>";
@@ -112,19 +113,35 @@ void club_head(std::string& out, std::string_view ics, std::string_view name) {
   }
 }
 
+// The hash of a club's page without its date of publication, as club_page makes it undated: the
+// page is made once, its date paragraph left out of the hash. The name before it is escaped, so
+// the paragraph's first mark is its own.
+uint64_t undated_hash(std::string_view page) {
+  constexpr std::string_view kDate = "<p class=\"data\">";
+  const size_t at = page.find(kDate);
+  if (at == std::string_view::npos) return fnv1a64(page);
+  const size_t end = page.find("</p>\r\n", at) + 6;
+  return fnv1a64(page.substr(end), fnv1a64(page.substr(0, at)));
+}
+
 }  // namespace
 
 bool club_calendar(const Club& club, const std::vector<std::string>& calendars, std::string& out) {
   std::vector<EventBytes> events;
+  size_t bytes = 0;
   for (const std::string& ics : calendars) {
-    if (ics.compare(0, 15, "BEGIN:VCALENDAR") != 0 || ics.find(kCalendarClose) == std::string::npos)
+    // Looked for from the end, where the program writes it, not across the whole calendar.
+    if (ics.compare(0, 15, "BEGIN:VCALENDAR") != 0 ||
+        ics.rfind(kCalendarClose) == std::string::npos)
       return false;
     events_of(ics, events);
+    bytes += ics.size();
   }
   if (calendars.empty()) return false;
   std::stable_sort(events.begin(), events.end(),
                    [](const EventBytes& a, const EventBytes& b) { return a.start < b.start; });
   out.clear();
+  out.reserve(bytes + club.name.size());
   club_head(out, calendars.front(), club.name);
   for (const EventBytes& e : events) out.append(e.bytes);
   out.append(kCalendarClose);
@@ -142,7 +159,8 @@ bool write_clubs(CommitteeRun& run) {
       read_file_bytes(club.calendars[i], calendars[i], 64L << 20);
     std::string ics;
     if (!club_calendar(club, calendars, ics)) ics.clear();
-    const uint64_t games = fnv1a64(ics, fnv1a64(club_page(run.committee, club, true)));
+    std::string club_html = club_page(run.committee, club);
+    const uint64_t games = fnv1a64(ics, undated_hash(club_html));
     now.push_back({RecordTeam::present, club.slug, games, club.name, club.name});
     const bool same =
         before != nullptr &&
@@ -154,8 +172,7 @@ bool write_clubs(CommitteeRun& run) {
       keep_file(f, calendar);
       continue;
     }
-    if (!own_file(f.w, path_in(f.path, page), written_text(club.games.size(), 0),
-                  club_page(run.committee, club)) ||
+    if (!own_file(f.w, path_in(f.path, page), written_text(club.games.size(), 0), club_html) ||
         !own_file(f.w, path_in(f.path, calendar), written_text(club.games.size(), 0), ics))
       return false;
   }
