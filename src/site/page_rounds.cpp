@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,21 @@ constexpr std::string_view kGroundStyles = "a.luogo{display:block;overflow-wrap:
 // A row's markup besides its cells, names, result and ground.
 constexpr size_t kGameRowRoom = 48;
 
+// A game's result and marks on the rounds' page: empty, and nothing built, for a plain game.
+std::string mark_of(const Site& site, size_t line) {
+  std::string mark;
+  append_result(mark, site, line, MarkSide::league);
+  if (const std::vector<const Notice*>* marks = marks_of(site, line))
+    append_marks(mark, *marks, MarkSide::league);
+  return mark;
+}
+
 void game_row(StringRoom& room, const Site& site, size_t line) {
   const LineText& text = site.texts[line];
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
   const std::string_view open = row_open(text, false), cells_text = cells(site, text);
-  std::string mark;
-  append_result(mark, site, line, MarkSide::league);
-  if (const std::vector<const Notice*>* marks = marks_of(site, line))
-    append_marks(mark, *marks, MarkSide::league);
+  const std::string mark = mark_of(site, line);
   Pen pen = room.room(kGameRowRoom + cells_text.size() + h.linked.size() + a.linked.size() +
                       h.ground.size() + mark.size());
   pen << open << cells_text << h.linked << " - " << a.linked << mark << h.ground
@@ -160,15 +165,30 @@ void sections(std::string& out, const Site& site, const std::vector<size_t>& lin
   removed_sections(out, site, removed, INT_MAX);
 }
 
+// The rounds the page shows, in order: the lines' (by round already) and the removed games'.
+std::vector<int> shown_rounds(const Site& site, const std::vector<size_t>& lines) {
+  std::vector<int> rounds;
+  rounds.reserve(lines.size() + site.removed.size());
+  for (size_t line : lines) {
+    const int round = site.season.packed()[line].round;
+    if (rounds.empty() || rounds.back() != round) rounds.push_back(round);
+  }
+  for (const Notice* n : site.removed) rounds.push_back(n->change.round);
+  if (!site.removed.empty()) {
+    std::sort(rounds.begin(), rounds.end());
+    rounds.erase(std::unique(rounds.begin(), rounds.end()), rounds.end());
+  }
+  return rounds;
+}
+
 // A link to every round's heading, the next one marked: the page is long.
 void round_links(std::string& out, const Site& site, const std::vector<size_t>& lines) {
-  std::set<int> rounds;
-  for (size_t line : lines) rounds.insert(site.season.packed()[line].round);
-  for (const Notice* n : site.removed) rounds.insert(n->change.round);
   const std::optional<NextRound> next = site.schedule.next_round(site.published);
   out += "<nav class=\"giornate\" aria-label=\"Le giornate\">\r\n<ul>\r\n";
-  for (int round : rounds) {
-    const std::string n = std::to_string(round);
+  for (int round : shown_rounds(site, lines)) {
+    char digits[12];
+    const std::string_view n(
+        digits, static_cast<size_t>(std::to_chars(digits, digits + 12, round).ptr - digits));
     if (next && next->round == round) {
       append_pieces(out, {"<li><a href=\"#g", n, "\" aria-current=\"true\">Giornata ", n,
                           " (la prossima)</a></li>\r\n"});

@@ -1,5 +1,6 @@
 // A team's page: its next games, its games and rests in date order, and where to get its
 // calendar.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -46,12 +47,16 @@ void subscriptions(std::string& out, const Site& site, const SiteTeam& team) {
   append_link_item(out, google, "Abbonati con Google Calendar");
 }
 
-// The game's marks as the team sees it, when it has any.
-std::string mark_of(const Site& site, size_t line, bool home) {
-  std::string text;
+// What follows a game's names on the team's page: its result, whether it is the next and its
+// marks as the team sees them. A plain game's is empty, and nothing is built for it.
+std::string note_of(const Site& site, size_t line, bool home, bool next) {
+  std::string note;
+  const MarkSide side = home ? MarkSide::home : MarkSide::away;
+  append_result(note, site, line, side);
+  if (next) note += " <span class=\"segno\">la prossima</span>";
   if (const std::vector<const Notice*>* marks = marks_of(site, line))
-    append_marks(text, *marks, home ? MarkSide::home : MarkSide::away);
-  return text;
+    append_marks(note, *marks, side);
+  return note;
 }
 
 // The end of a row after its names, without a ground: at home or away, and without a grounds
@@ -65,10 +70,7 @@ void game_row(StringRoom& room, const Site& site, size_t line, bool home, bool n
   const LineText& text = site.texts[line];
   const SiteTeam& h = site.teams[text.home];
   const SiteTeam& a = site.teams[text.away];
-  std::string note;
-  append_result(note, site, line, home ? MarkSide::home : MarkSide::away);
-  if (next) note += " <span class=\"segno\">la prossima</span>";
-  note += mark_of(site, line, home);
+  const std::string note = note_of(site, line, home, next);
   const std::string_view open = row_open(text, next), lead_text = lead(site, text);
   const std::string_view first = home ? h.strong : h.escaped, second = home ? a.escaped : a.strong,
                          end = !h.ground.empty() ? (home ? h.home_end : h.away_end)
@@ -122,7 +124,17 @@ size_t removed_rows(StringRoom& room, const Site& site, const SiteTeam& team, si
 struct RoundRows {
   std::vector<size_t> rests;  // the team's rest lines, by round
   size_t rest = 0, removed = 0;
+  int due = INT_MAX;  // the round of the first of them, INT_MAX for none
 };
+
+// The round of the first rest or removed game still to be written.
+int due_round(const Site& site, const RoundRows& left) {
+  int due = INT_MAX;
+  if (left.rest < left.rests.size()) due = site.season.packed()[left.rests[left.rest]].round;
+  if (left.removed < site.removed.size())
+    due = std::min(due, site.removed[left.removed]->change.round);
+  return due;
+}
 
 // The rests and removed games of the rounds before `round`.
 void rows_before(StringRoom& room, const Site& site, const SiteTeam& team, RoundRows& left,
@@ -131,10 +143,12 @@ void rows_before(StringRoom& room, const Site& site, const SiteTeam& team, Round
   for (; left.rest < left.rests.size() && packed[left.rests[left.rest]].round < round; ++left.rest)
     rest_row(room, site, left.rests[left.rest]);
   if (!site.removed.empty()) left.removed = removed_rows(room, site, team, left.removed, round);
+  left.due = due_round(site, left);
 }
 
 // Every game of the team in date and time order, the next one marked; each rest and removed
-// game before the first game in its place of a later round.
+// game before the first game in its place of a later round. Most games have none before them,
+// and are not looked at for any.
 void rows(std::string& out, const Site& site, const SiteTeam& team,
           const std::vector<ScheduledGame>& games, size_t next) {
   const uint32_t self = static_cast<uint32_t>(&team - site.teams.data());
@@ -142,10 +156,11 @@ void rows(std::string& out, const Site& site, const SiteTeam& team,
   RoundRows left;
   for (size_t line : by_round(site.season, team.lines))
     if (packed[line].kind == Fixture::rest) left.rests.push_back(line);
+  left.due = due_round(site, left);
   StringRoom room(out);
   for (size_t i = 0; i < games.size(); ++i) {
     const size_t line = games[i].line;
-    if (games[i].placement == Placement::in_place)
+    if (games[i].placement == Placement::in_place && left.due < packed[line].round)
       rows_before(room, site, team, left, packed[line].round);
     game_row(room, site, line, site.texts[line].home == self, i == next);
   }
