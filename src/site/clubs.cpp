@@ -1,6 +1,7 @@
 #include "site/clubs.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 #include "formats/contentline.hpp"
@@ -22,9 +23,10 @@ ClubGame club_game(const Season& season, size_t line, size_t girone, const Giron
   const std::optional<Date> date = f.kind == Fixture::match ? season.date(line) : std::nullopt;
   const std::optional<DayRun> days = season.round_days(f.round);
   const std::optional<Date> day = date ? date : days ? std::optional<Date>(days->first) : date;
-  if (day)
+  if (day) {
     game.when =
         ((uint64_t(day->year) * 100 + uint64_t(day->month)) * 100 + uint64_t(day->day)) * 10000;
+  }
   if (date) game.when += uint64_t(f.hour) * 100 + uint64_t(f.minute);
   std::string& row = game.row;
   row.reserve(160 + 2 * (f.home.size() + f.away.size()) + g.name.size());  // grown once
@@ -182,10 +184,13 @@ bool write_clubs(CommitteeRun& run) {
 
 void settle_clubs(CommitteeRun& run) {
   std::vector<Club>& clubs = run.committee.clubs;
-  for (auto& entry : run.clubs) clubs.push_back(std::move(entry.second));
+  clubs.reserve(clubs.size() + run.clubs.size());
+  std::transform(run.clubs.begin(), run.clubs.end(), std::back_inserter(clubs),
+                 [](auto& entry) { return std::move(entry.second); });
   run.clubs.clear();
-  std::vector<std::string_view> names;
-  for (const Club& club : clubs) names.push_back(club.name);
+  std::vector<std::string_view> names(clubs.size());
+  std::transform(clubs.begin(), clubs.end(), names.begin(),
+                 [](const Club& club) { return std::string_view(club.name); });
   const std::vector<std::string> slugs = unique_slugs(names);
   for (size_t i = 0; i < clubs.size(); ++i) {
     clubs[i].slug = slugs[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 #include "io/hash.hpp"
 #include "io/path.hpp"
@@ -75,28 +76,27 @@ bool read_committee(const SiteRequest& given, GironiFile& file, TextWriter& err)
 
 // Every girone's list read, before the committee's folder is held or made.
 bool read_lists(std::deque<GironeRun>& runs, Source& in, TextWriter& err) {
-  for (GironeRun& g : runs) {
-    if (Fault f = read_league_list(league_request(g.request), in, *g.league)) {
-      report(err, Voice::command, f);
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(runs.begin(), runs.end(), [&in, &err](const GironeRun& g) {
+    const Fault f = read_league_list(league_request(g.request), in, *g.league);
+    if (f) report(err, Voice::command, f);
+    return !f;
+  });
 }
 
 // The slug the girone's earlier record gives a team of this name; empty for none.
 std::string kept_slug(const Record& record, std::string_view name) {
-  for (const RecordTeam& t : record.teams)
-    if (t.state == RecordTeam::present && t.name == name) return t.slug;
-  return {};
+  const auto found = std::find_if(
+      record.teams.begin(), record.teams.end(),
+      [name](const RecordTeam& t) { return t.state == RecordTeam::present && t.name == name; });
+  return found != record.teams.end() ? found->slug : std::string();
 }
 
 // The girone's entry in the committee's record: its slug and the hash of its inputs.
 const RecordTeam* recorded_girone(const Record* committee, std::string_view slug) {
   if (committee == nullptr) return nullptr;
-  for (const RecordTeam& t : committee->teams)
-    if (t.slug == slug) return &t;
-  return nullptr;
+  const auto found = std::find_if(committee->teams.begin(), committee->teams.end(),
+                                  [slug](const RecordTeam& t) { return t.slug == slug; });
+  return found != committee->teams.end() ? &*found : nullptr;
 }
 
 }  // namespace
@@ -141,13 +141,13 @@ bool write_girone(CommitteeRun& run, size_t at, std::vector<SiteTeam> teams,
   rank_site(site, *g.league, g.request, league_request(g.request), named, err);
   carry_on(site, g.c);
   g.w = planned_writing(site, folder, g.c);
-  CalendarReport report;
-  if (!write_site(site, g.request, g.league->run, g.c, g.w, report, err)) {
+  CalendarReport league_report;
+  if (!write_site(site, g.request, g.league->run, g.c, g.w, league_report, err)) {
     if (g.w.fault) report_shown(err, g.w.fault, g.request.utf8);
     return false;
   }
-  g.notes = ical_notes(shown_typed(path_in(folder, "campionato.ics"), g.request.utf8), report,
-                       site.lines, first_year);
+  g.notes = ical_notes(shown_typed(path_in(folder, "campionato.ics"), g.request.utf8),
+                       league_report, site.lines, first_year);
   for (const Notice& n : site.notices) run.committee.notices.push_back({at, n});
   std::vector<std::string> slugs, calendars;
   for (size_t i = 0; i < site.teams.size(); ++i) {
@@ -192,7 +192,7 @@ bool hold_committee(CommitteeRun& run, TextWriter& err) {
 }
 
 // One girone prepared: its record read, its league and teams ready, whether it is kept.
-bool prepare_one(CommitteeRun& run, GironeRun& g, TextWriter& err) {
+bool prepare_one(const CommitteeRun& run, GironeRun& g, TextWriter& err) {
   if (run.held && load_record(g.request.folder.path, g.record) == RecordState::read)
     g.c.earlier = &g.record;
   g.c.held = true;
@@ -236,9 +236,11 @@ bool write_root(CommitteeRun& run) {
   const std::string& folder = f.path;
   f.w.files.reserve(3);  // a temporary holds its target's name
   f.record.teams.clear();
-  for (const GironeRun& g : run.gironi)
+  f.record.teams.reserve(run.gironi.size());
+  for (const GironeRun& g : run.gironi) {
     f.record.teams.push_back(
         {RecordTeam::present, g.girone.slug, g.inputs, g.girone.name, g.girone.name});
+  }
   if (!c.notices.empty() &&
       !own_file(f.w, path_in(folder, "variazioni.html"),
                 site_page_told(SitePage::changes, c.notices.size()), committee_changes_page(c)))
@@ -251,7 +253,8 @@ bool write_root(CommitteeRun& run) {
 // The folder's moves of an interrupted run put back, for each folder of the committee.
 bool recover_all(const CommitteeRun& run, TextWriter& err) {
   std::vector<std::string> folders{run.clubs_folder.path};
-  for (const GironeRun& g : run.gironi) folders.push_back(g.request.folder.path);
+  std::transform(run.gironi.begin(), run.gironi.end(), std::back_inserter(folders),
+                 [](const GironeRun& g) { return g.request.folder.path; });
   for (const std::string& folder : folders) {
     const Result<Recovery> r = recover_moves(folder.c_str());
     if (!r.ok()) {
@@ -285,13 +288,21 @@ void find_dropped(CommitteeRun& run) {
 // Every folder's part of the publication: the gironi written, the dropped, the clubs', the root.
 std::vector<FolderPart> parts_of(CommitteeRun& run) {
   std::vector<FolderPart> parts;
-  for (const GironeRun& g : run.gironi)
+  parts.reserve(run.gironi.size() + run.dropped.size() + 2);
+  for (const GironeRun& g : run.gironi) {
     if (!g.kept)
       parts.push_back({g.request.folder.path, g.c.earlier, &g.w.files, &g.w.written, {}});
-  for (OwnFolder& f : run.dropped) parts.push_back({f.path, f.earlier, nullptr, nullptr, {}});
-  for (OwnFolder* f : {&run.clubs_folder, &run.root})
-    parts.push_back(
-        {f->path, f->earlier != nullptr ? &f->stale : nullptr, &f->w.files, &f->w.written, {}});
+  }
+  std::transform(run.dropped.begin(), run.dropped.end(), std::back_inserter(parts),
+                 [](const OwnFolder& f) {
+                   return FolderPart{f.path, f.earlier, nullptr, nullptr, {}};
+                 });
+  const auto own = [](OwnFolder& f) {
+    return FolderPart{
+        f.path, f.earlier != nullptr ? &f.stale : nullptr, &f.w.files, &f.w.written, {}};
+  };
+  parts.push_back(own(run.clubs_folder));
+  parts.push_back(own(run.root));
   return parts;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,7 +174,8 @@ std::vector<int> shown_rounds(const Site& site, const std::vector<size_t>& lines
     const int round = site.season.packed()[line].round;
     if (rounds.empty() || rounds.back() != round) rounds.push_back(round);
   }
-  for (const Notice* n : site.removed) rounds.push_back(n->change.round);
+  std::transform(site.removed.begin(), site.removed.end(), std::back_inserter(rounds),
+                 [](const Notice* n) { return n->change.round; });
   if (!site.removed.empty()) {
     std::sort(rounds.begin(), rounds.end());
     rounds.erase(std::unique(rounds.begin(), rounds.end()), rounds.end());
