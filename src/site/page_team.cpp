@@ -28,12 +28,17 @@ constexpr std::string_view kComingStyles =
     "@media print{section.programma,ul.calendario{display:none}}\r\n";
 // The ground under home or away on a screen, a long address wrapped, beside it on a phone; on
 // paper home or away in the body's type, the ground beside it in small type taking the room the
-// game leaves, the game on one line; the rows close-set so that a season still fits one sheet.
+// game leaves, the game's names and result on one line and its marks on a small line of their
+// own under them, so that a long mark does not narrow the ground into more lines; the rows
+// close-set so that a season still fits one sheet.
 constexpr std::string_view kGroundStyles =
     "a.luogo{display:block;overflow-wrap:anywhere}\r\n"
     "@media screen and (max-width:40rem){td.campo{display:block}a.luogo{display:inline}}\r\n"
-    "@media print{a.luogo{display:inline;font-size:7pt}td.campo{line-height:1;width:99%}"
-    "td.partita{white-space:nowrap;width:1%}td{padding-top:.1mm;padding-bottom:.1mm}}\r\n";
+    "@media print{a.luogo{display:inline;font-size:7pt}td.campo{width:99%}"
+    "td.partita{white-space:nowrap;width:1%}td{line-height:1;padding-top:.1mm;padding-bottom:.1mm}"
+    "td.partita .segno,td.partita .nota{font-size:7pt}"
+    "td.partita .segno::before,td.partita .nota:not(.segno~.nota)::before{content:\"\\A\";"
+    "white-space:pre}}\r\n";
 
 // The subscriptions to the calendar when the site's address is known: they follow every later
 // publication.

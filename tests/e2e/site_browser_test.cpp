@@ -158,6 +158,15 @@ Publications publish_four() {
   return p;
 }
 
+// The names of a site's team pages: those with a team's next games.
+std::vector<std::string> team_pages(const Files& site) {
+  std::vector<std::string> pages;
+  for (const auto& [name, bytes] : site)
+    if (bytes.find("<section class=\"programma\"") != std::string::npos)
+      pages.push_back(name.substr(name.find('/') + 1));
+  return pages;
+}
+
 struct Checked {
   const char* name;
   Files Publications::*site;
@@ -202,10 +211,12 @@ TEST_P(SitePages, PassTheCheckerAndAxeFitAPhoneLinkWithinAndPrintOnOneSheet) {
   ASSERT_NE(p.fifth.at("sito/classifica.html").find("(-1)"), std::string::npos);
   const Checked& c = GetParam();
   const fs::path folder = lay_out(s / c.name, p.*c.site);
-  const std::string report =
-      run_checked({"node", CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress, "--pdf",
-                   "citta-di-castello.html", "--print", "giornate.html", "--print", "index.html"},
-                  s.path());
+  std::vector<std::string> check = {
+      "node",    CALENDARIO_SITE_CHECK, folder.string(), "--address", kAddress,
+      "--print", "giornate.html",       "--print",       "index.html"};
+  for (const std::string& team : team_pages(p.*c.site)) check.insert(check.end(), {"--pdf", team});
+  ASSERT_EQ(check.size(), 9u + 2 * kSeventeen.size());
+  const std::string report = run_checked(check, s.path());
   EXPECT_EQ(report, "ok: " + std::to_string(c.pages) + " pages\n") << c.name;
 }
 

@@ -2,9 +2,9 @@
 // error, no warning); in Chromium, through puppeteer-core, axe-core (WCAG 2.1 A and AA) and the
 // width of every page at a phone's and a laptop's viewport, every link (a ground's map by its
 // form, a round's by its heading), the rows as a phone shows them (no empty band in a row, a team's
-// next game on the first screen), and printed pages: one page counted by pdfinfo, others read by
-// pdftotext (every sheet dated and with the page's address, no round split across two sheets).
-// Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE] [--print PAGE]...
+// next game on the first screen), and printed pages read by pdftotext (every sheet dated and with
+// the page's address, no round split across two sheets), those given with --pdf on one A4 sheet.
+// Usage: node site-check.js FOLDER [--address URL] [--pdf PAGE]... [--print PAGE]...
 // Prints one line per problem and ends with status 1 when there is any; status 0 and "ok" when
 // there is none. Run by the site tests, which build the folder.
 'use strict';
@@ -21,10 +21,10 @@ const kViewports = [
 const kRules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
 function parseArgs(argv) {
-  const args = { folder: path.resolve(argv[0]), address: '', pdf: '', print: [] };
+  const args = { folder: path.resolve(argv[0]), address: '', pdf: [], print: [] };
   for (let i = 1; i < argv.length; i += 2) {
     if (argv[i] === '--address') args.address = argv[i + 1];
-    else if (argv[i] === '--pdf') args.pdf = argv[i + 1];
+    else if (argv[i] === '--pdf') args.pdf.push(argv[i + 1]);
     else if (argv[i] === '--print') args.print.push(argv[i + 1]);
     else throw new Error('unknown argument ' + argv[i]);
   }
@@ -182,20 +182,15 @@ async function checkPage(browser, folder, name, args, problems) {
     const link = raw.startsWith(kMapSearch) ? raw : href;
     checkLink(link, text, folder, args.address, name, problems);
   }
-  if (name === args.pdf) {
+  const counted = args.pdf.includes(name);
+  if (counted || args.print.includes(name)) {
     const pdf = path.join(folder, '..', 'printed.pdf');
     await page.emulateMediaType('print');
     await page.pdf({ path: pdf, format: 'A4' });
-    const info = execFileSync('pdfinfo', [pdf]).toString();
-    const pages = /^Pages:\s+(\d+)/m.exec(info);
-    if (!pages || pages[1] !== '1')
-      problems.push(`${name} printed on A4: ${pages ? pages[1] : '?'} pages`);
-  }
-  if (name === args.pdf || args.print.includes(name)) {
-    const pdf = path.join(folder, '..', 'printed.pdf');
-    await page.emulateMediaType('print');
-    await page.pdf({ path: pdf, format: 'A4' });
-    checkSheets(name, sheetsOf(pdf), args.address, problems);
+    const sheets = sheetsOf(pdf);
+    if (counted && sheets.length !== 1)
+      problems.push(`${name} printed on A4: ${sheets.length} sheets`);
+    checkSheets(name, sheets, args.address, problems);
   }
   await page.close();
 }
