@@ -26,9 +26,10 @@ void check_options(const Options& o, const std::string& error) {
   if (o.help || o.version) return check(error.empty() && !(o.help && o.version));
   if (!error.empty()) return;
   const std::string letters = "twxhi";
-  if (!o.site.empty()) {
-    // The site has formats and teams of its own: none of them may be asked for beside it.
+  if (!o.site.empty() || o.standings) {
+    // The site and the classifica are runs of their own: no formats or teams beside them.
     check(o.formats.empty() && o.teams.empty() && !o.all_teams);
+    check(o.site.empty() || !o.standings);
   } else {
     check(!o.formats.empty());
     check(o.all_teams != !o.teams.empty());
